@@ -19,6 +19,7 @@ public:
 
     void showPeriod(const ReportsPeriod& period);
     QPushButton* chip(const QString& code) const;
+    QPushButton* exportsButton() const { return _exports; }
 
 signals:
     void fixedPeriodChosen(const QString& code);

@@ -24,7 +24,10 @@
 #include "views/management/analytics_products_view.h"
 #include "views/management/analytics_vat_view.h"
 #include "views/management/management_context.h"
+#include "views/management/reports_export.h"
+#include "views/management/reports_export_menu.h"
 #include "views/management/reports_period_bar.h"
+#include "views/management/reports_print.h"
 #include "views/management/reports_range_dialog.h"
 #include "views/management/reports_stats_load.h"
 #include "views/management/reports_sub_tab_bar.h"
@@ -142,8 +145,9 @@ QWidget* ReportsTab::buildOpenPage()
     _periodBar->showPeriod(_period);
     connect(_periodBar, &ReportsPeriodBar::fixedPeriodChosen, this, [this](const QString& code) { setPeriod(code); });
     connect(_periodBar, &ReportsPeriodBar::customPeriodAsked, this, [this] { pickCustomRange(); });
-    connect(_periodBar, &ReportsPeriodBar::exportsAsked, this, &ReportsTab::unavailable);
-    connect(_periodBar, &ReportsPeriodBar::printAsked, this, &ReportsTab::unavailable);
+    ReportsExportMenu::attach(_periodBar->exportsButton(), ReportsExport::of(_context), true,
+                              [this](const QString& key) { exportAccountingCsv(key); });
+    connect(_periodBar, &ReportsPeriodBar::printAsked, this, &ReportsTab::printAnalyticsReport);
     column->addWidget(_periodBar);
     _subTabs = new ReportsSubTabBar(page);
     connect(_subTabs, &ReportsSubTabBar::selected, this, &ReportsTab::selectSubTab);
@@ -267,9 +271,22 @@ void ReportsTab::rebuildView()
         QTimer::singleShot(0, _scroll, [bar = _scroll->verticalScrollBar(), scrolled] { bar->setValue(scrolled); });
 }
 
-void ReportsTab::unavailable()
+void ReportsTab::exportAccountingCsv(const QString& key)
 {
-    CartViews::showNotice(dialogParent(), QStringLiteral("Écran non disponible sur ce poste."), CartViews::NoticeTone::warning, 3000);
+    ReportsExport::Request request;
+    request.key = key;
+    request.respectAnalyticsPeriod = true;
+    request.start = _period.start;
+    request.end = _period.end;
+    // The figures as last loaded: the summary is not read again for the file.
+    request.stats = _stats;
+    request.periodLabel = periodLabel();
+    ReportsExport::of(_context).start(database(), request, dialogParent());
+}
+
+void ReportsTab::printAnalyticsReport()
+{
+    ReportsPrint::printAnalyticsReport(dialogParent(), _stats, periodLabel());
 }
 
 QWidget* ReportsTab::dialogParent()

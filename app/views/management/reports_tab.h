@@ -42,6 +42,10 @@ public:
     void pickCustomRange(const QDateTime& now = QDateTime::currentDateTime());
     void selectSubTab(int index);
     void unlockWithSupervisor();
+    // The accounting export of `key` (the keys of the exports menu), over the period and the
+    // figures held; and the printed report's preview.
+    void exportAccountingCsv(const QString& key);
+    void printAnalyticsReport();
 
 signals:
     // The figures of the period held were applied (after a period choice or a window reload).
@@ -57,7 +61,6 @@ private:
     void loadFigures();
     void applyFigures(const QVariantMap& stats);
     void rebuildView();
-    void unavailable();
     QWidget* dialogParent();
     PosDatabase& database() const;
 
