@@ -21,6 +21,8 @@
 #include "providers/settings_provider.h"
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
+#include "views/management/reports_export.h"
+#include "views/management/reports_export_menu.h"
 #include "views/management/sales_documents_delegate.h"
 #include "views/management/sales_documents_model.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -145,13 +147,17 @@ void SalesDocumentsTab::buildToolbar(QVBoxLayout* column)
     });
     ManagementBlocks::attachKeyboard(_search, QStringLiteral("Ticket, client, IMEI / S/N ou tél. livraison..."));
 
-    // The accounting exports belong to the reports area; until it is on this station the
-    // button says so instead of doing nothing.
+    // The reports tab's accounting exports, without its period: the journal covers all dates.
     auto* exports = new QPushButton(glyphIcon(QStringLiteral("download"), AppTheme::accentBlueOf(this), 18), QStringLiteral("Exports CSV"), _toolbar);
     exports->setObjectName(QStringLiteral("salesDocumentsExports"));
     exports->setToolTip(QStringLiteral("Exports Comptables (CSV UTF-8 Excel)"));
     CartViews::styleButton(exports, AppTheme::cardOf(this), AppTheme::textOf(this), 44, AppTheme::borderOf(this), true);
-    connect(exports, &QPushButton::clicked, this, [this] { CartViews::showNotice(this, unavailableNotice(), CartViews::NoticeTone::warning); });
+    ReportsExportMenu::attach(exports, ReportsExport::of(_context), false, [this](const QString& key) {
+        ReportsExport::Request request;
+        request.key = key;
+        request.respectAnalyticsPeriod = false;
+        ReportsExport::of(_context).start(database(), request, dialogParent());
+    });
     _exportMenu = exports;
 
     _newReturn = new QPushButton(glyphIcon(QStringLiteral("assignment_return"), Qt::white, 18), QStringLiteral("Nouveau Retour / Avoir"), _toolbar);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -399,6 +400,18 @@ TEST_F(SalesDocumentsTabTest, ACashierIsAskedForASupervisorBeforeDeleting)
     EXPECT_TRUE(asked);
     EXPECT_EQ(product()->stockReel, 9);
     EXPECT_EQ(db().sales().getRecentSales(5).first().syncStatus, QStringLiteral("pending"));
+}
+
+TEST_F(SalesDocumentsTabTest, TheExportsMenuOffersTheFourAccountingFilesWithoutThePeriodSummary)
+{
+    open();
+    auto* button = tab->findChild<QPushButton*>(QStringLiteral("salesDocumentsExports"));
+    ASSERT_TRUE(button && button->menu());
+    QStringList entries;
+    for (QAction* a : button->menu()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("---") : a->data().toString());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("sales_tva"), QStringLiteral("z_reports"), QStringLiteral("stock_valuation"),
+                                    QStringLiteral("customer_balances")}));
 }
 
 TEST_F(SalesDocumentsTabTest, TheReturnOpensTheRefundScreenOrSaysItIsMissing)
