@@ -223,7 +223,9 @@ public:
                           std::optional<qint64> warehouseId = std::nullopt);
     void recordStockExit(const QString& operatorName, qint64 productId, const QString& reason,
                          std::optional<qint64> warehouseId, double quantity);
-    // The difference is the counted quantity minus the stock the caller showed.
+    // The difference is the counted quantity minus the stock the caller showed; it is what is
+    // applied, to the stock as it stands when written. The counted quantity is what the stock
+    // becomes only when nothing moved since the caller read it.
     void recordStockInventory(const QString& operatorName, qint64 productId, std::optional<qint64> warehouseId,
                               double difference, double countedQuantity);
     // Returns the number of products changed.

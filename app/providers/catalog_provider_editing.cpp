@@ -24,6 +24,13 @@ namespace {
 
 const QString kInventoryReason = QStringLiteral("Régularisation inventaire audit physique");
 
+// Another station deleted the article while the dialog was open: nothing was recorded, and
+// nothing may reach the ERP either.
+QString goneProductMessage(qint64 productId)
+{
+    return QStringLiteral("article introuvable (#%1) : il a été supprimé entre-temps").arg(productId);
+}
+
 QVariantMap withPriceBase(const Product& product, const QString& priceBaseType)
 {
     QVariantMap payload = product.toMap();
@@ -290,7 +297,8 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
                                        const std::optional<QString>& supplierName, std::optional<qint64> warehouseId)
 {
     const qint64 warehouse = warehouseId ? *warehouseId : activeWarehouseId();
-    _database.stock().recordStockMovement(operatorName, QStringLiteral("reception"), productId, reason, warehouse, quantity, unitCostHt);
+    if (!_database.stock().recordStockMovement(operatorName, QStringLiteral("reception"), productId, reason, warehouse, quantity, unitCostHt))
+        throw std::runtime_error(goneProductMessage(productId).toStdString());
 
     std::optional<Product> loaded;
     const bool costGiven = unitCostHt && *unitCostHt > 0;
@@ -333,7 +341,8 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
 {
     const qint64 warehouse = warehouseId ? *warehouseId : activeWarehouseId();
     // Every exit is filed as breakage; the reason text carries what the user chose.
-    _database.stock().recordStockMovement(operatorName, QStringLiteral("sortie_casse"), productId, reason, warehouse, -quantity);
+    if (!_database.stock().recordStockMovement(operatorName, QStringLiteral("sortie_casse"), productId, reason, warehouse, -quantity))
+        throw std::runtime_error(goneProductMessage(productId).toStdString());
 
     std::optional<qsizetype> index;
     for (qsizetype i = 0; i < _products.size() && !index; ++i)
@@ -352,7 +361,7 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
 }
 
 void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 productId, std::optional<qint64> warehouseId,
-                                           double difference, double countedQuantity)
+                                           double difference, double)
 {
     const qint64 active = activeWarehouseId() >= 1 ? activeWarehouseId() : 1;
     const qint64 target = warehouseId.value_or(0) >= 1 ? *warehouseId : active;
@@ -363,16 +372,17 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
             index = i;
     const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.catalog().getProductById(productId);
 
+    // The difference is applied to the stock as it stands when written, in one transaction: a
+    // sale or a receipt recorded since the count was read stays counted.
     if (target == active) {
         _database.stock().recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
-        _database.stock().upsertWarehouseStock(productId, target, countedQuantity);
         if (index) {
             Product counted = _products.at(*index);
-            counted.stockReel = countedQuantity;
+            counted.stockReel += difference;
             replaceProductAt(*index, counted);
         }
     } else {
-        _database.stock().recordWarehouseInventoryCount(operatorName, productId, target, difference, countedQuantity,
+        _database.stock().recordWarehouseInventoryCount(operatorName, productId, target, difference,
                                                 product ? product->ref : QString(), product ? product->label : QString(),
                                                 product ? product->costPriceHt : 0.0);
     }
@@ -386,8 +396,12 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
 int CatalogProvider::applyGlobalVatRate(double rate)
 {
     const int changed = int(_database.catalog().applyVatRateToAllProducts(rate).size());
+    // The settings save calls this at every press while VAT is off: nothing changed, nothing
+    // to reload over a whole catalogue.
+    if (changed == 0)
+        return 0;
     loadCatalog(true);
-    if (changed > 0 && _settings.isDolibarrEnabled())
+    if (_settings.isDolibarrEnabled())
         startSyncQueuePass();
     return changed;
 }

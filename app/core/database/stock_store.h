@@ -37,18 +37,20 @@ public:
     void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
 
     // ----- stock movements and transfers ------------------------------------------------------
-    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+    // False, with nothing written, when the product is not (or no longer) stored.
+    bool recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
         qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
     // The 300 newest movements.
     QList<StockMovementRow> getStockMovements();
     // Throws StockStateException when the product does not exist.
     void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
         qint64 toWarehouseId, double quantity);
-    // A counted stock in a warehouse other than the active one: the warehouse row takes the
-    // counted quantity and the "inventaire" movement records the stock before and after, both
+    // A count in a warehouse other than the active one: the warehouse row moves by the counted
+    // difference from what it holds when written (so that a movement recorded since the count
+    // was read is kept) and the "inventaire" movement records the stock before and after, both
     // or neither. The product's own stock does not change.
     void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
-        double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
+        const QString& productRef, const QString& productLabel, double unitCostHt);
 
     // ----- stock and prices from the ERP and the store network -------------------------------
     // Writes the product that ProductTarget names (the id when one is given, else the ref).

@@ -46,7 +46,7 @@ void StockStore::_insertStockMovement(SqliteConnection& handle, const StockMovem
             m.unitCostHt, m.reason, m.cashierName, m.warehouseId });
 }
 
-void StockStore::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+bool StockStore::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
     qint64 warehouseId, double quantity, std::optional<double> unitCostHt)
 {
     const ConnectionLease lease = _db.writer();
@@ -55,7 +55,7 @@ void StockStore::recordStockMovement(const QString& cashierName, const QString& 
         Transaction transaction(handle);
         const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
         if (rows.isEmpty())
-            return;
+            return false;
         const Product product = Product::fromMap(rows.first());
         const double previous = product.stockReel;
         const QString now = IsoDateTime::nowText();
@@ -78,6 +78,7 @@ void StockStore::recordStockMovement(const QString& cashierName, const QString& 
         transaction.commit();
     }
     _db.notifyProductsChanged({ productId });
+    return true;
 }
 
 QList<StockMovementRow> StockStore::getStockMovements()
@@ -130,7 +131,7 @@ void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 
 }
 
 void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
-    double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt)
+    const QString& productRef, const QString& productLabel, double unitCostHt)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
@@ -140,10 +141,10 @@ void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint6
         const QString now = IsoDateTime::nowText();
         handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
                                       "VALUES (?, ?, ?, ?)"),
-            { productId, warehouseId, countedQuantity, now });
+            { productId, warehouseId, previous + difference, now });
         _insertStockMovement(handle,
             { QStringLiteral("SM-") + QUuid::createUuid().toString(QUuid::WithoutBraces), now, productId, productRef, productLabel,
-                QStringLiteral("inventaire"), difference, previous, countedQuantity, unitCostHt,
+                QStringLiteral("inventaire"), difference, previous, previous + difference, unitCostHt,
                 QStringLiteral("Régularisation inventaire audit physique"), cashierName, warehouseId });
         transaction.commit();
     }

@@ -372,6 +372,7 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
         } catch (const std::exception& error) {
             kWarning("DolibarrSyncService") << "Status error:" << error.what();
         }
-        return true;
+        // A leg left in the queue is not in the ERP yet: the caller says "mis en file", not "enregistré".
+        return outAccepted && inAccepted;
     });
 }

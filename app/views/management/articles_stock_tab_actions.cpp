@@ -19,6 +19,10 @@
 #include "views/management/create_product_dialog.h"
 #include "views/management/edit_product_dialog.h"
 #include "views/management/management_context.h"
+#include "views/management/stock_audit_dialog.h"
+#include "views/management/stock_entry_dialog.h"
+#include "views/management/stock_exit_dialog.h"
+#include "views/management/stock_transfer_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -110,8 +114,9 @@ void ArticlesStockTab::moveStock(const Product& product, const QString& directio
                                                QStringLiteral("Autorisation requise pour ajouter du stock à ") + product.label + QStringLiteral("."))
                                : passStockGate(QStringLiteral("Sortie de Stock / Casse"),
                                                QStringLiteral("Autorisation requise pour sortir du stock de ") + product.label + QStringLiteral("."));
-    if (granted)
-        sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    if (granted && (entry ? StockEntryDialog::ask(dialogParent(), product) : StockExitDialog::ask(dialogParent(), product)) && self)
+        _context.loadData();
 }
 
 void ArticlesStockTab::confirmDeleteProduct(Product product)
@@ -164,27 +169,38 @@ void ArticlesStockTab::openOptionsManager()
 
 void ArticlesStockTab::stockEntry()
 {
-    if (passStockGate(QStringLiteral("Entrée de Stock"), QStringLiteral("Autorisation requise pour enregistrer une réception ou entrée de stock.")))
-        sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    if (passStockGate(QStringLiteral("Entrée de Stock"), QStringLiteral("Autorisation requise pour enregistrer une réception ou entrée de stock."))
+        && StockEntryDialog::ask(dialogParent()) && self)
+        _context.loadData();
 }
 
 void ArticlesStockTab::stockExit()
 {
-    if (passStockGate(QStringLiteral("Sortie de Stock / Casse"), QStringLiteral("Autorisation requise pour enregistrer une sortie ou perte de stock.")))
-        sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    if (passStockGate(QStringLiteral("Sortie de Stock / Casse"), QStringLiteral("Autorisation requise pour enregistrer une sortie ou perte de stock."))
+        && StockExitDialog::ask(dialogParent()) && self)
+        _context.loadData();
 }
 
 void ArticlesStockTab::stockAudit()
 {
-    if (passStockGate(QStringLiteral("Inventaire Physique (Audit)"),
-                      QStringLiteral("Autorisation requise pour effectuer un audit ou ajustement d'inventaire.")))
-        sayUnavailable();
+    if (!passStockGate(QStringLiteral("Inventaire Physique (Audit)"),
+                       QStringLiteral("Autorisation requise pour effectuer un audit ou ajustement d'inventaire.")))
+        return;
+    QPointer<ArticlesStockTab> self(this);
+    // Whatever its outcome: a count may have been recorded before a failure.
+    StockAuditDialog::ask(dialogParent());
+    if (self)
+        _context.loadData();
 }
 
 void ArticlesStockTab::stockTransfer()
 {
-    if (passStockGate(QStringLiteral("Transfert Inter-Dépôts"), QStringLiteral("Autorisation requise pour transférer du stock entre dépôts.")))
-        sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    if (passStockGate(QStringLiteral("Transfert Inter-Dépôts"), QStringLiteral("Autorisation requise pour transférer du stock entre dépôts."))
+        && StockTransferDialog::ask(dialogParent()) && self)
+        _context.loadData();
 }
 
 bool ArticlesStockTab::passStockGate(const QString& title, const QString& message)

@@ -23,6 +23,7 @@
 #include "views/management/stock_exit_dialog.h"
 #include "views/management/stock_movements_delegate.h"
 #include "views/management/stock_movements_model.h"
+#include "views/management/stock_transfer_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -260,8 +261,11 @@ void StockMovementsTab::openStockExit()
 
 void StockMovementsTab::openTransfer()
 {
-    if (passGate(QStringLiteral("Transfert Inter-Dépôts"), QStringLiteral("Autorisation requise pour transférer du stock entre dépôts.")))
-        sayUnavailable();
+    if (!passGate(QStringLiteral("Transfert Inter-Dépôts"), QStringLiteral("Autorisation requise pour transférer du stock entre dépôts.")))
+        return;
+    QPointer<StockMovementsTab> self(this);
+    if (StockTransferDialog::ask(dialogParent()) && self)
+        _context.loadData();
 }
 
 void StockMovementsTab::openWarehouses()

@@ -264,6 +264,17 @@ TEST_F(CatalogEditing, AnExitIsAlwaysBreakageWithANegativeQuantity)
     EXPECT_FALSE(items[0].payload.contains(QStringLiteral("price")));
 }
 
+TEST_F(CatalogEditing, AReceiptOrExitOfAnArticleDeletedElsewhereIsRefusedAndReachesNoErp)
+{
+    // Another station deleted article 2 while the dialog was open: this catalogue still holds it.
+    database->writer()->execute(QStringLiteral("DELETE FROM products WHERE id = 2"));
+    database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
+    EXPECT_THROW(c->recordStockEntry(QStringLiteral("Amina"), 2, 4, QStringLiteral("Livraison"), 2.5), std::runtime_error);
+    EXPECT_THROW(c->recordStockExit(QStringLiteral("Amina"), 2, QStringLiteral("Casse"), std::nullopt, 1), std::runtime_error);
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = 2")).toInt(), 0);
+}
+
 TEST_F(CatalogEditing, ACountInTheActiveWarehouseSetsTheStock)
 {
     struct Case {

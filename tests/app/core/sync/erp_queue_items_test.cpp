@@ -514,7 +514,7 @@ TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
     EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 0).result(); }));
 
     answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{201, "1", {}}, {500, "down", {}}});
-    EXPECT_TRUE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 3).result(); }));
+    EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 3).result(); }));
     EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/stockmovements")), 0).value(QStringLiteral("qty")).toDouble(), -3.0);
     EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/stockmovements")), 0).value(QStringLiteral("movementlabel")).toString(),
         QStringLiteral("Transfert Inter-Boutiques (Sortie vers Entrepôt #2)"));
@@ -525,6 +525,10 @@ TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
     EXPECT_EQ(payload.value(QStringLiteral("warehouse_id")).toInt(), 2);
     EXPECT_EQ(payload.value(QStringLiteral("movementlabel")).toString(), QStringLiteral("Transfert Inter-Boutiques (Entrée depuis Entrepôt #1)"));
     EXPECT_EQ(payload.value(QStringLiteral("product_ref")).toString(), QStringLiteral("FILT"));
+
+    // Only both legs taken by the ERP make a transfer recorded there.
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{201, "2", {}}, {201, "3", {}}});
+    EXPECT_TRUE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 1).result(); }));
 }
 
 } // namespace

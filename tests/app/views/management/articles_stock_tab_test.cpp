@@ -18,6 +18,8 @@
 #include "views/management/articles_stock_model.h"
 #include "views/management/articles_stock_tab.h"
 #include "views/management/management_context.h"
+#include "views/management/stock_entry_dialog.h"
+#include "views/management/stock_exit_dialog.h"
 
 namespace {
 
@@ -420,20 +422,29 @@ TEST_F(ArticlesStockTabTest, StockActionsAskTheStockRightFirstAndARefusalDoesNot
     EXPECT_TRUE(notice().isEmpty());
 }
 
-TEST_F(ArticlesStockTabTest, WithTheStockRightTheMissingScreensAreSaidAsSuch)
+TEST_F(ArticlesStockTabTest, WithTheStockRightTheStockDialogsOpenAndTheMissingScreensAreSaidAsSuch)
 {
     putShowcase();
     login(QStringLiteral("admin"), QStringLiteral("4826"));
     open();
     EXPECT_FALSE(button(QStringLiteral("articlesOptions"))->isVisible());
-    for (const QString& name : {QStringLiteral("articlesStockEntry"), QStringLiteral("articlesImportCsv"), QStringLiteral("articlesPurchaseOrders")}) {
+    for (const QString& name : {QStringLiteral("articlesImportCsv"), QStringLiteral("articlesPurchaseOrders")}) {
         CartViews::hideNotice(window.get());
         button(name)->click();
         EXPECT_EQ(u8(notice()), u8(QStringLiteral("Écran non disponible sur ce poste."))) << name.toStdString();
     }
+    // A stock dialog closed without recording anything reloads nothing.
     CartViews::hideNotice(window.get());
+    bool entrySeen = false;
+    whenModal<StockEntryDialog>([](StockEntryDialog* d) { d->reject(); }, &entrySeen);
+    button(QStringLiteral("articlesStockEntry"))->click();
+    EXPECT_TRUE(entrySeen);
+    bool exitSeen = false;
+    whenModal<StockExitDialog>([](StockExitDialog* d) { d->reject(); }, &exitSeen);
     tab->moveStock(tab->model()->productAt(0), QStringLiteral("out"));
-    EXPECT_EQ(u8(notice()), u8(QStringLiteral("Écran non disponible sur ce poste.")));
+    EXPECT_TRUE(exitSeen);
+    EXPECT_FALSE(context->isLoadInFlight());
+    EXPECT_TRUE(notice().isEmpty());
     save([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::restaurant; });
     EXPECT_TRUE(button(QStringLiteral("articlesOptions"))->isVisible());
 }
