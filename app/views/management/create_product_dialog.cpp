@@ -196,6 +196,7 @@ QWidget* CreateProductDialog::buildIdentity(QWidget* parent)
     captionRow->addWidget(ean);
     barcodeColumn->addLayout(captionRow);
     _barcode = ProductFormFields::lineEdit(QStringLiteral("createProductBarcode"), QStringLiteral("Scannez ou générez..."), false, barcodeBox);
+    ProductFormFields::scannerEnterMovesOn(_barcode);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(15);
     _barcode->setFont(mono);

@@ -218,6 +218,7 @@ QWidget* EditProductDialog::buildIdentity(QWidget* parent)
     captionRow->addWidget(ean);
     barcodeColumn->addLayout(captionRow);
     _barcode = ProductFormFields::lineEdit(QStringLiteral("editProductBarcode"), QStringLiteral("ex: 6112000000056"), false, barcodeBox);
+    ProductFormFields::scannerEnterMovesOn(_barcode);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(15);
     _barcode->setFont(mono);

@@ -135,6 +135,20 @@ Product buildEdited(const ProductFormRules::ProductDraft& draft, const Product& 
         p.priceTtc = rounded(p.priceHt * (1 + rate / 100), 2);
     }
     p.vatRate = rate;
+
+    // A price shown with two decimals and left as it was keeps its stored value: saving an
+    // untouched form must not move a price stored more finely (8.325 HT, a cost of 3.456).
+    const ProductFormRules::ProductDraft opening = draftOf(received, vatDisabled, pricesIncludeTax);
+    if (draft.salePrice == opening.salePrice && std::abs(rate - received.vatRate) < 0.0001) {
+        p.priceHt = received.priceHt;
+        p.priceTtc = received.priceTtc;
+    }
+    if (draft.costPrice == opening.costPrice)
+        p.costPriceHt = received.costPriceHt;
+    if (draft.wholesalePrice == opening.wholesalePrice)
+        p.priceWholesale = received.priceWholesale;
+    if (draft.packPrice == opening.packPrice)
+        p.packPriceTtc = received.packPriceTtc;
     return p;
 }
 

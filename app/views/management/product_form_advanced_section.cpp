@@ -85,6 +85,7 @@ ProductFormAdvancedSection::ProductFormAdvancedSection(const QString& currencySy
 
     _packBarcode = ProductFormFields::lineEdit(QStringLiteral("productFormPackBarcode"), QStringLiteral("Scanner le carton ou générer..."),
                                                false, _content);
+    ProductFormFields::scannerEnterMovesOn(_packBarcode);
     auto* ean = new QPushButton(QStringLiteral("EAN"), _content);
     ean->setObjectName(QStringLiteral("productFormPackEan"));
     ean->setAutoDefault(false);

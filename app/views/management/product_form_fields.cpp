@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,38 @@ QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, bool 
                              .arg(colourText(AppTheme::panelRecessedOf(parent)), colourText(AppTheme::borderOf(parent)),
                                   colourText(AppTheme::textOf(parent)), colourText(AppTheme::accentBlueOf(parent))));
     return field;
+}
+
+namespace {
+
+class ScannerEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* field = static_cast<QWidget*>(watched);
+        for (QWidget* next = field->nextInFocusChain(); next && next != field; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void scannerEnterMovesOn(QLineEdit* field)
+{
+    field->installEventFilter(new ScannerEnterFilter(field));
 }
 
 void attachOnTap(DialogKeyboard* keyboard, QLineEdit* field, const QString& hint, bool numeric)

@@ -23,6 +23,9 @@ QColor violetOf(const QWidget* context);
 
 // A filled one-line field, at least 44 high; numeric fields show tabular figures.
 QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, bool numeric, QWidget* parent);
+// A code field: the Enter a scanner sends after the code moves to the next field instead of
+// saving the whole form.
+void scannerEnterMovesOn(QLineEdit* field);
 // Gives the field the dialog's on-screen keyboard on tap (nothing without a keyboard service):
 // the placeholder as hint, else the caption.
 void attachOnTap(DialogKeyboard* keyboard, QLineEdit* field, const QString& hint, bool numeric);

@@ -239,7 +239,8 @@ void StockEntryDialog::applyLists(const Lists& lists)
 
 void StockEntryDialog::onProductPicked(const Product& product)
 {
-    _unitCost->setText(product.costPriceHt > 0 ? Rounding::fixedText(product.costPriceHt, 2) : QString());
+    _shownCost = product.costPriceHt > 0 ? Rounding::fixedText(product.costPriceHt, 2) : QString();
+    _unitCost->setText(_shownCost);
     if (product.supplierId.value_or(0) >= 1) {
         _supplierId = product.supplierId;
         _supplierName = product.supplierName;
@@ -284,7 +285,10 @@ void StockEntryDialog::submit()
         fail(QStringLiteral("Veuillez saisir une quantité positive valide"));
         return;
     }
-    const std::optional<double> unitCost = ProductFormRules::parseNumber(_unitCost->text());
+    // An untouched cost was shown with two decimals: writing it back would move a cost stored
+    // more finely (3.456) and send the article to the ERP for nothing.
+    const std::optional<double> unitCost =
+        !_shownCost.isEmpty() && _unitCost->text() == _shownCost ? std::nullopt : ProductFormRules::parseNumber(_unitCost->text());
     const QString typedReason = _reason->text().trimmed();
     const QString reason = typedReason.isEmpty() ? QStringLiteral("Réception stock") : typedReason;
     const Product product = *_selected;

@@ -49,6 +49,8 @@ private:
     std::optional<qint64> _supplierId;
     std::optional<QString> _supplierName;
     QLineEdit* _unitCost = nullptr;
+    // The cost as shown for the picked article: left as it is, the stored cost is kept.
+    QString _shownCost;
     QLineEdit* _reason = nullptr;
     QComboBox* _supplierList = nullptr;
     QCheckBox* _printLabels = nullptr;

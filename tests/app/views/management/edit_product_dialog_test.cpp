@@ -311,6 +311,32 @@ TEST_F(EditProductDialogTest, PricesAreBuiltAsTheSettingsSay)
     ProductFormRules::ProductDraft d = ProductEditRules::draftOf(received, false, true);
     d.costPrice = QStringLiteral("n/a");
     EXPECT_DOUBLE_EQ(ProductEditRules::buildEdited(d, received, received, false, false, true).costPriceHt, 30);
+
+    // Stored more finely than the form shows: left untouched, the prices stay as stored.
+    Product fine = received;
+    fine.priceHt = 8.325;
+    fine.priceTtc = 9.99;
+    fine.costPriceHt = 3.456;
+    for (const bool withTax : {true, false}) {
+        const Product untouched = ProductEditRules::buildEdited(ProductEditRules::draftOf(fine, false, withTax), fine, fine, false, false, withTax);
+        EXPECT_DOUBLE_EQ(untouched.priceHt, 8.325) << withTax;
+        EXPECT_DOUBLE_EQ(untouched.priceTtc, 9.99) << withTax;
+        EXPECT_DOUBLE_EQ(untouched.costPriceHt, 3.456) << withTax;
+    }
+}
+
+TEST_F(EditProductDialogTest, AScannersEnterInTheBarcodeFieldMovesOnWithoutSaving)
+{
+    const Product p = fullArticle();
+    const QVariantMap before = storedNow(p.id).toMap();
+    auto dialog = opened(storedNow(p.id));
+    QLineEdit* code = field(dialog.get(), QStringLiteral("editProductBarcode"));
+    code->setFocus();
+    code->setText(QStringLiteral("6111234567890"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(storedNow(p.id).toMap(), before);
 }
 
 TEST_F(EditProductDialogTest, CancelWritesNothing)

@@ -175,6 +175,19 @@ TEST_F(StockEntryDialogTest, AnotherProductBringsItsCostAndKeepsTheQuantity)
     EXPECT_EQ(journal().first().cashierName, QStringLiteral("Admin"));
 }
 
+TEST_F(StockEntryDialogTest, AnUntouchedCostKeepsTheCostAsStored)
+{
+    putArticles({article(1, QStringLiteral("Vis M6 inox"), QStringLiteral("VM6"), 4, {{"cost_price_ht", 3.456}})});
+    auto dialog = openDialog<StockEntryDialog>(db().catalog().getProductById(1));
+    EXPECT_EQ(dialog->unitCostField()->text(), QStringLiteral("3.46"));
+    dialog->quantityField()->setText(QStringLiteral("5"));
+    dialog->findChild<QPushButton*>(QStringLiteral("stockEntryValidate"))->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(db().catalog().getProductById(1)->costPriceHt, 3.456);
+    EXPECT_TRUE(queued(QStringLiteral("product")).isEmpty());
+    EXPECT_DOUBLE_EQ(storedStock(1), 9);
+}
+
 TEST_F(StockEntryDialogTest, OpenedForAProductTheWarehouseSettlesOnTheList)
 {
     putShop();
