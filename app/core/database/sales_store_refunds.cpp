@@ -84,6 +84,9 @@ QHash<qint64, double> refundedSoFar(SqliteConnection& txn, const QString& ticket
              { base, base + QStringLiteral("-R%") })) {
         bool ok = false;
         const QVariant lines = JsonText::parse(row.value(QStringLiteral("items_json")).toString().toUtf8(), &ok);
+        // An earlier credit note whose lines cannot be read would count as nothing given back.
+        if (!ok)
+            throw std::runtime_error("Retour refusé : un avoir précédent de ce ticket est illisible.");
         for (const QVariant& element : lines.toList()) {
             const QVariantMap line = element.toMap();
             refunded[line.value(QStringLiteral("product_id")).toLongLong()] += std::abs(line.value(QStringLiteral("quantity")).toDouble());

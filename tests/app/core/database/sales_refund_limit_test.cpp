@@ -56,6 +56,10 @@ TEST_F(RefundLimit, ARefundTakesAtMostWhatTheTicketSoldMinusItsStandingRefunds)
     EXPECT_THROW(refund(other, { line(product(1), 1) }), std::runtime_error);
     EXPECT_THROW(refund(other, { line(product(2), 0) }), std::runtime_error);
     EXPECT_EQ(refundRows(), 2);
+    // A standing credit note whose lines cannot be read does not count as nothing given back.
+    c().execute(QStringLiteral("UPDATE sales SET items_json = '{broken' WHERE local_ref = 'AV-T9'"));
+    EXPECT_THROW(refund(sale, { line(product(1), 0.5) }), std::runtime_error);
+    EXPECT_EQ(refundRows(), 2);
 }
 
 TEST_F(RefundLimit, ACancelledRefundGivesItsQuantityBackAndTheCheckIsOnlyOnRequest)
