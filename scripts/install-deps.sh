@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core fonts-dejavu-core
-  cups-client libxml2-utils zbar-tools
+  cups-client libxml2-utils zbar-tools ghostscript
 )
 
 missing=()
