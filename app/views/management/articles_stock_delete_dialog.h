@@ -1,12 +1,12 @@
 #pragma once
 
 #include "models/product.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // "Supprimer l'article ?": the last question before an article leaves the local catalogue.
 // Enter keeps the safe answer ("Annuler"), since a scanner's Enter may land here; Escape and
 // the close button answer no too.
-class ArticlesStockDeleteDialog : public PosDialogShell {
+class ArticlesStockDeleteDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:

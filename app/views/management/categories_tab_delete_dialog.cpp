@@ -2,11 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
@@ -47,50 +45,19 @@ QWidget* noteLine(const QString& icon, const QString& text, const QColor& colour
 } // namespace
 
 CategoriesTabDeleteDialog::CategoriesTabDeleteDialog(const QString& name, int subCategories, int products, QWidget* parent)
-    : PosDialogShell(optionsFor(name, parent), parent)
+    : ConfirmDialogShell(Look::Trailing, optionsFor(name, parent), parent)
 {
     setObjectName(QStringLiteral("categoriesTabDeleteDialog"));
-    setModal(true);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->setSpacing(10);
-    auto* text = new QLabel(QStringLiteral("Êtes-vous sûr de vouloir supprimer cette catégorie ?"), body);
-    text->setObjectName(QStringLiteral("categoriesTabDeleteMessage"));
-    text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(colourText(AppTheme::textOf(this))));
-    column->addWidget(text);
+    QVBoxLayout* column =
+        setMessage(QStringLiteral("Êtes-vous sûr de vouloir supprimer cette catégorie ?"), QStringLiteral("categoriesTabDeleteMessage"));
     if (subCategories > 0)
         column->addWidget(noteLine(QStringLiteral("warning"), subCategoriesLine(subCategories), AppTheme::accentOrangeOf(this),
-                                   QStringLiteral("categoriesTabDeleteChildren"), body));
+                                   QStringLiteral("categoriesTabDeleteChildren"), body()));
     if (products > 0)
         column->addWidget(noteLine(QStringLiteral("info"), productsLine(products), AppTheme::accentBlueOf(this),
-                                   QStringLiteral("categoriesTabDeleteProducts"), body));
-    setBody(body);
-
-    auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), footer);
-    cancel->setObjectName(QStringLiteral("categoriesTabDeleteCancel"));
-    cancel->setAutoDefault(false);
-    cancel->setDefault(true);
-    styleButton(cancel, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderStrongOf(this));
-    auto* remove = new QPushButton(QStringLiteral("Supprimer définitivement"), footer);
-    remove->setObjectName(QStringLiteral("categoriesTabDeleteConfirm"));
-    remove->setAutoDefault(false);
-    remove->setIcon(glyphIcon(QStringLiteral("delete"), Qt::white, 20));
-    remove->setIconSize(QSize(20, 20));
-    styleButton(remove, AppTheme::accentRedOf(this), Qt::white, 48, std::nullopt, true);
-    row->addWidget(cancel);
-    row->addWidget(remove);
-    setFooter(footer);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(remove, &QPushButton::clicked, this, &QDialog::accept);
-    // A deletion is never the answer Enter gives by accident.
-    cancel->setFocus();
+                                   QStringLiteral("categoriesTabDeleteProducts"), body()));
+    setButtons({QStringLiteral("categoriesTabDeleteCancel"), QStringLiteral("Supprimer définitivement"),
+                QStringLiteral("categoriesTabDeleteConfirm"), QStringLiteral("delete"), AppTheme::accentRedOf(this)});
 }
 
 QString CategoriesTabDeleteDialog::subCategoriesLine(int count)

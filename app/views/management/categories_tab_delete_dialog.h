@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // The confirmation of a category deletion: what goes with it (its sub-categories) and what
 // stays (the products filed under its name). "Annuler", Escape and the close button answer
 // no; only "Supprimer définitivement" answers yes.
-class CategoriesTabDeleteDialog : public PosDialogShell {
+class CategoriesTabDeleteDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:

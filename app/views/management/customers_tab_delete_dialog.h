@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // The small confirmation of a deletion in the management window's customer and supplier
 // tabs: a bin, the title, the sentence, "Annuler" and a red "Supprimer". Escape, the close
 // button and "Annuler" all answer no.
-class CustomersTabDeleteDialog : public PosDialogShell {
+class CustomersTabDeleteDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:

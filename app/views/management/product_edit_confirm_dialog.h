@@ -1,11 +1,11 @@
 #pragma once
 
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // A question of the edit form before something is removed (the article, an option group of
 // this article alone): "Annuler" and a red confirmation. Enter keeps the safe answer, since a
 // scanner's Enter may land here; Escape and the close button answer no.
-class ProductEditConfirmDialog : public PosDialogShell {
+class ProductEditConfirmDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:

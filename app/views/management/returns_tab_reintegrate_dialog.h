@@ -3,11 +3,11 @@
 #include <QString>
 
 #include "app/models/product_return.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // The question before a returned article goes back into sellable stock. Escape, the close
 // button and "Annuler" answer no.
-class ReturnsTabReintegrateDialog : public PosDialogShell {
+class ReturnsTabReintegrateDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:

@@ -3,11 +3,11 @@
 #include <QString>
 
 #include "app/models/shift.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // The question before a shift is closed by hand from the back office: whose session, opened
 // when, and the cash the drawer should hold. Escape, the close button and "Annuler" answer no.
-class SessionsTabCloseDialog : public PosDialogShell {
+class SessionsTabCloseDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/confirm_dialog_shell.h"
 
 // "Confirmer la régularisation des stocks": the last question before the counts are written.
 // Enter, Escape and the close button keep the safe answer, since a scanner's Enter may land here.
-class StockAuditConfirmDialog : public PosDialogShell {
+class StockAuditConfirmDialog : public ConfirmDialogShell {
     Q_OBJECT
 
 public:
