@@ -233,9 +233,9 @@ int vatChoiceIndex(const QList<VatChoice>& choices, double rate)
     return 0;
 }
 
-QString stepQuantity(const QString& text, int step)
+QString stepQuantity(const QString& text, double step, double lowest)
 {
-    const double next = std::max(0.0, readNumber(text) + step);
+    const double next = std::max(lowest, readNumber(text) + step);
     if (std::abs(next - std::round(next)) < 0.000001)
         return QString::number(qint64(std::round(next)));
     QString written = Rounding::fixedText(next, 2);

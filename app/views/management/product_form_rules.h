@@ -72,9 +72,10 @@ QList<VatChoice> vatChoices(double defaultRate, double currentRate, bool offerCu
 // The entry equal to the rate, else 0.
 int vatChoiceIndex(const QList<VatChoice>& choices, double rate);
 
-// The stock stepper: the field's number plus the step, never below 0, written as a whole
-// number when it is one (within 0.000001), else with up to two decimals ("3.5", "1.33").
-QString stepQuantity(const QString& text, int step);
+// The stock stepper: the field's number (0 when unreadable) plus the step, never below
+// `lowest`, written as a whole number when it is one (within 0.000001), else with up to two
+// decimals and a point ("3.5", "1.33").
+QString stepQuantity(const QString& text, double step, double lowest = 0.0);
 
 // A new article starts without stock in a restaurant or fast-food trade.
 bool startsWithoutStock(PosOperatingMode mode);

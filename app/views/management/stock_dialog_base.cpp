@@ -82,6 +82,21 @@ void StockDialogBase::setSubmitting(bool submitting, const QString& idleText, co
     _ring->setRunning(submitting);
 }
 
+bool StockDialogBase::writeWhileBusy(const QString& idleText, const QString& busyText, const QString& errorPrefix,
+                                     const std::function<void()>& write)
+{
+    setSubmitting(true, idleText, busyText);
+    try {
+        write();
+    } catch (const std::exception& error) {
+        setSubmitting(false, idleText, busyText);
+        fail(errorPrefix + QString::fromUtf8(error.what()));
+        return false;
+    }
+    setSubmitting(false, idleText, busyText);
+    return true;
+}
+
 void StockDialogBase::startLoad(bool withSuppliers)
 {
     PosDatabase* db = _database;
@@ -186,6 +201,37 @@ void StockDialogBase::refresh()
     FormLook::refitForm(this);
 }
 
+std::optional<double> StockDialogBase::checkedQuantity()
+{
+    if (!_selected) {
+        fail(QStringLiteral("Veuillez sélectionner un article"));
+        return std::nullopt;
+    }
+    const double qty = quantity();
+    if (!(qty > 0)) {
+        fail(QStringLiteral("Veuillez saisir une quantité positive valide"));
+        return std::nullopt;
+    }
+    return qty;
+}
+
+bool StockDialogBase::showsPreview()
+{
+    if (!_preview)
+        return false;
+    _preview->setVisible(_selected.has_value());
+    return _selected.has_value();
+}
+
+void StockDialogBase::writePreview(const QString& beforeCaption, double before, const QString& afterCaption, double after,
+                                   const QColor& afterColour)
+{
+    _preview->setText(QStringLiteral("<span style='color:%1'>%2 : <b>%3</b></span> &nbsp;→&nbsp; "
+                                     "<span style='color:%1'>%4 : </span><b style='color:%5'>%6</b>")
+                          .arg(colourText(AppTheme::textOf(this)), beforeCaption, StockDialogRules::wholeStock(before), afterCaption,
+                               colourText(afterColour), StockDialogRules::wholeStock(after)));
+}
+
 QString StockDialogBase::previewText() const
 {
     return _preview && !_preview->isHidden() ? _preview->text() : QString();
@@ -196,6 +242,14 @@ QString StockDialogBase::cardText() const
     if (_card->isHidden())
         return QString();
     return _cardTitle->text() + QLatin1Char('\n') + _cardDetails->text();
+}
+
+bool StockDialogBase::canOpenOver(QWidget* parent)
+{
+    if (RootHolders::of(parent))
+        return true;
+    showNotice(parent, QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::error, kNoticeMs);
+    return false;
 }
 
 void StockDialogBase::fail(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QColor>
@@ -43,6 +44,9 @@ public:
 
     ~StockDialogBase() override;
 
+    // Whether `parent`'s window holds what the dialogs need; when not, says so over it.
+    static bool canOpenOver(QWidget* parent);
+
     std::optional<Product> selectedProduct() const { return _selected; }
     std::optional<qint64> selectedWarehouseId() const { return _warehouseId; }
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
@@ -82,9 +86,17 @@ protected:
     void fillWarehouseList();
     // The quantity as typed, 0 when unreadable.
     double quantity() const;
+    // The quantity to record once a product is chosen and the quantity is positive; else says
+    // what is missing and none.
+    std::optional<double> checkedQuantity();
+    // The preview shows only with a product; true when it is to be written.
+    bool showsPreview();
+    void writePreview(const QString& beforeCaption, double before, const QString& afterCaption, double after, const QColor& afterColour);
     qint64 settingsWarehouse() const;
     QString operatorName() const;
     void setSubmitting(bool submitting, const QString& idleText, const QString& busyText);
+    // Runs `write` with the dialog busy; when it throws, says `errorPrefix` and the error, and false.
+    bool writeWhileBusy(const QString& idleText, const QString& busyText, const QString& errorPrefix, const std::function<void()>& write);
     void refresh();
     void fail(const QString& text);
     // The window the success notice is shown over once the dialog is closed.

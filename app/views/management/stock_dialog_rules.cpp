@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "utils/number_text.h"
-#include "utils/rounding.h"
 #include "views/management/product_form_rules.h"
 
 namespace StockDialogRules {
@@ -25,15 +24,7 @@ QString selectionText(const Product& product)
 
 QString stepQuantity(const QString& text, double step)
 {
-    const double next = std::max(1.0, ProductFormRules::readNumber(text) + step);
-    if (std::abs(next - std::round(next)) < 0.000001)
-        return QString::number(qint64(std::round(next)));
-    QString written = Rounding::fixedText(next, 2);
-    while (written.endsWith(QLatin1Char('0')))
-        written.chop(1);
-    if (written.endsWith(QLatin1Char('.')))
-        written.chop(1);
-    return written;
+    return ProductFormRules::stepQuantity(text, step, 1.0);
 }
 
 QString wholeStock(double stock)

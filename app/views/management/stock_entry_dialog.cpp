@@ -12,7 +12,6 @@
 #include <QPushButton>
 
 #include "config/app_theme.h"
-#include "config/root_holders.h"
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "providers/catalog_provider.h"
@@ -44,10 +43,8 @@ StockDialogBase::Look lookFor(QWidget* parent)
 
 bool StockEntryDialog::ask(QWidget* parent, const std::optional<Product>& product)
 {
-    if (!RootHolders::of(parent)) {
-        showNotice(parent, QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::error, kNoticeMs);
+    if (!canOpenOver(parent))
         return false;
-    }
     StockEntryDialog dialog(product, parent ? parent->window() : nullptr);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -216,16 +213,10 @@ QColor StockEntryDialog::cardDetailsColour() const
 
 void StockEntryDialog::refreshPreview()
 {
-    if (!_preview)
-        return;
-    _preview->setVisible(_selected.has_value());
-    if (!_selected)
+    if (!showsPreview())
         return;
     const double stock = _selected->stockReel;
-    _preview->setText(QStringLiteral("<span style='color:%1'>Stock Initial : <b>%2</b></span> &nbsp;→&nbsp; "
-                                     "<span style='color:%1'>Nouveau Stock Réel : </span><b style='color:%3'>%4</b>")
-                          .arg(colourText(AppTheme::textOf(this)), StockDialogRules::wholeStock(stock),
-                               colourText(AppTheme::primaryGreenOf(this)), StockDialogRules::wholeStock(stock + quantity())));
+    writePreview(QStringLiteral("Stock Initial"), stock, QStringLiteral("Nouveau Stock Réel"), stock + quantity(), AppTheme::primaryGreenOf(this));
 }
 
 void StockEntryDialog::applyLists(const Lists& lists)
@@ -276,15 +267,10 @@ void StockEntryDialog::submit()
 {
     if (_submitting)
         return;
-    if (!_selected) {
-        fail(QStringLiteral("Veuillez sélectionner un article"));
+    const std::optional<double> checked = checkedQuantity();
+    if (!checked)
         return;
-    }
-    const double qty = quantity();
-    if (!(qty > 0)) {
-        fail(QStringLiteral("Veuillez saisir une quantité positive valide"));
-        return;
-    }
+    const double qty = *checked;
     // An untouched cost was shown with two decimals: writing it back would move a cost stored
     // more finely (3.456) and send the article to the ERP for nothing.
     const std::optional<double> unitCost =
@@ -292,15 +278,10 @@ void StockEntryDialog::submit()
     const QString typedReason = _reason->text().trimmed();
     const QString reason = typedReason.isEmpty() ? QStringLiteral("Réception stock") : typedReason;
     const Product product = *_selected;
-    setSubmitting(true, kValidate, kBusy);
-    try {
-        _catalog->recordStockEntry(operatorName(), product.id, qty, reason, unitCost, _supplierId, _supplierName, _warehouseId);
-    } catch (const std::exception& error) {
-        setSubmitting(false, kValidate, kBusy);
-        fail(QStringLiteral("Erreur lors de l'entrée en stock : ") + QString::fromUtf8(error.what()));
+    if (!writeWhileBusy(kValidate, kBusy, QStringLiteral("Erreur lors de l'entrée en stock : "), [&] {
+            _catalog->recordStockEntry(operatorName(), product.id, qty, reason, unitCost, _supplierId, _supplierName, _warehouseId);
+        }))
         return;
-    }
-    setSubmitting(false, kValidate, kBusy);
     showNotice(noticeHost() ? noticeHost() : this,
                QStringLiteral("+") + StockDialogRules::noticeQuantity(qty) + QStringLiteral(" unités ajoutées au stock de \"") + product.label
                    + QStringLiteral("\""),

@@ -1,6 +1,5 @@
 #include "views/management/stock_exit_dialog.h"
 
-#include <exception>
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -9,7 +8,6 @@
 #include <QPushButton>
 
 #include "config/app_theme.h"
-#include "config/root_holders.h"
 #include "providers/catalog_provider.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_search_field.h"
@@ -48,10 +46,8 @@ QString StockExitDialog::reasonText(const QString& reason, const QString& commen
 
 bool StockExitDialog::ask(QWidget* parent, const std::optional<Product>& product)
 {
-    if (!RootHolders::of(parent)) {
-        showNotice(parent, QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::error, kNoticeMs);
+    if (!canOpenOver(parent))
         return false;
-    }
     StockExitDialog dialog(product, parent ? parent->window() : nullptr);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -139,18 +135,12 @@ QColor StockExitDialog::cardDetailsColour() const
 
 void StockExitDialog::refreshPreview()
 {
-    if (!_preview)
-        return;
-    _preview->setVisible(_selected.has_value());
-    if (!_selected)
+    if (!showsPreview())
         return;
     const double stock = _selected->stockReel;
     const double after = stock - quantity();
-    const QColor colour = after >= 0 ? AppTheme::accentOrangeOf(this) : AppTheme::accentRedOf(this);
-    _preview->setText(QStringLiteral("<span style='color:%1'>Stock Actuel : <b>%2</b></span> &nbsp;→&nbsp; "
-                                     "<span style='color:%1'>Nouveau Stock : </span><b style='color:%3'>%4</b>")
-                          .arg(colourText(AppTheme::textOf(this)), StockDialogRules::wholeStock(stock), colourText(colour),
-                               StockDialogRules::wholeStock(after)));
+    writePreview(QStringLiteral("Stock Actuel"), stock, QStringLiteral("Nouveau Stock"), after,
+                 after >= 0 ? AppTheme::accentOrangeOf(this) : AppTheme::accentRedOf(this));
 }
 
 void StockExitDialog::applyLists(const Lists& lists)
@@ -168,26 +158,15 @@ void StockExitDialog::submit()
 {
     if (_submitting)
         return;
-    if (!_selected) {
-        fail(QStringLiteral("Veuillez sélectionner un article"));
+    const std::optional<double> checked = checkedQuantity();
+    if (!checked)
         return;
-    }
-    const double qty = quantity();
-    if (!(qty > 0)) {
-        fail(QStringLiteral("Veuillez saisir une quantité positive valide"));
-        return;
-    }
+    const double qty = *checked;
     const QString reason = reasonText(_reason, _comment->text());
     const Product product = *_selected;
-    setSubmitting(true, kValidate, kBusy);
-    try {
-        _catalog->recordStockExit(operatorName(), product.id, reason, _warehouseId, qty);
-    } catch (const std::exception& error) {
-        setSubmitting(false, kValidate, kBusy);
-        fail(QStringLiteral("Erreur lors de la sortie de stock : ") + QString::fromUtf8(error.what()));
+    if (!writeWhileBusy(kValidate, kBusy, QStringLiteral("Erreur lors de la sortie de stock : "),
+                        [&] { _catalog->recordStockExit(operatorName(), product.id, reason, _warehouseId, qty); }))
         return;
-    }
-    setSubmitting(false, kValidate, kBusy);
     showNotice(noticeHost() ? noticeHost() : this,
                QStringLiteral("-") + StockDialogRules::noticeQuantity(qty) + QStringLiteral(" unité(s) déduite(s) du stock de \"") + product.label
                    + QStringLiteral("\""),

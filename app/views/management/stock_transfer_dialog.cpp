@@ -45,10 +45,8 @@ StockDialogBase::Look lookFor(QWidget* parent)
 bool StockTransferDialog::ask(QWidget* parent, const std::optional<Product>& product, std::optional<qint64> sourceWarehouseId,
                               std::optional<qint64> destinationWarehouseId)
 {
-    if (!RootHolders::of(parent)) {
-        showNotice(parent, QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::error, kNoticeMs);
+    if (!canOpenOver(parent))
         return false;
-    }
     StockTransferDialog dialog(product, parent ? parent->window() : nullptr, sourceWarehouseId, destinationWarehouseId);
     return dialog.exec() == QDialog::Accepted;
 }
