@@ -1,59 +1,25 @@
-// The new-article form's state: the choice lists read on a worker and applied once, the
-// category path, VAT rate and stock type, the barcode repairs, and the save.
+// The new-article form's state: the choice lists applied once, the stock type and the initial
+// stock, and the save.
 
 #include "views/management/create_product_dialog.h"
 
-#include <QComboBox>
-#include <QFutureWatcher>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QtConcurrent>
 
-#include <algorithm>
-#include <vector>
-
-#include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "core/database/pos_database.h"
-#include "utils/log.h"
-#include "views/management/product_form_advanced_section.h"
-#include "views/management/product_form_dialog_steps.h"
 #include "views/management/product_form_margin_card.h"
 #include "views/management/product_form_option_groups.h"
 #include "views/management/product_form_price_row.h"
 #include "views/widgets/cart_panel_support.h"
-#include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/payment/button_progress_ring.h"
-#include "views/widgets/toggle_switch.h"
 
 using namespace CartViews;
 using namespace ProductFormRules;
-
-void CreateProductDialog::initDefaults()
-{
-    PosDatabase* db = &RootHolders::require(parentWidget()).database();
-    const std::vector<DolibarrWarehouse> cachedList = _settings->availableWarehouses();
-    const QList<DolibarrWarehouse> cached(cachedList.begin(), cachedList.end());
-    const bool hospitality = _hospitality;
-    const quint64 generation = ++_generation;
-    auto* watcher = new QFutureWatcher<ProductFormChoices>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation != _generation)
-            return;
-        const ProductFormChoices choices = watcher->result();
-        // A failed read keeps the first values and the loading state; the form still saves.
-        if (choices.ok)
-            applyChoices(choices);
-        emit loaded();
-    });
-    watcher->setFuture(QtConcurrent::run([db, cached, hospitality] { return ProductFormChoices::read(*db, cached, hospitality); }));
-}
 
 void CreateProductDialog::applyChoices(const ProductFormChoices& choices)
 {
@@ -72,18 +38,6 @@ void CreateProductDialog::applyChoices(const ProductFormChoices& choices)
     refreshOptionGroups();
 }
 
-void CreateProductDialog::applyPath(int index)
-{
-    if (index < 0 || index >= _paths.size())
-        return;
-    const CategoryPathItem& path = _paths.at(index);
-    _selectedKey = path.key();
-    _category = path.category;
-    _subcategory = path.subcategory.value_or(QString());
-    _subsubcategory = path.subsubcategory.value_or(QString());
-    refreshOptionGroups();
-}
-
 void CreateProductDialog::refreshOptionGroups()
 {
     if (_groups)
@@ -91,74 +45,15 @@ void CreateProductDialog::refreshOptionGroups()
                            _loading);
 }
 
-void CreateProductDialog::fillPaths()
+void CreateProductDialog::refreshStock()
 {
-    ProductFormSteps::fillPaths(_pathList, _paths, _selectedKey);
-}
-
-void CreateProductDialog::fillPlaces()
-{
-    ProductFormSteps::fillWarehouses(_warehouseList, _warehouses, _warehouseId);
-    ProductFormSteps::fillSuppliers(_supplierList, _suppliers, _supplierId);
-}
-
-void CreateProductDialog::openCreateSupplier()
-{
-    const std::optional<ProductFormSteps::NewSupplier> added =
-        ProductFormSteps::askNewSupplier(this, RootHolders::require(parentWidget()).database(), _suppliers);
-    if (!added)
-        return;
-    _suppliers = added->suppliers;
-    _supplierId = added->created.id;
-    _supplierName = added->created.name;
-    fillPlaces();
-}
-
-void CreateProductDialog::setRate(double rate)
-{
-    _priceRow->setRate(rate);
-    const QList<VatChoice> choices = _priceRow->choices();
-    // What the list shows is what is saved: a rate it does not offer (5.5) gives way to the
-    // entry shown, so the manager never stores a rate the form did not show.
-    _vatRate = choices.isEmpty() ? rate : choices.at(vatChoiceIndex(choices, rate)).rate;
-    refreshPricing();
-}
-
-void CreateProductDialog::setNoStock(bool noStock)
-{
-    _noStock = noStock;
-    refreshStockRow();
-    _advanced->setNoStock(noStock);
-}
-
-void CreateProductDialog::refreshStockRow()
-{
-    {
-        const QSignalBlocker block(_stockSwitch);
-        _stockSwitch->setChecked(!_noStock);
-    }
-    const QColor colour = _noStock ? AppTheme::accentBlueOf(this) : AppTheme::primaryGreenOf(this);
-    _stockIcon->setText(iconText(_noStock ? QStringLiteral("restaurant_menu") : QStringLiteral("inventory_2")));
-    _stockIcon->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(colour)));
     QString caption;
     if (_noStock)
         caption = _hospitality ? QStringLiteral("Plat / Boisson préparée (Sans stock)") : QStringLiteral("Service (Sans stock)");
     else
         caption = _hospitality ? QStringLiteral("Produit physique / Bouteille (Stock suivi)") : QStringLiteral("Produit physique");
-    _stockCaption->setText(caption);
-    _stockCaption->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colourText(colour)));
+    showStock(caption);
     _stepper->setVisible(!_noStock);
-}
-
-void CreateProductDialog::onBarcodeEdited(const QString& text)
-{
-    // A scanner typing through a French keyboard gives the symbols of the digit row.
-    if (!EanBarcodeHelper::hasAzertyCharacters(text))
-        return;
-    const QString decoded = EanBarcodeHelper::decodeAzertyBarcode(text);
-    const QSignalBlocker block(_barcode);
-    _barcode->setText(decoded);
-    _barcode->setCursorPosition(decoded.size());
 }
 
 void CreateProductDialog::generateEan13()
@@ -189,39 +84,12 @@ void CreateProductDialog::refreshSaveButton()
     _saveRing->setRunning(_saving);
 }
 
-void CreateProductDialog::say(const QString& text, bool success, int milliseconds)
-{
-    showNotice(this, text, success ? NoticeTone::success : NoticeTone::error, milliseconds);
-}
-
 ProductDraft CreateProductDialog::draft() const
 {
-    ProductDraft d;
-    d.name = _name->text();
-    d.reference = _reference->text();
-    d.barcode = _barcode->text();
-    d.salePrice = _priceRow->priceField()->text();
-    d.costPrice = _priceRow->costField() ? _priceRow->costField()->text() : QStringLiteral("0.00");
+    ProductDraft d = ProductFormDialog::draft();
+    if (!_priceRow->costField())
+        d.costPrice = QStringLiteral("0.00");
     d.initialStock = _initialStock->text();
-    d.minStockAlert = _advanced->minStockField()->text();
-    d.wholesalePrice = _advanced->wholesaleField()->text();
-    d.packBarcode = _advanced->packBarcodeField()->text();
-    d.packQty = _advanced->packQtyField()->text();
-    d.packPrice = _advanced->packPriceField()->text();
-    d.category = _category;
-    d.subcategory = _subcategory;
-    d.subsubcategory = _subsubcategory;
-    d.vatRate = _vatDisabled ? 0 : _vatRate;
-    d.isService = _noStock;
-    d.trackImei = _trackImei;
-    d.trackLots = _trackLots;
-    d.hasVariants = _hasVariants;
-    d.kitchenStation = ProductFormSteps::codeOf(_station);
-    d.defaultCourse = ProductFormSteps::codeOf(_course);
-    d.imagePath = _imagePath;
-    d.warehouseId = _warehouseId;
-    d.supplierId = _supplierId;
-    d.supplierName = _supplierName;
     return d;
 }
 
@@ -277,10 +145,4 @@ void CreateProductDialog::saveProduct()
         playError(this);
         say(createErrorMessage(QString::fromUtf8(error.what())), false);
     }
-}
-
-void CreateProductDialog::done(int result)
-{
-    _keyboard->releaseLater(findChildren<QLineEdit*>());
-    PosDialogShell::done(result);
 }

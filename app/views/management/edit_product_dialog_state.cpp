@@ -1,21 +1,15 @@
-// The edit form's state: the values it opens on, the choice lists read on a worker and
-// applied once, the option groups, the save with its check against the stored row, and the
-// deletion.
+// The edit form's state: the values it opens on, the choice lists applied once, the option
+// groups, the save with its check against the stored row, and the deletion.
 
 #include "views/management/edit_product_dialog.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QComboBox>
-#include <QFutureWatcher>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QtConcurrent>
 
-#include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/audit_log_options.h"
 #include "core/database/catalog_store.h"
@@ -38,9 +32,7 @@
 #include "views/management/product_form_price_row.h"
 #include "views/management/product_form_tracking_section.h"
 #include "views/widgets/cart_panel_support.h"
-#include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/payment/button_progress_ring.h"
-#include "views/widgets/toggle_switch.h"
 
 using namespace CartViews;
 using namespace ProductFormRules;
@@ -81,7 +73,7 @@ void EditProductDialog::fillFromProduct()
     const CategoryPathItem own = ProductEditRules::ownPath(_received);
     _paths = {own};
     _selectedKey = own.key();
-    ProductFormSteps::fillPaths(_pathList, _paths, _selectedKey);
+    fillPaths();
 
     setRate(d.vatRate);
     setNoStock(d.isService);
@@ -106,25 +98,7 @@ void EditProductDialog::fillFromProduct()
 
 void EditProductDialog::loadChoices()
 {
-    PosDatabase* db = &RootHolders::require(parentWidget()).database();
-    const std::vector<DolibarrWarehouse> cachedList = _settings->availableWarehouses();
-    const QList<DolibarrWarehouse> cached(cachedList.begin(), cachedList.end());
-    const bool hospitality = _hospitality;
-    const QList<CategoryPathItem> leading{pathOf(orGeneral(_category), _subcategory, _subsubcategory)};
-    const quint64 generation = ++_generation;
-    auto* watcher = new QFutureWatcher<ProductFormChoices>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation != _generation)
-            return;
-        const ProductFormChoices choices = watcher->result();
-        // A failed read keeps the first values and the loading state; the form still saves.
-        if (choices.ok)
-            applyChoices(choices);
-        emit loaded();
-    });
-    watcher->setFuture(QtConcurrent::run(
-        [db, cached, hospitality, leading] { return ProductFormChoices::read(*db, cached, hospitality, leading, false); }));
+    readChoices({pathOf(orGeneral(_category), _subcategory, _subsubcategory)}, false);
 }
 
 void EditProductDialog::applyChoices(const ProductFormChoices& choices)
@@ -143,35 +117,9 @@ void EditProductDialog::applyChoices(const ProductFormChoices& choices)
     _loading = false;
     if (!_warehouseId || *_warehouseId < 1)
         _warehouseId = defaultWarehouseId(_warehouses, _settings->warehouseId());
-    ProductFormSteps::fillPaths(_pathList, _paths, _selectedKey);
-    ProductFormSteps::fillWarehouses(_warehouseList, _warehouses, _warehouseId);
-    ProductFormSteps::fillSuppliers(_supplierList, _suppliers, _supplierId);
+    fillPaths();
+    fillPlaces();
     refreshOptionGroups();
-}
-
-void EditProductDialog::applyPath(int index)
-{
-    if (index < 0 || index >= _paths.size())
-        return;
-    const CategoryPathItem& path = _paths.at(index);
-    _selectedKey = path.key();
-    _category = path.category;
-    _subcategory = path.subcategory.value_or(QString());
-    _subsubcategory = path.subsubcategory.value_or(QString());
-    refreshOptionGroups();
-}
-
-void EditProductDialog::openCreateSupplier()
-{
-    const std::optional<ProductFormSteps::NewSupplier> added =
-        ProductFormSteps::askNewSupplier(this, RootHolders::require(parentWidget()).database(), _suppliers);
-    if (!added)
-        return;
-    _suppliers = added->suppliers;
-    _supplierId = added->created.id;
-    _supplierName = added->created.name;
-    ProductFormSteps::fillWarehouses(_warehouseList, _warehouses, _warehouseId);
-    ProductFormSteps::fillSuppliers(_supplierList, _suppliers, _supplierId);
 }
 
 void EditProductDialog::toggleOptionGroup(const QString& id)
@@ -179,12 +127,8 @@ void EditProductDialog::toggleOptionGroup(const QString& id)
     const auto group = std::find_if(_optionGroups.cbegin(), _optionGroups.cend(), [&](const ModifierGroup& g) { return g.id == id; });
     const bool ownsIt = group != _optionGroups.cend() && _enabledGroups.contains(id) && group->isProductOnly()
         && group->product_ids == QList<qint64>{_received.id};
-    if (!ownsIt) {
-        if (!_enabledGroups.remove(id))
-            _enabledGroups.insert(id);
-        refreshOptionGroups();
-        return;
-    }
+    if (!ownsIt)
+        return ProductFormDialog::toggleOptionGroup(id);
     QPointer<EditProductDialog> self(this);
     const bool confirmed = ProductEditConfirmDialog::ask(
         this, QStringLiteral("Retirer \"") + group->name + QStringLiteral("\" ?"),
@@ -208,49 +152,14 @@ void EditProductDialog::refreshOptionGroups()
     _groups->setGroups(shown, orGeneral(_category), _enabledGroups, _loading);
 }
 
-void EditProductDialog::setRate(double rate)
+void EditProductDialog::refreshStock()
 {
-    _priceRow->setRate(rate);
-    const QList<VatChoice> choices = _priceRow->choices();
-    // What the list shows is what is saved (a negative stored rate is not offered).
-    _vatRate = choices.isEmpty() ? rate : choices.at(vatChoiceIndex(choices, rate)).rate;
-    refreshPricing();
-}
-
-void EditProductDialog::setNoStock(bool noStock)
-{
-    _noStock = noStock;
-    refreshStockTile();
-    _advanced->setNoStock(noStock);
-}
-
-void EditProductDialog::refreshStockTile()
-{
-    {
-        const QSignalBlocker block(_stockSwitch);
-        _stockSwitch->setChecked(!_noStock);
-    }
-    const QColor colour = _noStock ? AppTheme::accentBlueOf(this) : AppTheme::primaryGreenOf(this);
-    _stockIcon->setText(iconText(_noStock ? QStringLiteral("restaurant_menu") : QStringLiteral("inventory_2")));
-    _stockIcon->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(colour)));
     QString caption;
     if (_noStock)
         caption = _hospitality ? QStringLiteral("Plat / Boisson préparée (Sans stock)") : QStringLiteral("Prestation de Service (Sans stock)");
     else
         caption = QStringLiteral("Produit physique (Stock actuel : %1)").arg(qint64(std::trunc(_received.stockReel)));
-    _stockCaption->setText(caption);
-    _stockCaption->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colourText(colour)));
-}
-
-void EditProductDialog::onBarcodeEdited(const QString& text)
-{
-    // A scanner typing through a French keyboard gives the symbols of the digit row.
-    if (!EanBarcodeHelper::hasAzertyCharacters(text))
-        return;
-    const QString decoded = EanBarcodeHelper::decodeAzertyBarcode(text);
-    const QSignalBlocker block(_barcode);
-    _barcode->setText(decoded);
-    _barcode->setCursorPosition(decoded.size());
+    showStock(caption);
 }
 
 void EditProductDialog::generateEan13()
@@ -282,43 +191,6 @@ void EditProductDialog::refreshButtons()
     _saveRing->setRunning(_saving);
     _delete->setEnabled(!_deleting);
     _delete->setText(_deleting ? QStringLiteral("Suppression...") : iconText(QStringLiteral("delete")) + QStringLiteral("  Supprimer l'article"));
-}
-
-void EditProductDialog::say(const QString& text, bool success, int milliseconds)
-{
-    showNotice(this, text, success ? NoticeTone::success : NoticeTone::error, milliseconds);
-}
-
-ProductDraft EditProductDialog::draft() const
-{
-    ProductDraft d;
-    d.name = _name->text();
-    d.reference = _reference->text();
-    d.barcode = _barcode->text();
-    d.salePrice = _priceRow->priceField()->text();
-    // Without the right to see costs the field is absent: the stored cost stays.
-    d.costPrice = _priceRow->costField() ? _priceRow->costField()->text() : QString();
-    d.initialStock.clear();
-    d.minStockAlert = _advanced->minStockField()->text();
-    d.wholesalePrice = _advanced->wholesaleField()->text();
-    d.packBarcode = _advanced->packBarcodeField()->text();
-    d.packQty = _advanced->packQtyField()->text();
-    d.packPrice = _advanced->packPriceField()->text();
-    d.category = _category;
-    d.subcategory = _subcategory;
-    d.subsubcategory = _subsubcategory;
-    d.vatRate = _vatDisabled ? 0 : _vatRate;
-    d.isService = _noStock;
-    d.trackImei = _trackImei;
-    d.trackLots = _trackLots;
-    d.hasVariants = _hasVariants;
-    d.kitchenStation = ProductFormSteps::codeOf(_station);
-    d.defaultCourse = ProductFormSteps::codeOf(_course);
-    d.imagePath = _imagePath;
-    d.warehouseId = _warehouseId;
-    d.supplierId = _supplierId;
-    d.supplierName = _supplierName;
-    return d;
 }
 
 void EditProductDialog::saveProduct()
@@ -415,10 +287,4 @@ void EditProductDialog::deleteProduct()
     playDelete(this);
     showNotice(host, ProductEditRules::deletedMessage(_received), NoticeTone::warning, 4000);
     accept();
-}
-
-void EditProductDialog::done(int result)
-{
-    _keyboard->releaseLater(findChildren<QLineEdit*>());
-    PosDialogShell::done(result);
 }
