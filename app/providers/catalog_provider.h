@@ -223,9 +223,10 @@ public:
                           std::optional<qint64> warehouseId = std::nullopt);
     void recordStockExit(const QString& operatorName, qint64 productId, const QString& reason,
                          std::optional<qint64> warehouseId, double quantity);
-    // The difference is the counted quantity minus the stock the caller showed; it is what is
-    // applied, to the stock as it stands when written. The counted quantity is what the stock
-    // becomes only when nothing moved since the caller read it.
+    // The difference is the counted quantity minus the stock the caller showed. In this
+    // station's warehouse it is applied to the stock as it stands when written (the counted
+    // quantity is what the stock becomes only when nothing moved since); another warehouse's
+    // row, whose figure came from the ERP, becomes the counted quantity.
     void recordStockInventory(const QString& operatorName, qint64 productId, std::optional<qint64> warehouseId,
                               double difference, double countedQuantity);
     // Returns the number of products changed.

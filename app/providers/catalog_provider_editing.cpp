@@ -361,7 +361,7 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
 }
 
 void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 productId, std::optional<qint64> warehouseId,
-                                           double difference, double)
+                                           double difference, double countedQuantity)
 {
     const qint64 active = activeWarehouseId() >= 1 ? activeWarehouseId() : 1;
     const qint64 target = warehouseId.value_or(0) >= 1 ? *warehouseId : active;
@@ -372,17 +372,19 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
             index = i;
     const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.catalog().getProductById(productId);
 
-    // The difference is applied to the stock as it stands when written, in one transaction: a
-    // sale or a receipt recorded since the count was read stays counted.
+    // In this station's warehouse the difference is applied to the stock as it stands when
+    // written, in one transaction: a sale or a receipt recorded since the count was read stays
+    // counted.
     if (target == active) {
-        _database.stock().recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
+        if (!_database.stock().recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference))
+            throw std::runtime_error(goneProductMessage(productId).toStdString());
         if (index) {
             Product counted = _products.at(*index);
             counted.stockReel += difference;
             replaceProductAt(*index, counted);
         }
     } else {
-        _database.stock().recordWarehouseInventoryCount(operatorName, productId, target, difference,
+        _database.stock().recordWarehouseInventoryCount(operatorName, productId, target, difference, countedQuantity,
                                                 product ? product->ref : QString(), product ? product->label : QString(),
                                                 product ? product->costPriceHt : 0.0);
     }

@@ -49,8 +49,10 @@ public:
     // difference from what it holds when written (so that a movement recorded since the count
     // was read is kept) and the "inventaire" movement records the stock before and after, both
     // or neither. The product's own stock does not change.
+    // The row of a warehouse other than this station's becomes the counted quantity: its
+    // theoretical figure came from the ERP, not from the local row.
     void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
-        const QString& productRef, const QString& productLabel, double unitCostHt);
+        double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
 
     // ----- stock and prices from the ERP and the store network -------------------------------
     // Writes the product that ProductTarget names (the id when one is given, else the ref).

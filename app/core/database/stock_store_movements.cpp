@@ -131,7 +131,7 @@ void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 
 }
 
 void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
-    const QString& productRef, const QString& productLabel, double unitCostHt)
+    double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
@@ -141,10 +141,10 @@ void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint6
         const QString now = IsoDateTime::nowText();
         handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
                                       "VALUES (?, ?, ?, ?)"),
-            { productId, warehouseId, previous + difference, now });
+            { productId, warehouseId, countedQuantity, now });
         _insertStockMovement(handle,
             { QStringLiteral("SM-") + QUuid::createUuid().toString(QUuid::WithoutBraces), now, productId, productRef, productLabel,
-                QStringLiteral("inventaire"), difference, previous, previous + difference, unitCostHt,
+                QStringLiteral("inventaire"), difference, previous, countedQuantity, unitCostHt,
                 QStringLiteral("Régularisation inventaire audit physique"), cashierName, warehouseId });
         transaction.commit();
     }

@@ -344,7 +344,8 @@ void StockAuditDialog::redraw()
         _bannerBox->setStyleSheet(QStringLiteral("QFrame#stockAuditBannerBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
                                       .arg(colourText(withAlpha(tone, 0.10)), colourText(withAlpha(tone, 0.35))));
     }
-    _apply->setEnabled(!_isApplying && !_isLoading);
+    // While another warehouse's figures load, the counts shown are still the previous one's.
+    _apply->setEnabled(!_isApplying && !_isLoading && !_isBaselineLoading);
     _ring->setRunning(_isApplying);
     _apply->setText(_isApplying ? QStringLiteral("Appliquer régularisation")
                                 : iconText(QStringLiteral("check")) + QStringLiteral("  Appliquer régularisation"));

@@ -251,7 +251,7 @@ void StockAuditDialog::finishInlineCountEdit()
 
 void StockAuditDialog::applyAdjustments()
 {
-    if (_isApplying || _isLoading)
+    if (_isApplying || _isLoading || _isBaselineLoading)
         return;
     finishInlineCountEdit();
     const QList<StockAuditModel::Adjustment> adjustments = _model->adjustments();

@@ -264,13 +264,14 @@ TEST_F(CatalogEditing, AnExitIsAlwaysBreakageWithANegativeQuantity)
     EXPECT_FALSE(items[0].payload.contains(QStringLiteral("price")));
 }
 
-TEST_F(CatalogEditing, AReceiptOrExitOfAnArticleDeletedElsewhereIsRefusedAndReachesNoErp)
+TEST_F(CatalogEditing, AReceiptExitOrCountOfAnArticleDeletedElsewhereIsRefusedAndReachesNoErp)
 {
     // Another station deleted article 2 while the dialog was open: this catalogue still holds it.
     database->writer()->execute(QStringLiteral("DELETE FROM products WHERE id = 2"));
     database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
     EXPECT_THROW(c->recordStockEntry(QStringLiteral("Amina"), 2, 4, QStringLiteral("Livraison"), 2.5), std::runtime_error);
     EXPECT_THROW(c->recordStockExit(QStringLiteral("Amina"), 2, QStringLiteral("Casse"), std::nullopt, 1), std::runtime_error);
+    EXPECT_THROW(c->recordStockInventory(QStringLiteral("Amina"), 2, std::nullopt, 2, 12), std::runtime_error);
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = 2")).toInt(), 0);
 }
@@ -314,6 +315,12 @@ TEST_F(CatalogEditing, ACountInAnotherWarehouseLeavesTheProductStock)
     const QList<QueueItem> items = queue();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].payload.value(QStringLiteral("warehouse_id")).toLongLong(), 5);
+
+    // The figure shown for another warehouse came from the ERP (20 there, no local row): the
+    // row becomes what was counted, not the stale local figure moved by the difference.
+    c->recordStockInventory(QStringLiteral("Amina"), 2, 7, -2, 18);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(2, 7), 18);
+    EXPECT_EQ(queue().last().payload.value(QStringLiteral("qty")).toDouble(), -2);
 
     // A product that is not there: the count is kept without its reference.
     c->recordStockInventory(QStringLiteral("Amina"), 404, 5, 1, 1);
