@@ -100,8 +100,12 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress)
-            KeyboardAttachHook::attach(_request);
+        if (event->type() == QEvent::MouseButtonPress) {
+            // Masked as the field is at the tap: a PIN shown or hidden by its own link.
+            KeyboardAttachHook::Request request = _request;
+            request.isObscure = request.isObscure || (request.field && request.field->echoMode() != QLineEdit::Normal);
+            KeyboardAttachHook::attach(request);
+        }
         return false;
     }
 

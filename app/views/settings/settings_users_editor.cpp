@@ -250,7 +250,22 @@ bool SettingsUsersEditor::checkNotChangedElsewhere()
         return false;
     }
     if (!sameStoredAccount(*stored, *_selected)) {
-        // The typed values stay; a second press, now knowing, stores them over the new row.
+        // What was typed here stays; what was left as loaded takes the other station's value,
+        // so that a second press stores only this operator's own edits over the new row.
+        const PosUser before = *_selected;
+        if (_name == before.name)
+            _name = stored->name;
+        if (_email == before.email.value_or(QString()))
+            _email = stored->email.value_or(QString());
+        if (_role == before.role)
+            _role = stored->role;
+        if (_active == before.isActive)
+            _active = stored->isActive;
+        const QVariantMap loaded = before.permissions.toMap();
+        const QVariantMap now = stored->permissions.toMap();
+        for (auto it = _permissions.begin(); it != _permissions.end(); ++it)
+            if (it.value() == loaded.value(it.key()))
+                it.value() = now.value(it.key());
         _selected = *stored;
         _selected->pin.clear();
         refuse(QStringLiteral("Cet utilisateur a été modifié sur un autre poste entre-temps. Vérifiez puis enregistrez à nouveau."));
@@ -258,6 +273,9 @@ bool SettingsUsersEditor::checkNotChangedElsewhere()
         emit changed();
         return false;
     }
+    // The fields this form does not show (badge, avatar, forced PIN change) as stored now.
+    _selected = *stored;
+    _selected->pin.clear();
     return true;
 }
 
@@ -297,6 +315,16 @@ bool SettingsUsersEditor::saveUser(bool silent)
     const PosPermissions permissions = PosPermissions::fromMap(_permissions);
     const std::optional<QString> email = _email.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(_email.trimmed());
 
+    if (!isNew) {
+        const std::optional<PosUser> current = a->currentUser();
+        if (current && current->id == _selected->id && a->hasPermission(kManageUsers) && !permissions.manageUsers) {
+            refuse(QStringLiteral("Vous ne pouvez pas retirer votre propre permission « Gérer les comptes utilisateurs et permissions »."));
+            return false;
+        }
+        if (!checkNotChangedElsewhere())
+            return false;
+    }
+
     PosUser record;
     if (!isNew && pin.isEmpty()) {
         record = *_selected;
@@ -313,16 +341,6 @@ bool SettingsUsersEditor::saveUser(bool silent)
     record.isActive = _active;
     record.permissions = permissions;
     record.pin.clear();
-
-    if (!isNew) {
-        const std::optional<PosUser> current = a->currentUser();
-        if (current && current->id == record.id && a->hasPermission(kManageUsers) && !record.permissions.manageUsers) {
-            refuse(QStringLiteral("Vous ne pouvez pas retirer votre propre permission « Gérer les comptes utilisateurs et permissions »."));
-            return false;
-        }
-        if (!checkNotChangedElsewhere())
-            return false;
-    }
 
     QPointer<QuillonSettingsDialog> dialog(&_dialog);
     try {

@@ -302,15 +302,21 @@ TEST_F(SettingsUsersTest, AnOperatorChangedOrDeletedOnAnotherStationIsNeitherOve
     // Another station renames her meanwhile.
     PosUser elsewhere = people.stored(saraId);
     elsewhere.name = QStringLiteral("Sara B.");
+    elsewhere.isActive = false;
+    elsewhere.nfcBadgeUid = QStringLiteral("04A1B2C3");
     db().people().updateUser(elsewhere);
     tapRow(QStringLiteral("settingsPermission_cashInOut"));
     click(QStringLiteral("settingsUserSave"));
     EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Cet utilisateur a été modifié sur un autre poste entre-temps. Vérifiez puis enregistrez à nouveau."));
     EXPECT_EQ(people.stored(saraId).name, QStringLiteral("Sara B."));
     EXPECT_FALSE(people.stored(saraId).permissions.cashInOut);
-    // Knowing it, a second press stores the edit.
+    // Knowing it, a second press stores the edit, and only it: the new name, the account
+    // switched off and the badge given there stay.
     click(QStringLiteral("settingsUserSave"));
     EXPECT_TRUE(people.stored(saraId).permissions.cashInOut);
+    EXPECT_EQ(people.stored(saraId).name, QStringLiteral("Sara B."));
+    EXPECT_FALSE(people.stored(saraId).isActive);
+    EXPECT_EQ(people.stored(saraId).nfcBadgeUid, std::optional<QString>(QStringLiteral("04A1B2C3")));
 
     // Then it is deleted elsewhere: saving does not bring it back.
     tapRow(QStringLiteral("settingsPermission_viewXReport"));
