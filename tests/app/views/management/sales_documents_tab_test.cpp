@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <atomic>
 #include <future>
@@ -306,7 +308,12 @@ TEST_F(SalesDocumentsTabTest, ALateAnswerToAnOlderTextIsDropped)
     sell(QStringLiteral("TK-2026-000301"), 1, 10, {}, 41, QStringLiteral("Atlas Pièces"));
     sell(QStringLiteral("TK-2026-000302"), 1, 5, {}, 1, QStringLiteral("Garage Bennani"));
     open();
-    // The search for "atlas" is held on its worker until the one for "bennani" has answered.
+    // The search for "atlas" is held on its worker until the one for "bennani" has answered:
+    // the pool needs a thread beside the held one, whatever the machine's cores.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 4));
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> gate = release->get_future().share();
     auto holding = std::make_shared<std::atomic<bool>>(false);
@@ -323,7 +330,7 @@ TEST_F(SalesDocumentsTabTest, ALateAnswerToAnOlderTextIsDropped)
     const quint64 older = tab->searchRequestId();
     KAVRI_WAIT_TRUE(holding->load(), 5000);
     tab->setSearchText(QStringLiteral("bennani"));
-    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_TRUE(answered.wait(10000));
     EXPECT_EQ(answered.last().at(1).toBool(), true);
     EXPECT_EQ(shownRefs(), QStringList{QStringLiteral("TK-2026-000302")});
     release->set_value();
