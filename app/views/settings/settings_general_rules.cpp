@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "providers/settings_provider.h"
+#include "views/setup/setup_operating_mode_labels.h"
 
 namespace SettingsGeneralRules {
 
@@ -37,19 +38,7 @@ QString activeCurrencySymbol(const QString& currencyDraft, const SettingsProvide
 
 QString presetLabel(PosOperatingMode mode)
 {
-    switch (mode) {
-    case PosOperatingMode::retail:
-        return QStringLiteral("Commerce Général / Retail");
-    case PosOperatingMode::supermarket:
-        return QStringLiteral("Supermarché / Supérette");
-    case PosOperatingMode::restaurant:
-        return QStringLiteral("Restaurant / Service à Table");
-    case PosOperatingMode::fastFood:
-        return QStringLiteral("Fast-Food / Vente à Emporter");
-    case PosOperatingMode::autoParts:
-        return QStringLiteral("Pièces Automobiles (Comptoir)");
-    }
-    return QString();
+    return SetupOperatingModeLabels::label(mode);
 }
 
 QString ticketBadge(const QString& stationCode, int year)
