@@ -156,7 +156,9 @@ void RefundDialog::autoSearch()
             playBeep(this);
             loadWithRefunds(*found);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Not shown: the text may still be being typed; "Rechercher" reports a failure.
+        qWarning().noquote() << "[RefundDialog] automatic ticket search failed:" << error.what();
     }
 }
 
