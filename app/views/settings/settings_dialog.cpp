@@ -21,6 +21,14 @@
 #include "providers/settings_provider.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/settings/settings_about_tab.h"
+#include "views/settings/settings_sales_tab.h"
+#include "views/settings/settings_catalogue_tab.h"
+#include "views/settings/settings_scale_tab.h"
+#include "views/settings/settings_display_tab.h"
+#include "views/settings/settings_email_tab.h"
+#include "views/settings/settings_printing_tab.h"
+#include "views/settings/settings_data_tab.h"
+#include "views/settings/settings_backups_tab.h"
 #include "views/settings/settings_general_tab.h"
 #include "views/settings/settings_rail.h"
 #include "views/settings/settings_users_editor.h"
@@ -50,7 +58,7 @@ QList<QuillonSettingsDialog::TabEntry> QuillonSettingsDialog::tabEntries()
 
 bool QuillonSettingsDialog::isTabAvailable(int index)
 {
-    return index == kGeneralTab || index == kUsersTab || index == kAboutTab;
+    return index != kRestaurantTab;
 }
 
 QuillonSettingsDialog::Layout QuillonSettingsDialog::layoutFor(QSize screen, int keyboardInset)
@@ -266,6 +274,22 @@ QWidget* QuillonSettingsDialog::buildRightContent(int index)
         return new SettingsGeneralTab(*this, _scroll);
     case kUsersTab:
         return new SettingsUsersTab(*this, _scroll);
+    case kSalesTab:
+        return new SettingsSalesTab(*this, _scroll);
+    case kCatalogueTab:
+        return new SettingsCatalogueTab(*this, _scroll);
+    case kScaleTab:
+        return new SettingsScaleTab(*this, _scroll);
+    case kDisplayTab:
+        return new SettingsDisplayTab(*this, _scroll);
+    case kEmailTab:
+        return new SettingsEmailTab(*this, _scroll);
+    case kPrintingTab:
+        return new SettingsPrintingTab(*this, _scroll);
+    case kDataTab:
+        return new SettingsDataTab(*this, _scroll);
+    case kBackupsTab:
+        return new SettingsBackupsTab(*this, _scroll);
     case kAboutTab:
         if (RootHolders* holders = RootHolders::of(this))
             return new SettingsAboutTab(holders->updates(), _scroll);

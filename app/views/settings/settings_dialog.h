@@ -33,8 +33,16 @@ class QuillonSettingsDialog : public QDialog {
 public:
     static constexpr int kGeneralTab = 0;
     static constexpr int kSalesTab = 1;
+    static constexpr int kCatalogueTab = 2;
+    static constexpr int kScaleTab = 3;
+    static constexpr int kDisplayTab = 4;
+    static constexpr int kEmailTab = 5;
+    static constexpr int kPrintingTab = 6;
+    static constexpr int kDataTab = 7;
     static constexpr int kUsersTab = 8;
     static constexpr int kAboutTab = 10;
+    static constexpr int kRestaurantTab = 11;
+    static constexpr int kBackupsTab = 12;
 
     struct TabEntry {
         int index = 0;
@@ -121,6 +129,8 @@ private:
     // stops the save.
     bool saveUsersStep();
     bool supervisorPinAcceptable();
+    // The tabs' own checks; the first refusal shows its tab and stops the save.
+    bool tabsAcceptSave();
 
     QPointer<SettingsProvider> _settings;
     SettingsWorkingCopy _draft;

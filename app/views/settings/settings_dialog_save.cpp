@@ -44,7 +44,7 @@ void QuillonSettingsDialog::saveSettings()
             return;
         _canChangeSettings = true;
     }
-    if (!supervisorPinAcceptable())
+    if (!supervisorPinAcceptable() || !tabsAcceptSave())
         return;
     _draft.readThresholdText();
     _saving = true;
@@ -77,6 +77,32 @@ bool QuillonSettingsDialog::saveUsersStep()
     const bool pending = editor.isCreating() ? (_selectedNavIndex == kUsersTab && _userSubTab == 0) || !editor.pin().isEmpty()
                                              : editor.hasUnsavedUserChanges();
     return !pending || editor.saveUser(true);
+}
+
+bool QuillonSettingsDialog::tabsAcceptSave()
+{
+    const QList<QPair<int, QString>> refusals = {
+        { kSalesTab, _draft.sales.refusal(*_settings) },
+        { kCatalogueTab, _draft.catalogue.refusal(*_settings) },
+        { kScaleTab, _draft.scale.refusal(*_settings) },
+        { kDisplayTab, _draft.display.refusal(*_settings) },
+        { kEmailTab, _draft.email.refusal(*_settings) },
+        { kPrintingTab, _draft.printing.refusal(*_settings) },
+        { kDataTab, _draft.data.refusal(*_settings) },
+        { kBackupsTab, _draft.backups.refusal(*_settings) },
+    };
+    for (const auto& [tab, message] : refusals) {
+        if (message.isEmpty())
+            continue;
+        playError(this);
+        QPointer<QuillonSettingsDialog> self(this);
+        if (_selectedNavIndex != tab)
+            showTab(tab);
+        if (self)
+            showMessage(message, true, 5000);
+        return false;
+    }
+    return true;
 }
 
 bool QuillonSettingsDialog::supervisorPinAcceptable()
@@ -155,6 +181,16 @@ void QuillonSettingsDialog::runSave()
                 mesh.stopClient();
                 mesh.startClient(master.isEmpty() ? std::nullopt : std::optional<QString>(master));
             }
+        }
+        if (holders) {
+            _draft.sales.afterSave(*holders);
+            _draft.catalogue.afterSave(*holders);
+            _draft.scale.afterSave(*holders);
+            _draft.display.afterSave(*holders);
+            _draft.email.afterSave(*holders);
+            _draft.printing.afterSave(*holders);
+            _draft.data.afterSave(*holders);
+            _draft.backups.afterSave(*holders);
         }
     } catch (const std::exception& error) {
         // What was done before the failure stays done; the window stays open to try again.

@@ -51,6 +51,14 @@ SettingsWorkingCopy SettingsWorkingCopy::load(const SettingsProvider& settings, 
     const bool rules[5] = { copy.managerPinRequiredOnVoidOrder, copy.managerPinRequiredOnVoidItem, copy.managerPinRequiredOnPriceChange,
                             copy.managerPinRequiredOnRefund, copy.managerPinRequiredOnOpenDrawer };
     std::copy(std::begin(rules), std::end(rules), std::begin(copy._initialCashierRules));
+    copy.sales = SettingsSalesDraft::load(settings);
+    copy.catalogue = SettingsCatalogueDraft::load(settings);
+    copy.scale = SettingsScaleDraft::load(settings);
+    copy.display = SettingsDisplayDraft::load(settings);
+    copy.email = SettingsEmailDraft::load(settings);
+    copy.printing = SettingsPrintingDraft::load(settings);
+    copy.data = SettingsDataDraft::load(settings);
+    copy.backups = SettingsBackupsDraft::load(settings);
     return copy;
 }
 
@@ -111,6 +119,14 @@ SettingsUpdate SettingsWorkingCopy::toUpdate() const
     if (supervisorPinEdited)
         u.supervisorPin = supervisorPin.trimmed();
     u.managerPinRequiredOnVoid = managerPinRequiredOnVoidOrder || managerPinRequiredOnVoidItem;
+    sales.addTo(u);
+    catalogue.addTo(u);
+    scale.addTo(u);
+    display.addTo(u);
+    email.addTo(u);
+    printing.addTo(u);
+    data.addTo(u);
+    backups.addTo(u);
     return u;
 }
 

@@ -4,6 +4,14 @@
 
 #include "core/services/station_settings_enums.h"
 #include "providers/settings_provider_update.h"
+#include "views/settings/settings_sales_draft.h"
+#include "views/settings/settings_catalogue_draft.h"
+#include "views/settings/settings_scale_draft.h"
+#include "views/settings/settings_display_draft.h"
+#include "views/settings/settings_email_draft.h"
+#include "views/settings/settings_printing_draft.h"
+#include "views/settings/settings_data_draft.h"
+#include "views/settings/settings_backups_draft.h"
 
 class KavriLocaleController;
 class SettingsProvider;
@@ -61,6 +69,16 @@ struct SettingsWorkingCopy {
     // leaves the stored PIN as it is.
     QString supervisorPin;
     bool supervisorPinEdited = false;
+
+    // The other tabs, each in its own draft.
+    SettingsSalesDraft sales;
+    SettingsCatalogueDraft catalogue;
+    SettingsScaleDraft scale;
+    SettingsDisplayDraft display;
+    SettingsEmailDraft email;
+    SettingsPrintingDraft printing;
+    SettingsDataDraft data;
+    SettingsBackupsDraft backups;
 
     // As loaded.
     bool _initialDarkMode = true;

@@ -208,9 +208,10 @@ TEST_F(SettingsDialogTest, WithoutThePermissionARefusalClosesTheWindowAndAGrantI
 TEST_F(SettingsDialogTest, TabsWithoutAScreenHereSaySoAndEveryTabIsPictured)
 {
     login(QStringLiteral("admin"), QStringLiteral("4826"));
-    open(QuillonSettingsDialog::kSalesTab);
+    open(QuillonSettingsDialog::kGeneralTab);
+    EXPECT_TRUE(dialog->navigateToTab(QuillonSettingsDialog::kRestaurantTab));
     EXPECT_EQ(in<QLabel>(QStringLiteral("settingsTabUnavailableText"))->text(), QStringLiteral("Écran non disponible sur ce poste."));
-    EXPECT_EQ(dialog->rail()->selected(), QuillonSettingsDialog::kSalesTab);
+    EXPECT_EQ(dialog->rail()->selected(), QuillonSettingsDialog::kRestaurantTab);
     picture(dialog, QStringLiteral("settings_unavailable_tab_wide"));
     EXPECT_TRUE(dialog->navigateToTab(42));
     EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("settingsTabUnavailable")), nullptr);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class RootHolders;
+class SettingsProvider;
+struct SettingsUpdate;
+
+// What 7 "Base de données & Sync" edits before "Enregistrer", and what its values change outside the store
+// once saved.
+struct SettingsDataDraft {
+    static SettingsDataDraft load(const SettingsProvider& settings);
+    // Every value above under its argument of SettingsProvider::saveSettings.
+    void addTo(SettingsUpdate& update) const;
+    // Asked before anything is written: a French message stops the save and shows this tab.
+    QString refusal(const SettingsProvider& settings) const;
+    // Once the store holds the values.
+    void afterSave(RootHolders& holders) const;
+};
