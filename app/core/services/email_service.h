@@ -58,6 +58,19 @@ public:
     // "€" for EUR, "$" for USD, else the setting trimmed, "DH" when empty.
     static QString _currencySymbol(const QString& currency);
 
+    // The form of an address: no at sign nor space on either side of the one at sign, and a dot
+    // with text on both sides after it.
+    static bool isValidEmail(const QString& text);
+    // One real message that proves an account before it is saved. A blank recipient becomes the
+    // user when that is an address, else `savedCompanyEmail`; the password is used as given.
+    static QFuture<EmailSendResult> testSmtpConnection(const QString& storeName, const QString& host, const QString& password, int port,
+                                                       const QString& recipient, bool ssl, const QString& user,
+                                                       const QString& savedCompanyEmail = QString());
+    // The message testSmtpConnection sends, at `now`; none with the refusal when no recipient holds.
+    static SmtpMessage buildSmtpTestMessage(const QString& storeName, const QString& host, const QString& password, int port,
+                                            const QString& recipient, bool ssl, const QString& user, const QString& savedCompanyEmail,
+                                            const QDateTime& now, QString* refusal);
+
     static QFuture<EmailSendResult> sendSmtpEmail(const SmtpMessage& message);
     // The same conversation, blocking the calling thread (a worker's).
     static EmailSendResult sendSmtpEmailBlocking(const SmtpMessage& message);

@@ -5,13 +5,22 @@
 
 SettingsDisplayDraft SettingsDisplayDraft::load(const SettingsProvider& settings)
 {
-    Q_UNUSED(settings);
-    return {};
+    SettingsDisplayDraft draft;
+    draft.customerDisplayEnabled = settings.customerDisplayEnabled();
+    draft.customerDisplayPort = settings.customerDisplayPort();
+    draft.customerDisplayLine1 = settings.customerDisplayLine1();
+    draft.customerDisplayLine2 = settings.customerDisplayLine2();
+    draft.customerDisplayFormat = settings.customerDisplayFormat();
+    return draft;
 }
 
 void SettingsDisplayDraft::addTo(SettingsUpdate& update) const
 {
-    Q_UNUSED(update);
+    update.customerDisplayEnabled = customerDisplayEnabled;
+    update.customerDisplayPort = customerDisplayPort.trimmed();
+    update.customerDisplayLine1 = customerDisplayLine1.trimmed();
+    update.customerDisplayLine2 = customerDisplayLine2.trimmed();
+    update.customerDisplayFormat = customerDisplayFormat;
 }
 
 QString SettingsDisplayDraft::refusal(const SettingsProvider& settings) const
