@@ -39,12 +39,12 @@ SmtpMessage EmailService::buildSmtpTestMessage(const QString& storeName, const Q
     message.recipient = to;
     message.subject = QStringLiteral("Test Messagerie Kavri POS - ") + subjectName;
     message.plainText = QStringLiteral("Bonjour,\n\nCeci est un e-mail de test réel envoyé depuis Kavri POS (") + store + QStringLiteral(") le ") + when
-        + QStringLiteral(".\nVotre configuration SMTP (") + where + QStringLiteral(") est opérationnelle pour l'envoi des tickets clients.");
+        + QStringLiteral(".\nVotre configuration SMTP (") + where + QStringLiteral(") est opérationnelle pour l'envoi des tickets clients.\n");
     const auto esc = [](const QString& text) { return ReceiptLineHelpers::_escapeHtml(text); };
-    message.html = QStringLiteral("<html><body style=\"font-family: sans-serif;\"><h2>Configuration SMTP Opérationnelle</h2>")
-        + QStringLiteral("<p><strong>") + esc(shownName) + QStringLiteral("</strong></p>")
-        + QStringLiteral("<p>Serveur : ") + esc(message.host) + QStringLiteral(" (port ") + QString::number(port) + QStringLiteral(")</p>")
-        + QStringLiteral("<p>Date du test : ") + esc(when) + QStringLiteral("</p></body></html>");
+    message.html = QStringLiteral("<html><body style=\"font-family: sans-serif;\"><div style=\"border: 1px solid #d0d7de; border-radius: 8px; padding: 16px;\">")
+        + QStringLiteral("<h2>Configuration SMTP Opérationnelle</h2><p>Cet e-mail confirme que <strong>") + esc(shownName)
+        + QStringLiteral("</strong> est connecté à votre serveur SMTP <code>") + esc(message.host) + u':' + QString::number(port)
+        + QStringLiteral("</code>.</p><p style=\"font-size: 12px;\">Date du test : ") + esc(when) + QStringLiteral("</p></div></body></html>");
     return message;
 }
 

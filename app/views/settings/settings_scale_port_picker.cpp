@@ -76,8 +76,13 @@ void SettingsPortPicker::refresh()
 
 void SettingsPortPicker::rebuildChips()
 {
+    // A chip's tap rebuilds the chips from inside its own clicked signal: it goes once that returns.
     while (QLayoutItem* item = _chipLine->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* chip = item->widget()) {
+            chip->hide();
+            chip->setParent(nullptr);
+            chip->deleteLater();
+        }
         delete item;
     }
     const QString current = _port->trimmed();

@@ -124,9 +124,11 @@ TEST(SettingsEmailTestMessage, TheStoreNameAndHostAreEscapedAndABlankRecipientFa
     EXPECT_EQ(m.senderAddress, QStringLiteral("caisse@atlas.ma"));
     EXPECT_EQ(m.password, QStringLiteral(" secret "));
     EXPECT_EQ(m.subject, QStringLiteral("Test Messagerie Kavri POS - <Atlas & Fils>"));
-    EXPECT_TRUE(m.plainText.contains(QStringLiteral("(<Atlas & Fils>) le 14/03/2026 09:26:53.")));
-    EXPECT_TRUE(m.plainText.contains(QStringLiteral("Votre configuration SMTP (smtp.test:587) est opérationnelle")));
-    EXPECT_TRUE(m.html.contains(QStringLiteral("&lt;Atlas &amp; Fils&gt;")));
+    EXPECT_EQ(m.plainText, QStringLiteral("Bonjour,\n\nCeci est un e-mail de test réel envoyé depuis Kavri POS (<Atlas & Fils>) le 14/03/2026 09:26:53.\n"
+                                          "Votre configuration SMTP (smtp.test:587) est opérationnelle pour l'envoi des tickets clients.\n"));
+    EXPECT_TRUE(m.html.contains(QStringLiteral("Cet e-mail confirme que <strong>&lt;Atlas &amp; Fils&gt;</strong> est connecté à votre serveur SMTP "
+                                               "<code>smtp.test:587</code>.")));
+    EXPECT_TRUE(m.html.contains(QStringLiteral("Date du test : 14&#47;03&#47;2026 09:26:53")));
     EXPECT_FALSE(m.html.contains(QStringLiteral("<Atlas")));
     EXPECT_FALSE(m.plainText.contains(QStringLiteral("secret")));
 
@@ -226,7 +228,7 @@ TEST_F(SettingsEmailTabTest, AnEmptyRecipientTakesTheStoreEmailAndARealMessageIs
     // The password went as typed, spaces included.
     const QByteArray login = QByteArray(1, '\0') + "caisse@atlas.ma" + QByteArray(1, '\0') + " s3cret ";
     EXPECT_TRUE(smtp.commands.contains(QStringLiteral("AUTH PLAIN ") + QString::fromLatin1(login.toBase64())));
-    EXPECT_TRUE(smtp.data.contains("Test Messagerie Kavri POS - Atlas") || smtp.data.contains("=?UTF-8?"));
+    EXPECT_TRUE(smtp.data.contains("Subject: Test Messagerie Kavri POS - Atlas"));
     EXPECT_FALSE(box->text().contains(QStringLiteral("s3cret")));
     picture(dialog->tabContent(), QStringLiteral("settings_email_test_sent"));
 

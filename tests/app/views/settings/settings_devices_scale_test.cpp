@@ -173,8 +173,8 @@ TEST_F(SettingsScaleTabTest, ALateDetectionAfterTheWindowClosedIsDropped)
     click(QStringLiteral("settings_scale_port_field_detect"));
     cancel();
     release = true;
-    QThreadPool::globalInstance()->waitForDone(5000);
-    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    // Only the answer clears the flag: it came, and was dropped.
+    KAVRI_WAIT_TRUE(!dialog->draft().scale.session.detecting, 5000);
     EXPECT_TRUE(dialog->draft().scale.scalePort.isEmpty());
     EXPECT_TRUE(dialog->draft().scale.session.detectedPorts.isEmpty());
 }
