@@ -101,6 +101,8 @@ public:
     // The store network of this station, for the screens that pair it or show its state.
     LanMeshService& mesh() const { return *_services.mesh; }
     AdminRecoveryService& recovery() const { return *_services.recovery; }
+    // The backups of the tenant database, for the screens that make, list or restore them.
+    BackupService& backups() const { return *_services.backups; }
 
     // Whether a created-on-first-use holder exists yet.
     bool hasCart() const { return bool(_cart); }

@@ -81,6 +81,10 @@ public:
     // Reads the stored mode into mode() and announces it.
     void loadMode();
     TpeLinkSettings linkSettings() const;
+    // The link values the settings window hands back after its save; a value equal to the one in
+    // force is not written again, so an untouched link leaves the preferences as they were.
+    void saveNetworkConfig(const QString& currencyCode, const QString& ipAddress, int port, int timeoutSeconds);
+    void saveSerialConfig(int baudRate, const QString& serialPort);
 
     QFuture<TpeTransactionResult> processPayment(double amount);
 

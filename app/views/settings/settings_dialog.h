@@ -94,6 +94,8 @@ public:
     bool canChangeSettings() const { return _canChangeSettings; }
     bool canManageUsers() const { return _canManageUsers; }
     bool isSaved() const { return _settingsSaved; }
+    // After an action that replaced the stored settings (a reset): leaving keeps them as they are.
+    void markSaved() { _settingsSaved = true; }
     bool isSaving() const { return _saving; }
     const Layout& currentLayout() const { return _layout; }
     SettingsWorkingCopy& draft() { return _draft; }
@@ -140,7 +142,7 @@ private:
     bool _canManageUsers = false;
     bool _canChangeSettings = false;
     bool _settingsSaved = false;
-    // Articles the save brought to 0 % VAT while VAT is off (added since the last save).
+    // Articles the save's VAT step changed.
     int _vatChangedCount = 0;
     bool _previewsRolledBack = false;
     bool _saving = false;

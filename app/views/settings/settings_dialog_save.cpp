@@ -58,10 +58,7 @@ void QuillonSettingsDialog::saveSettings()
     if (_settingsSaved) {
         QWidget* host = parentWidget();
         accept();
-        const QString message = _vatChangedCount > 0
-            ? QStringLiteral("Paramètres enregistrés — ") + QString::number(_vatChangedCount) + QStringLiteral(" article(s) passés au montant HT (0% TVA)")
-                + (_settings->isDolibarrEnabled() ? QStringLiteral(" et synchronisés avec Kavri ERP") : QString()) + QLatin1Char('.')
-            : QStringLiteral("Tous les paramètres ont été enregistrés avec succès !");
+        const QString message = _draft.catalogue.savedMessage(_vatChangedCount, _settings->isDolibarrEnabled());
         if (host)
             showNotice(host, message, NoticeTone::success, 4000);
         return;
@@ -158,11 +155,12 @@ void QuillonSettingsDialog::runSave()
         }
         // While VAT is off, articles added since (an ERP pull, an import) are brought to 0 % too.
         _vatChangedCount = 0;
-        if (holders && _settings->isVatDisabled()) {
+        if (holders && _draft.catalogue.appliesVatOnSave()) {
+            const double rate = _draft.catalogue.vatRateToApply();
             if (holders->hasCatalog()) {
-                _vatChangedCount = holders->catalog().applyGlobalVatRate(0);
+                _vatChangedCount = holders->catalog().applyGlobalVatRate(rate);
             } else {
-                _vatChangedCount = int(holders->database().catalog().applyVatRateToAllProducts(0).size());
+                _vatChangedCount = int(holders->database().catalog().applyVatRateToAllProducts(rate).size());
                 if (_vatChangedCount > 0 && _settings->isDolibarrEnabled())
                     holders->erp().processSyncQueueAsync();
             }

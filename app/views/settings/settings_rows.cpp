@@ -150,7 +150,7 @@ TextField textField(const QString& label, const QString& text, const TextFieldOp
         QObject::connect(parts.field, &QLineEdit::returnPressed, parts.field, options.onSubmitted);
     caption->setBuddy(parts.field);
     column->addWidget(parts.field);
-    new FieldTap(parts.field, { parts.field, keyboardHint(label), options.isNumeric, options.obscureText, true });
+    new FieldTap(parts.field, { parts.field, options.hint.isEmpty() ? keyboardHint(label) : options.hint, options.isNumeric, options.obscureText, true });
     return parts;
 }
 

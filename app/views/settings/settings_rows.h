@@ -29,6 +29,7 @@ struct TextFieldOptions {
     bool obscureText = false;
     bool isNumeric = false;
     std::function<void()> onSubmitted;
+    QString hint;              // the on-screen keyboard's hint; empty: keyboardHint(label)
 };
 // Label with its bulb above a field of at least 48; a tap brings the on-screen keyboard up on
 // it with the label as hint (keyboardHint).
