@@ -26,6 +26,7 @@
 #include "views/settings/settings_scale_tab.h"
 #include "views/settings/settings_display_tab.h"
 #include "views/settings/settings_email_tab.h"
+#include "views/settings/settings_printing_actions.h"
 #include "views/settings/settings_printing_tab.h"
 #include "views/settings/settings_data_tab.h"
 #include "views/settings/settings_backups_tab.h"
@@ -97,6 +98,7 @@ QuillonSettingsDialog::QuillonSettingsDialog(int initialTab, QWidget* parent)
         _initialKeyboardKeySound = _keyboardProvider->keySoundEnabled();
     }
     _draft = SettingsWorkingCopy::load(*_settings, KavriLocaleController::instance());
+    SettingsPrintingActions::refreshSystemPrinters(*this);
     _usersEditor = new SettingsUsersEditor(*this);
     buildFrame();
     showTab(_selectedNavIndex);

@@ -2,9 +2,15 @@
 
 #include <QWidget>
 
+#include "views/widgets/deferred_redraw.h"
+
+class QVBoxLayout;
 class QuillonSettingsDialog;
 
-// Tab 6 "Impression & Tickets": edits the window's working copy.
+// Tab 6 "Impression & Tickets": the receipt printer and its connection, the behaviour after a
+// sale, the logo, header and footer and the mentions of the receipt; its tests and detections
+// act at once with the unsaved drafts. Everything it shows is in the window's working copy, so
+// it is built again from there after each change that adds or removes a block.
 class SettingsPrintingTab : public QWidget {
     Q_OBJECT
 
@@ -12,6 +18,21 @@ public:
     SettingsPrintingTab(QuillonSettingsDialog& dialog, QWidget* parent);
     ~SettingsPrintingTab() override;
 
+    // Builds the tab again once the current event is over (a test ended, a list came back, a
+    // block appears or goes); the focused field keeps its focus and cursor.
+    void refreshState();
+
 private:
+    void rebuild();
+    QWidget* buildBody();
+    void buildPrinter(QVBoxLayout* column, QWidget* body);
+    void buildAfterSale(QVBoxLayout* column, QWidget* body);
+    void buildLogo(QVBoxLayout* column, QWidget* body);
+    void buildMentions(QVBoxLayout* column, QWidget* body);
+    void addSwitch(QVBoxLayout* column, QWidget* body, const QString& label, bool* value, const QString& key, bool redraw = false);
+
     QuillonSettingsDialog& _dialog;
+    QVBoxLayout* _column = nullptr;
+    QWidget* _body = nullptr;
+    DeferredRedraw _redraw;
 };

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "../widgets/cart_panel_fixture.h"
+#include "config/settings_wiring.h"
+#include "core/hardware/printer_service.h"
+#include "core/platform/platform_channels.h"
+#include "core/services/kavri_locale_controller.h"
+#include "loopback_devices.h"
+#include "views/settings/settings_dialog.h"
+#include "views/settings/settings_printing_actions.h"
+#include "views/widgets/toggle_switch.h"
+
+// The host's file picker, answering with one path.
+class ChosenLogo : public PlatformChannelHandler {
+public:
+    QString path;
+    QVariantMap lastArguments;
+    PlatformReply handle(const QString&, const QVariantMap& arguments) override
+    {
+        lastArguments = arguments;
+        return PlatformReply::ok(path);
+    }
+};
+
+// Tab 6 over a real store, the real printer service wired to it, a queue lister of our own,
+// a device folder in a temporary folder, and printers on 127.0.0.1.
+class SettingsPrintingTabTest : public CartViewTest {
+protected:
+    QPointer<QuillonSettingsDialog> dialog;
+    std::unique_ptr<SettingsWiring> wiring;
+    QTemporaryDir tools;
+    QDir dev;
+
+    void SetUp() override
+    {
+        CartViewTest::SetUp();
+        ASSERT_TRUE(tools.isValid());
+        wiring = std::make_unique<SettingsWiring>(*settings);
+        wiring->installIntoServices(nullptr, nullptr, nullptr);
+        setQueues({}, QString());
+        dev = QDir(tools.filePath(QStringLiteral("dev")));
+        ASSERT_TRUE(dev.mkpath(QStringLiteral("usb")));
+        SettingsPrintingActions::setDeviceFolder(dev.path());
+        PrinterService::instance().setUsbDeviceFolder(dev.filePath(QStringLiteral("usb")));
+        login(QStringLiteral("admin"), QStringLiteral("4826"));
+    }
+
+    void TearDown() override
+    {
+        delete dialog;
+        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
+        PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::fileSelector), nullptr);
+        SettingsPrintingActions::setDeviceFolder(QStringLiteral("/dev"));
+        PrinterService::instance().setUsbDeviceFolder(QStringLiteral("/dev/usb"));
+        PrinterService::instance().setSpoolerPrograms(QStringLiteral("lp"), QStringLiteral("lpstat"));
+        wiring->removeFromServices();
+        CartViewTest::TearDown();
+    }
+
+    // The spooler lists `queues` (with `defaultQueue` as the default when not empty).
+    void setQueues(const QStringList& queues, const QString& defaultQueue)
+    {
+        QString listing;
+        for (const QString& q : queues)
+            listing += QStringLiteral("echo 'printer %1 is idle.  enabled since Jan 1 2026'\n").arg(q);
+        const QString script = QStringLiteral("#!/bin/sh\nif [ \"$1\" = \"-d\" ]; then\n%1\nexit 0\nfi\n%2exit %3\n")
+                                   .arg(defaultQueue.isEmpty() ? QStringLiteral("echo 'no system default destination'")
+                                                               : QStringLiteral("echo 'system default destination: %1'").arg(defaultQueue),
+                                        listing, queues.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString path = tools.filePath(QStringLiteral("lpstat"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(script.toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PrinterService::instance().setSpoolerPrograms(tools.filePath(QStringLiteral("lp")), path);
+    }
+
+    void open(QSize size = QSize(1280, 800))
+    {
+        window->resize(size);
+        window->show();
+        dialog = new QuillonSettingsDialog(QuillonSettingsDialog::kPrintingTab, window.get());
+        dialog->show();
+        ASSERT_TRUE(TestSupport::flushPostedEvents());
+        // The refresh of the system queues that the window starts when it opens.
+        KAVRI_WAIT_TRUE(dialog->draft().printing.transient.systemRefreshes == 0, 5000);
+        TestSupport::settleLayouts();
+    }
+
+    SettingsPrintingDraft& draft() { return dialog->draft().printing; }
+
+    template <typename W = QWidget>
+    W* in(const QString& name)
+    {
+        W* w = dialog->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    bool has(const QString& name) { return dialog->findChild<QWidget*>(name) != nullptr; }
+
+    void settle()
+    {
+        ASSERT_TRUE(TestSupport::flushPostedEvents());
+        ASSERT_TRUE(TestSupport::flushPostedEvents());
+        TestSupport::settleLayouts();
+    }
+    void tap(const QString& name)
+    {
+        QWidget* w = in(name);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+        settle();
+    }
+    void click(const QString& name)
+    {
+        auto* b = in<QPushButton>(name);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+    void choose(const QString& box, const QString& value)
+    {
+        auto* b = in<QComboBox>(box);
+        ASSERT_NE(b, nullptr);
+        const int index = b->findData(value);
+        ASSERT_GE(index, 0) << value.toStdString();
+        b->setCurrentIndex(index);
+        emit b->activated(index);
+        settle();
+    }
+    bool switchOn(const QString& row) { return in(row)->findChild<ToggleSwitch*>()->isChecked(); }
+    QString resultText() { return has(QStringLiteral("settings_printer_test_message")) ? in<QLabel>(QStringLiteral("settings_printer_test_message"))->text() : QString(); }
+    void waitTestsIdle() { KAVRI_WAIT_TRUE(!draft().transient.anyTestRunning() && has(QStringLiteral("settings_test_printer_btn")) && in<QPushButton>(QStringLiteral("settings_test_printer_btn"))->isEnabled(), 8000); }
+    void pressSave()
+    {
+        QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
+        ASSERT_TRUE(dialog->isSaved());
+    }
+};
