@@ -20,6 +20,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/management/management_context.h"
 #include "views/management/management_header.h"
+#include "views/management/warehouse_management_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "views/widgets/product_grid_notice.h"
@@ -342,8 +343,10 @@ void ManagementDialog::openWarehouseDialog()
                                                             QStringLiteral("stockAudit"));
     if (!who || !self || !isVisible())
         return;
-    // The warehouse screen is not part of this station's build.
-    FloatingNotice::show(this, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+    WarehouseManagementDialog::showOver(this, [self] {
+        if (self)
+            self->_context->loadData(true);
+    });
 }
 
 void ManagementDialog::done(int result)

@@ -24,6 +24,7 @@
 #include "views/management/stock_movements_delegate.h"
 #include "views/management/stock_movements_model.h"
 #include "views/management/stock_transfer_dialog.h"
+#include "views/management/warehouse_management_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -270,8 +271,13 @@ void StockMovementsTab::openTransfer()
 
 void StockMovementsTab::openWarehouses()
 {
-    if (passGate(QStringLiteral("Gestion des Dépôts & Entrepôts"), QStringLiteral("Autorisation requise pour gérer les dépôts et entrepôts.")))
-        sayUnavailable();
+    if (!passGate(QStringLiteral("Gestion des Dépôts & Entrepôts"), QStringLiteral("Autorisation requise pour gérer les dépôts et entrepôts.")))
+        return;
+    QPointer<StockMovementsTab> self(this);
+    WarehouseManagementDialog::showOver(dialogParent(), [self] {
+        if (self)
+            self->_context.loadData(true);
+    });
 }
 
 void StockMovementsTab::sayUnavailable()

@@ -3,6 +3,7 @@
 #include "core/hardware/print_queue_service.h"
 #include "views/management/create_product_dialog.h"
 #include "views/management/management_dialog.h"
+#include "views/management/purchase_order_dialog.h"
 #include "views/refund/refund_dialog.h"
 #include "views/settings/settings_dialog.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
@@ -39,6 +40,8 @@ SalesScreenOpeners standingOpeners()
     openers.refund = &RefundDialog::open;
     openers.isRefundShowing = &RefundDialog::isOpen;
     openers.settings = &QuillonSettingsDialog::open;
+    // The sales screen asked "accessManagement" before; without a PDF callback the history has no PDF button.
+    openers.purchaseOrders = [](QWidget* context) { PurchaseOrderDialog::showOver(context); };
     return openers;
 }
 

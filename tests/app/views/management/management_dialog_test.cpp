@@ -13,6 +13,7 @@
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
 #include "views/management/management_dialog.h"
+#include "views/management/warehouse_management_dialog.h"
 #include "views/management/management_header.h"
 #include "views/management/management_nav.h"
 #include "providers/keyboard_provider.h"
@@ -234,21 +235,22 @@ TEST_F(ManagementDialogTest, TheSessionsGateLetsEitherReportRightThrough)
     }
 }
 
-TEST_F(ManagementDialogTest, TheWarehouseChipIsGatedThenSaysTheScreenIsMissing)
+TEST_F(ManagementDialogTest, TheWarehouseChipIsGatedThenOpensTheWarehouses)
 {
     login(QStringLiteral("cashier"));
     auto dialog = open(1);
     bool asked = false;
+    bool opened = false;
     whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog*) {}, &asked);
     QTest::mouseClick(dialog->header()->warehouseChip(), Qt::LeftButton);
     EXPECT_TRUE(asked);
     EXPECT_EQ(FloatingNotice::current(dialog.get()), nullptr);
 
     login(QStringLiteral("admin"), QStringLiteral("4826"));
+    whenModal<WarehouseManagementDialog>([](WarehouseManagementDialog* shown) { shown->reject(); }, &opened);
     QTest::mouseClick(dialog->header()->warehouseChip(), Qt::LeftButton);
-    FloatingNotice* notice = FloatingNotice::current(dialog.get());
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), QStringLiteral("Écran non disponible sur ce poste."));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(FloatingNotice::current(dialog.get()), nullptr);
 }
 
 TEST_F(ManagementDialogTest, TheWarehouseLabelFollowsTheSettings)
