@@ -11,9 +11,20 @@ MaintenanceStore::MaintenanceStore(PosDatabase& db)
 
 IntegrityCheckResult MaintenanceStore::runIntegrityCheck()
 {
+    return check(false);
+}
+
+IntegrityCheckResult MaintenanceStore::runIntegrityCheckOnReader()
+{
+    return check(true);
+}
+
+IntegrityCheckResult MaintenanceStore::check(bool onReader)
+{
     try {
         // Only the first problem is reported.
-        const QVariant first = _db.writer()->scalar(QStringLiteral("PRAGMA integrity_check"));
+        const ConnectionLease lease = onReader ? _db.reader() : _db.writer();
+        const QVariant first = lease->scalar(QStringLiteral("PRAGMA integrity_check"));
         const QString message = first.isValid() && !first.isNull() ? first.toString() : QStringLiteral("ok");
         return { message, message.trimmed().toLower() == QLatin1String("ok") };
     } catch (const std::exception& error) {

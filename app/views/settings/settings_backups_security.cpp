@@ -203,8 +203,15 @@ QWidget* SettingsBackupsTab::buildAutomationRows(QWidget* parent)
     column->addWidget(_loyaltyPair);
 
     auto* driversLayout = new QHBoxLayout;
-    _drivers = addField(driversLayout, QStringLiteral("Livreurs && plateformes de livraison (séparés par virgule)"), QStringLiteral("backupsDeliveryDrivers"),
-                        QStringLiteral("Liste des livreurs séparés par des virgules"), false, QString(), rows);
+    const QString driversLabel = QStringLiteral("Livreurs & plateformes de livraison (séparés par virgule)");
+    _drivers = addField(driversLayout, driversLabel, QStringLiteral("backupsDeliveryDrivers"), QStringLiteral("Liste des livreurs séparés par des virgules"), false,
+                        QString(), rows);
+    // The caption has the field as buddy, so a lone "&" would read as a shortcut mark; the help
+    // keeps the plain text.
+    for (QLabel* caption : _drivers->parentWidget()->findChildren<QLabel*>()) {
+        if (caption->buddy() == _drivers)
+            caption->setText(QString(driversLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
     _drivers->setPlaceholderText(QStringLiteral("Livreur 1, Livreur 2, Glovo, Jumia Food, Yassir"));
     column->addLayout(driversLayout);
 

@@ -138,10 +138,6 @@ QWidget* SettingsBackupsTab::buildBackupsCard()
         const BackupSnapshotInfo s = _snapshots->snapshotAt(row);
         confirmAndRestoreFile(s.file.absoluteFilePath(), s.fileName);
     });
-    connect(_snapshotsList, &QListView::activated, this, [this](const QModelIndex& index) {
-        const BackupSnapshotInfo s = _snapshots->snapshotAt(index.row());
-        confirmAndRestoreFile(s.file.absoluteFilePath(), s.fileName);
-    });
     return frame;
 }
 
@@ -215,11 +211,14 @@ void SettingsBackupsTab::loadBackupsThen(std::function<void()> then)
 void SettingsBackupsTab::toggleAutoBackup(bool value)
 {
     playClick(this);
-    _autoBackup = value;
-    refreshBackupsCard();
     SettingsUpdate u;
     u.autoBackupEnabled = value;
-    _settings.saveSettings(u);
+    const SettingsResult result = _settings.saveSettings(u);
+    if (result.success)
+        _autoBackup = value;
+    else
+        showSnack(QStringLiteral("Erreur d'enregistrement : ") + result.message, Tone::error);
+    refreshBackupsCard();
 }
 
 void SettingsBackupsTab::pickMirrorDirectory()
@@ -246,7 +245,11 @@ void SettingsBackupsTab::clearMirrorDirectory()
     playClick(this);
     SettingsUpdate u;
     u.autoBackupMirrorDir = QString();
-    _settings.saveSettings(u);
+    const SettingsResult result = _settings.saveSettings(u);
+    if (!result.success) {
+        showSnack(QStringLiteral("Erreur de suppression du dossier : ") + result.message, Tone::error);
+        return;
+    }
     _mirrorDir.clear();
     refreshBackupsCard();
     showSnack(QStringLiteral("Dossier miroir externe retiré."), Tone::neutral);
@@ -285,7 +288,7 @@ void SettingsBackupsTab::runIntegrityCheck()
     setBusy(_integrityButton, _integrityRing, _busyIntegrity, true);
     PosDatabase* db = &_holders.database();
     runAsync<IntegrityCheckResult>(
-        this, [db] { return db->maintenance().runIntegrityCheck(); },
+        this, [db] { return db->maintenance().runIntegrityCheckOnReader(); },
         [this](const QFuture<IntegrityCheckResult>& future) {
             const IntegrityCheckResult result = future.result();
             _integrity = result;

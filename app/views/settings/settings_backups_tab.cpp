@@ -49,7 +49,7 @@ SettingsBackupsTab::~SettingsBackupsTab()
 
 bool SettingsBackupsTab::isBusy() const
 {
-    return _snapshotsLoading || _logsLoading || _busyBackup || _busyIntegrity || _busyRestore || _busyAutomation || _busyRecovery
+    return _snapshotsLoading || _logsLoading || _busyBackup || _busyIntegrity || _checkingRestore || _busyRestore || _busyAutomation || _busyRecovery
         || _busyHashChain || _busyFec || _busyUbl || _busyDiagnostics;
 }
 

@@ -89,7 +89,6 @@ private:
     void refreshAutomationRows();
     void refreshLogBox();
     void setBusy(QPushButton* button, ButtonProgressRing* ring, bool& flag, bool busy);
-    void restoreSucceeded(const BackupOperationResult& result, const QString& displayName);
     void restoreFinished(const QString& message, bool ok);
 
     QuillonSettingsDialog& _dialog;
@@ -106,6 +105,8 @@ private:
     bool _busyBackup = false;
     bool _busyIntegrity = false;
     bool _busyRestore = false;
+    // From a restore request until its file check or its confirmation has ended.
+    bool _checkingRestore = false;
     bool _busyAutomation = false;
     bool _busyRecovery = false;
     bool _busyHashChain = false;

@@ -1,75 +1,7 @@
-#include <gtest/gtest.h>
+#include "settings_backups_panel_fixture.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTimer>
-
-#include "../widgets/cart_panel_fixture.h"
-#include "core/database/audit_store.h"
-#include "core/database/catalog_store.h"
-#include "core/database/maintenance_store.h"
-#include "core/services/admin_recovery_service.h"
-#include "core/services/crash_telemetry_service.h"
-#include "core/services/kavri_locale_controller.h"
-#include "views/settings/settings_backups_format.h"
-#include "views/settings/settings_backups_restore_dialog.h"
-#include "views/settings/settings_backups_snapshot_delegate.h"
-#include "views/settings/settings_backups_tab.h"
-#include "views/settings/settings_dialog.h"
-
-namespace {
-
-// Runs `actions` on the next modal dialog of type T once it comes up, however late (the panel
-// opens its dialogs after a check that runs off the UI thread); gives up after a deadline so
-// that no answer lingers into another test.
-template <typename T>
-QPointer<QTimer> answerModal(std::function<void(T*)> actions, bool* seen = nullptr)
-{
-    auto* poll = new QTimer(qApp);
-    auto deadline = std::make_shared<QElapsedTimer>();
-    deadline->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, actions, seen] {
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog && deadline->elapsed() < 15000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (!dialog)
-            return;
-        if (seen)
-            *seen = true;
-        QPointer<T> guard(dialog);
-        actions(dialog);
-        if (guard && guard->isVisible())
-            QMetaObject::invokeMethod(guard, "reject", Qt::QueuedConnection);
-    });
-    poll->start(5);
-    return poll;
-}
-
-// Answers the next file dialog with `path`, or cancels it when `path` is empty.
-QPointer<QTimer> answerFileDialog(const QString& path, bool* seen = nullptr)
-{
-    return answerModal<QFileDialog>(
-        [path](QFileDialog* files) {
-            if (path.isEmpty())
-                return;
-            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
-        },
-        seen);
-}
-
-} // namespace
+using SettingsBackupsTesting::answerFileDialog;
+using SettingsBackupsTesting::answerModal;
 
 TEST(SettingsBackupsFormatTest, SizesTimesAndTypedNumbersReadAsTheShopExpects)
 {
@@ -90,86 +22,7 @@ TEST(SettingsBackupsFormatTest, SizesTimesAndTypedNumbersReadAsTheShopExpects)
     EXPECT_EQ(shortestDecimal(0.1), QStringLiteral("0.1"));
 }
 
-class SettingsBackupsPanelTest : public CartViewTest {
-protected:
-    QPointer<QuillonSettingsDialog> dialog;
 
-    void SetUp() override
-    {
-        CartViewTest::SetUp();
-        QDir folder = BackupService::getBackupsDirectory();
-        folder.removeRecursively();
-        BackupService::getBackupsDirectory();
-    }
-
-    void TearDown() override
-    {
-        delete dialog;
-        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
-        BackupService::getBackupsDirectory().removeRecursively();
-        CartViewTest::TearDown();
-    }
-
-    SettingsBackupsTab* open(QSize size = QSize(1280, 800))
-    {
-        delete dialog;
-        window->resize(size);
-        window->show();
-        dialog = new QuillonSettingsDialog(QuillonSettingsDialog::kBackupsTab, window.get());
-        dialog->show();
-        EXPECT_TRUE(TestSupport::flushPostedEvents());
-        auto* tab = qobject_cast<SettingsBackupsTab*>(dialog->tabContent());
-        EXPECT_NE(tab, nullptr);
-        if (tab)
-            settle(tab);
-        TestSupport::settleLayouts();
-        return tab;
-    }
-
-    static void settle(SettingsBackupsTab* tab) { EXPECT_TRUE(QTest::qWaitFor([tab] { return !tab->isBusy(); }, 20000)); }
-
-    template <typename W = QWidget>
-    W* in(const QString& name)
-    {
-        W* w = dialog->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-
-    // Clicks the button and waits for the panel to report the action's end.
-    void act(SettingsBackupsTab* tab, const QString& button)
-    {
-        QSignalSpy finished(tab, &SettingsBackupsTab::actionFinished);
-        QTest::mouseClick(in<QPushButton>(button), Qt::LeftButton);
-        if (finished.isEmpty()) {
-            ASSERT_TRUE(finished.wait(20000)) << button.toStdString();
-        }
-        settle(tab);
-    }
-
-    QString message() const { return CartViews::currentNoticeText(dialog); }
-    QString text(const QString& name) { return in<QLabel>(name)->property("plainText").toString(); }
-
-    // A sound copy of the live database in the backups folder, dated `age` seconds ago.
-    QString snapshotFile(int index, int age)
-    {
-        const QString path = BackupService::getBackupsDirectory().filePath(
-            QStringLiteral("kavri_%1_manual_20260101_%2.db").arg(db().activeTenantSlug()).arg(100000 + index));
-        EXPECT_TRUE(db().maintenance().vacuumInto(path));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
-        return path;
-    }
-
-    void tapRestore(int row)
-    {
-        auto* list = in<QListView>(QStringLiteral("backupsSnapshotsList"));
-        const QRect rowRect = list->visualRect(list->model()->index(row, 0));
-        const QRect button = SettingsBackupsSnapshotDelegate::restoreButtonRect(rowRect, list->layoutDirection());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
-    }
-};
 
 TEST_F(SettingsBackupsPanelTest, AnEmptyFolderInvitesAFirstBackupThenTheManualBackupIsListedAndChecked)
 {
@@ -241,7 +94,7 @@ TEST_F(SettingsBackupsPanelTest, ARestoreIsCheckedConfirmedAndJournaledAndAFaile
 
     // Cancelling the confirmation changes nothing.
     QString shownName;
-    answerModal<SettingsBackupsRestoreDialog>([&shownName](SettingsBackupsRestoreDialog* d) {
+    QPointer<QTimer> answer = answerModal<SettingsBackupsRestoreDialog>([&shownName](SettingsBackupsRestoreDialog* d) {
         shownName = d->findChild<QLabel*>(QStringLiteral("backupsRestoreFileName"))->text();
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("backupsRestoreCancel")), Qt::LeftButton);
     });
@@ -251,11 +104,12 @@ TEST_F(SettingsBackupsPanelTest, ARestoreIsCheckedConfirmedAndJournaledAndAFaile
     EXPECT_EQ(shownName, QFileInfo(sound).fileName());
     EXPECT_TRUE(db().catalog().getProductById(902).has_value());
     EXPECT_FALSE(tab->isRestoring());
+    delete answer;
 
     // A file gone between the confirmation and the restore: the restore fails, the data stays.
     const QString copy = sound + QStringLiteral(".keep");
     ASSERT_TRUE(QFile::copy(sound, copy));
-    answerModal<SettingsBackupsRestoreDialog>([&sound](SettingsBackupsRestoreDialog* d) {
+    answer = answerModal<SettingsBackupsRestoreDialog>([&sound](SettingsBackupsRestoreDialog* d) {
         QFile::remove(sound);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("backupsRestoreConfirm")), Qt::LeftButton);
     });
@@ -263,14 +117,15 @@ TEST_F(SettingsBackupsPanelTest, ARestoreIsCheckedConfirmedAndJournaledAndAFaile
     tapRestore(1);
     ASSERT_TRUE(finished.wait(20000));
     settle(tab);
-    EXPECT_FALSE(message().isEmpty());
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Restauration refusée — "))) << message().toStdString();
     EXPECT_TRUE(db().catalog().getProductById(902).has_value());
     EXPECT_TRUE(db().catalog().getProductById(901).has_value());
     EXPECT_FALSE(tab->isRestoring());
+    delete answer;
 
     // Confirmed: the database is the copy again, and the restore is journaled.
     ASSERT_TRUE(QFile::rename(copy, sound));
-    answerModal<SettingsBackupsRestoreDialog>([](SettingsBackupsRestoreDialog* d) {
+    answer = answerModal<SettingsBackupsRestoreDialog>([](SettingsBackupsRestoreDialog* d) {
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("backupsRestoreConfirm")), Qt::LeftButton);
     });
     finished.clear();
@@ -285,6 +140,7 @@ TEST_F(SettingsBackupsPanelTest, ARestoreIsCheckedConfirmedAndJournaledAndAFaile
             && entry.user_name == QStringLiteral("Amina") && entry.entity_type == QStringLiteral("database");
     });
     EXPECT_TRUE(journaled);
+    delete answer;
 }
 
 TEST_F(SettingsBackupsPanelTest, TheAutomationCardStoresItsFieldsAsTheShopTypesThem)
@@ -341,14 +197,16 @@ TEST_F(SettingsBackupsPanelTest, TheMirrorFolderIsChosenClearedAndACancelledPick
     ASSERT_NE(tab, nullptr);
     QTemporaryDir mirror;
     bool seen = false;
-    answerFileDialog(QString(), &seen);
+    QPointer<QTimer> answer = answerFileDialog(QString(), &seen);
     QTest::mouseClick(in<QPushButton>(QStringLiteral("backupsChooseMirror")), Qt::LeftButton);
+    delete answer;
     EXPECT_TRUE(seen);
     EXPECT_TRUE(settings->autoBackupMirrorDir().isEmpty());
     EXPECT_TRUE(message().isEmpty());
 
-    answerFileDialog(mirror.path());
+    answer = answerFileDialog(mirror.path());
     QTest::mouseClick(in<QPushButton>(QStringLiteral("backupsChooseMirror")), Qt::LeftButton);
+    delete answer;
     EXPECT_EQ(QDir(settings->autoBackupMirrorDir()), QDir(mirror.path()));
     EXPECT_TRUE(message().startsWith(QStringLiteral("Dossier miroir enregistré : ")));
     EXPECT_TRUE(in(QStringLiteral("backupsClearMirror"))->isVisible());
@@ -430,13 +288,15 @@ TEST_F(SettingsBackupsPanelTest, TheLogIsShownAndTheReportGetsTxtWhenTypedWithou
     EXPECT_TRUE(in<QPlainTextEdit>(QStringLiteral("backupsLogText"))->toPlainText().contains(QStringLiteral("Test du journal de la caisse")));
 
     QTemporaryDir out;
-    answerFileDialog(out.filePath(QStringLiteral("rapport_support")));
+    QPointer<QTimer> answer = answerFileDialog(out.filePath(QStringLiteral("rapport_support")));
     act(tab, QStringLiteral("backupsExportDiagnostics"));
+    delete answer;
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("rapport_support.txt"))));
     EXPECT_TRUE(message().startsWith(QStringLiteral("Rapport diagnostic exporté : "))) << message().toStdString();
 
-    answerFileDialog(out.filePath(QStringLiteral("rapport.log")));
+    answer = answerFileDialog(out.filePath(QStringLiteral("rapport.log")));
     act(tab, QStringLiteral("backupsExportDiagnostics"));
+    delete answer;
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("rapport.log"))));
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("rapport.log.txt"))));
     picture(dialog, QStringLiteral("settings_backups_diagnostics"));
