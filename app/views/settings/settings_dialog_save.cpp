@@ -133,11 +133,6 @@ void QuillonSettingsDialog::runSave()
                         true, 5000);
             return;
         }
-        if (auth && _draft.cashierRulesChanged()) {
-            auth->applyStoreCashierPolicies(_draft.managerPinRequiredOnVoidOrder, _draft.managerPinRequiredOnVoidItem,
-                                            _draft.managerPinRequiredOnPriceChange, _draft.managerPinRequiredOnRefund,
-                                            _draft.managerPinRequiredOnOpenDrawer);
-        }
         if (holders)
             holders->mesh().broadcastSettingsSnapshot();
         // Against the open database, not the key as it was: a switch that failed at an earlier
@@ -166,6 +161,12 @@ void QuillonSettingsDialog::runSave()
             }
             if (_vatChangedCount > 0)
                 holders->mesh().broadcastSettingsSnapshot();
+        }
+        // After the tenant switch: the rights go to the cashiers of the database now open.
+        if (auth && _draft.cashierRulesChanged()) {
+            auth->applyStoreCashierPolicies(_draft.managerPinRequiredOnVoidOrder, _draft.managerPinRequiredOnVoidItem,
+                                            _draft.managerPinRequiredOnPriceChange, _draft.managerPinRequiredOnRefund,
+                                            _draft.managerPinRequiredOnOpenDrawer);
         }
         if (holders && _draft.roleOrMasterChanged()) {
             LanMeshService& mesh = holders->mesh();

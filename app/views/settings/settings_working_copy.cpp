@@ -73,6 +73,9 @@ void SettingsWorkingCopy::reloadPresetValues(const SettingsProvider& settings)
     autoPrintKitchenTicketOnPayment = settings.autoPrintKitchenTicketOnPayment();
     showDineInCounterOnTv = settings.showDineInCounterOnTv();
     showPaidBadgeOnKds = settings.showPaidBadgeOnKds();
+    catalogue.posLayoutMode = settings.posLayoutMode();
+    catalogue.catalogDisplayMode = settings.catalogDisplayMode();
+    scale.scaleEnabled = settings.scaleEnabled();
 }
 
 SettingsUpdate SettingsWorkingCopy::toUpdate() const

@@ -6,6 +6,7 @@
 #include "settings_sales_fixture.h"
 #include "views/settings/settings_catalogue_draft.h"
 #include "views/settings/settings_choice_card.h"
+#include "views/settings/settings_general_tab.h"
 
 namespace {
 
@@ -225,4 +226,27 @@ TEST_F(SettingsCatalogueTabTest, NarrowAndArabicPictures)
     open(QuillonSettingsDialog::kCatalogueTab);
     tap(in(QStringLiteral("settingsPassagerRow")));
     pictureTab(QStringLiteral("settings_catalogue_arabic_rtl"));
+}
+
+TEST_F(SettingsCatalogueTabTest, ABusinessPresetStoredFromTheGeneralTabIsKeptByTheNextSave)
+{
+    save([](SettingsUpdate& u) {
+        u.posOperatingMode = PosOperatingMode::supermarket;
+        u.posLayoutMode = QStringLiteral("visual");
+        u.catalogDisplayMode = QStringLiteral("categoriesFirst");
+        u.scaleEnabled = false;
+    });
+    open(QuillonSettingsDialog::kGeneralTab);
+    auto* general = dialog->findChild<SettingsGeneralTab*>();
+    ASSERT_NE(general, nullptr);
+    general->applyMetierPreset();
+    settle();
+    const QString layout = settings->posLayoutMode();
+    const QString display = settings->catalogDisplayMode();
+    const bool scale = settings->scaleEnabled();
+    ASSERT_TRUE(layout == u"standard" && display == u"direct" && scale);
+    pressSave();
+    EXPECT_EQ(settings->posLayoutMode(), layout);
+    EXPECT_EQ(settings->catalogDisplayMode(), display);
+    EXPECT_EQ(settings->scaleEnabled(), scale);
 }
