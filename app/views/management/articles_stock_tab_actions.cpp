@@ -16,9 +16,12 @@
 #include "views/management/articles_stock_delegate.h"
 #include "views/management/articles_stock_delete_dialog.h"
 #include "views/management/articles_stock_model.h"
+#include "views/management/bulk_csv_import_dialog.h"
 #include "views/management/create_product_dialog.h"
 #include "views/management/edit_product_dialog.h"
 #include "views/management/management_context.h"
+#include "views/management/options_manager_dialog.h"
+#include "views/management/purchase_order_dialog.h"
 #include "views/management/stock_audit_dialog.h"
 #include "views/management/stock_entry_dialog.h"
 #include "views/management/stock_exit_dialog.h"
@@ -154,17 +157,30 @@ bool ArticlesStockTab::runCreateProductDialog()
 
 void ArticlesStockTab::importCsv()
 {
-    sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    if (!BulkCsvImportDialog::ask(dialogParent()) || !self)
+        return;
+    _context.loadData(true);
+    // The sales screen's catalogue follows; its failure leaves the till on the list it has.
+    if (RootHolders* found = holders(); found && found->hasCatalog() && isVisible())
+        (void)found->catalog().loadCatalog();
 }
 
 void ArticlesStockTab::openPurchaseOrders()
 {
-    sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    PurchaseOrderDialog::showOver(dialogParent());
+    if (!self)
+        return;
+    _context.loadData(true);
+    if (RootHolders* found = holders(); found && found->hasCatalog())
+        (void)found->catalog().loadCatalog();
 }
 
 void ArticlesStockTab::openOptionsManager()
 {
-    sayUnavailable();
+    // What it saves is announced by the database; this window keeps its lists as they are.
+    OptionsManagerDialog::open(dialogParent(), _context);
 }
 
 void ArticlesStockTab::stockEntry()

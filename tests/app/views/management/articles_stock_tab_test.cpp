@@ -18,6 +18,7 @@
 #include "views/management/articles_stock_model.h"
 #include "views/management/articles_stock_tab.h"
 #include "views/management/management_context.h"
+#include "views/management/purchase_order_dialog.h"
 #include "views/management/stock_entry_dialog.h"
 #include "views/management/stock_exit_dialog.h"
 
@@ -428,11 +429,13 @@ TEST_F(ArticlesStockTabTest, WithTheStockRightTheStockDialogsOpenAndTheMissingSc
     login(QStringLiteral("admin"), QStringLiteral("4826"));
     open();
     EXPECT_FALSE(button(QStringLiteral("articlesOptions"))->isVisible());
-    for (const QString& name : {QStringLiteral("articlesImportCsv"), QStringLiteral("articlesPurchaseOrders")}) {
-        CartViews::hideNotice(window.get());
-        button(name)->click();
-        EXPECT_EQ(u8(notice()), u8(QStringLiteral("Écran non disponible sur ce poste."))) << name.toStdString();
-    }
+    bool ordersSeen = false;
+    whenModal<PurchaseOrderDialog>([](PurchaseOrderDialog* d) { d->reject(); }, &ordersSeen);
+    QSignalSpy reloaded(context.get(), &ManagementContext::loadFinished);
+    button(QStringLiteral("articlesPurchaseOrders"))->click();
+    EXPECT_TRUE(ordersSeen);
+    // Closing the orders reloads the window silently.
+    EXPECT_TRUE(reloaded.count() > 0 || reloaded.wait(10000));
     // A stock dialog closed without recording anything reloads nothing.
     CartViews::hideNotice(window.get());
     bool entrySeen = false;
