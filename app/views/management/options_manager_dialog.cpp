@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "config/app_theme.h"
+#include "core/database/pos_database.h"
 #include "views/management/management_list_tab.h"
 #include "views/management/options_manager_group_delegate.h"
 #include "views/management/options_manager_group_model.h"
@@ -87,6 +88,7 @@ OptionsManagerDialog::OptionsManagerDialog(PosDatabase& database, const QList<Mo
     _panes->addWidget(buildRightPane(), 1);
     setBody(body);
     render();
+    connect(&_database, &PosDatabase::onRestaurantUpdated, this, [this] { reloadGroups(); });
 }
 
 OptionsManagerDialog::~OptionsManagerDialog() = default;

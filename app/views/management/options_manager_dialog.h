@@ -27,7 +27,8 @@ class QStackedWidget;
 // The options and supplements manager of a restaurant: the modifier groups on the left, the
 // selected group's options on the right. Every change is saved at once through the
 // hospitality store (one transaction, announced to the other screens and stations), and the
-// lists are then read again from the database, never patched in place. Products and category
+// lists are then read again from the database, never patched in place; they are read again,
+// the selection kept, whenever the restaurant data change elsewhere. Products and category
 // names are read once, when it opens. UI thread only.
 class OptionsManagerDialog : public PosDialogShell {
     Q_OBJECT
@@ -83,6 +84,9 @@ private:
     void applyWidth();
     void render();
     const ModifierGroup* selectedGroup() const;
+    // The group as stored now, the lists read again; none when the read failed or the group is
+    // gone (said so).
+    std::optional<ModifierGroup> reloadedGroup(const QString& id);
     // Saves through the store; a failure says so and returns false.
     bool saveGroup(const ModifierGroup& group);
     bool shown() const { return isVisible(); }

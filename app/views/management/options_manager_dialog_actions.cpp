@@ -17,7 +17,9 @@
 
 // What the manager's buttons do: each change is saved whole through the store and the
 // groups are then read again. A failed read or write stops the action with a red notice and
-// leaves the lists as they were.
+// leaves the lists as they were. While an editor or a confirmation is open, another station or
+// screen may change or delete the group: the change is applied to the group as read again
+// afterwards, never to the copy shown when the editor opened.
 
 using namespace CartViews;
 
@@ -77,6 +79,18 @@ bool OptionsManagerDialog::reloadGroups(const std::optional<QString>& selectId)
     return true;
 }
 
+std::optional<ModifierGroup> OptionsManagerDialog::reloadedGroup(const QString& id)
+{
+    if (!reloadGroups(id))
+        return std::nullopt;
+    const ModifierGroup* group = OptionsManagerRules::findGroup(_groups, id);
+    if (!group) {
+        showNotice(this, QStringLiteral("Ce groupe a été supprimé sur un autre poste."), NoticeTone::warning, kNoticeMs);
+        return std::nullopt;
+    }
+    return *group;
+}
+
 bool OptionsManagerDialog::saveGroup(const ModifierGroup& group)
 {
     try {
@@ -120,8 +134,16 @@ void OptionsManagerDialog::openGroupEditor(const std::optional<ModifierGroup>& e
     const std::optional<ModifierGroup> edited = _groupEditor(this, _categories, _products, existing);
     if (!self || !edited || !shown())
         return;
-    if (saveGroup(*edited))
-        reloadGroups(edited->id);
+    ModifierGroup toSave = *edited;
+    if (existing) {
+        // The editor changes the group's own fields; its options are those stored now.
+        const std::optional<ModifierGroup> fresh = reloadedGroup(existing->id);
+        if (!fresh)
+            return;
+        toSave.modifiers = fresh->modifiers;
+    }
+    if (saveGroup(toSave))
+        reloadGroups(toSave.id);
 }
 
 void OptionsManagerDialog::newGroup()
@@ -166,7 +188,8 @@ void OptionsManagerDialog::addOption()
     const std::optional<ProductModifier> option = OptionsManagerOptionEditor::ask(this, group.id, std::nullopt);
     if (!self || !option || !shown())
         return;
-    if (saveGroup(OptionsManagerRules::withOptionAdded(group, *option)))
+    const std::optional<ModifierGroup> fresh = reloadedGroup(group.id);
+    if (fresh && saveGroup(OptionsManagerRules::withOptionAdded(*fresh, *option)))
         reloadGroups(group.id);
 }
 
@@ -183,7 +206,8 @@ void OptionsManagerDialog::editOption(const QString& optionId)
     const std::optional<ProductModifier> option = OptionsManagerOptionEditor::ask(this, group.id, *existing);
     if (!self || !option || !shown())
         return;
-    if (saveGroup(OptionsManagerRules::withOptionReplaced(group, *option)))
+    const std::optional<ModifierGroup> fresh = reloadedGroup(group.id);
+    if (fresh && saveGroup(OptionsManagerRules::withOptionReplaced(*fresh, *option)))
         reloadGroups(group.id);
 }
 
@@ -201,6 +225,7 @@ void OptionsManagerDialog::deleteOption(const QString& optionId)
                                            QStringLiteral("Cette option sera retirée du groupe \"") + group.name + QStringLiteral("\"."));
     if (!self || !confirmed || !shown())
         return;
-    if (saveGroup(OptionsManagerRules::withOptionRemoved(group, optionId)))
+    const std::optional<ModifierGroup> fresh = reloadedGroup(group.id);
+    if (fresh && saveGroup(OptionsManagerRules::withOptionRemoved(*fresh, optionId)))
         reloadGroups(group.id);
 }

@@ -117,7 +117,7 @@ double readPrice(const QString& text)
     const double value = cleaned.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < 0)
         return 0;
-    return value;
+    return Rounding::cents(value);
 }
 
 int clampMaxQty(qint64 maxQty)

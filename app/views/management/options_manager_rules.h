@@ -42,7 +42,7 @@ std::optional<QString> chooseSelection(const QList<ModifierGroup>& groups, const
 const ModifierGroup* findGroup(const QList<ModifierGroup>& groups, const std::optional<QString>& id);
 
 // The price field's start text ("2.50") and its reading: "," read as ".", trimmed; text that
-// is not a finite number, and a negative one, read 0.
+// is not a finite number, and a negative one, read 0; the rest is rounded to the cent.
 QString priceFieldText(double priceDelta);
 double readPrice(const QString& text);
 // The "Qté Max" choice for a stored quantity, held between 1 and 10.

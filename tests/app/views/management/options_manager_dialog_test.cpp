@@ -279,10 +279,15 @@ TEST_F(OptionsManagerDialogTest, AnUnchangedOptionKeepsItsIdAndPlaceAndAnEditRea
 {
     storeTwoGroups();
     openManager();
-    whenModal<OptionsManagerOptionEditor>([](OptionsManagerOptionEditor* d) { d->save(); });
-    tapOption(0, 0);
-    EXPECT_EQ(optionIds(storedGroup(QStringLiteral("g_sauces"))), (QStringList{QStringLiteral("o_mayo"), QStringLiteral("o_cheddar")}));
-    EXPECT_TRUE(storedGroup(QStringLiteral("g_sauces")).modifiers.first().is_default);
+    const QList<ProductModifier> before = storedGroup(QStringLiteral("g_sauces")).modifiers;
+    for (int row : {0, 1}) {
+        whenModal<OptionsManagerOptionEditor>([](OptionsManagerOptionEditor* d) { d->save(); });
+        tapOption(row, 0);
+        const QList<ProductModifier> after = storedGroup(QStringLiteral("g_sauces")).modifiers;
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after.at(i).toMap(), before.at(i).toMap()) << "row " << row << ", option " << i;
+    }
 
     whenModal<OptionsManagerOptionEditor>([](OptionsManagerOptionEditor* d) {
         EXPECT_EQ(u8(labelText(d, QStringLiteral("posDialogShellTitle"))), u8(QStringLiteral("Modifier l'Option")));
@@ -300,6 +305,144 @@ TEST_F(OptionsManagerDialogTest, AnUnchangedOptionKeepsItsIdAndPlaceAndAnEditRea
     EXPECT_EQ(u8(dialog->optionList()->model()->index(1, 0).data(OptionsManagerOptionModel::PriceTextRole).toString()),
               u8(QStringLiteral("Inclus (") + AppTheme::formatCurrency(0) + u')'));
     EXPECT_FALSE(dialog->optionList()->model()->index(1, 0).data(OptionsManagerOptionModel::PaidRole).toBool());
+}
+
+TEST_F(OptionsManagerDialogTest, EachActionAppliesItsChangeToTheGroupAsChangedElsewhereMeanwhile)
+{
+    storeTwoGroups();
+    openManager();
+    // Another station's change, received while the editor or the confirmation is open.
+    const auto elsewhere = [this](const std::function<void(ModifierGroup&)>& change) {
+        ModifierGroup g = storedGroup(QStringLiteral("g_sauces"));
+        change(g);
+        db().hospitality().saveModifierGroup(g);
+    };
+
+    whenModal<OptionsManagerOptionEditor>([&](OptionsManagerOptionEditor* d) {
+        elsewhere([](ModifierGroup& g) {
+            g.name = QStringLiteral("Sauces du chef");
+            g.modifiers.append(option(QStringLiteral("o_harissa"), g.id, QStringLiteral("Harissa")));
+        });
+        d->nameField()->setText(QStringLiteral("+ Double Cheddar"));
+        d->save();
+    });
+    tapOption(1, 0);
+    ModifierGroup stored = storedGroup(QStringLiteral("g_sauces"));
+    EXPECT_EQ(u8(stored.name), u8(QStringLiteral("Sauces du chef")));
+    EXPECT_EQ(optionIds(stored), (QStringList{QStringLiteral("o_mayo"), QStringLiteral("o_cheddar"), QStringLiteral("o_harissa")}));
+    EXPECT_EQ(u8(stored.modifiers.at(1).name), "+ Double Cheddar");
+    EXPECT_EQ(dialog->optionList()->model()->rowCount(), 3);
+
+    whenModal<OptionsManagerOptionEditor>([&](OptionsManagerOptionEditor* d) {
+        elsewhere([](ModifierGroup& g) { g.modifiers.removeFirst(); });
+        d->nameField()->setText(QStringLiteral("Ketchup"));
+        d->save();
+    });
+    button(QStringLiteral("optionsManagerAddOption"))->click();
+    stored = storedGroup(QStringLiteral("g_sauces"));
+    ASSERT_EQ(stored.modifiers.size(), 3);
+    EXPECT_EQ(optionIds(stored).mid(0, 2), (QStringList{QStringLiteral("o_cheddar"), QStringLiteral("o_harissa")}));
+    EXPECT_EQ(u8(stored.modifiers.last().name), "Ketchup");
+
+    whenModal<CustomersTabDeleteDialog>([&](CustomersTabDeleteDialog* d) {
+        elsewhere([](ModifierGroup& g) { g.modifiers.append(option(QStringLiteral("o_aioli"), g.id, QStringLiteral("Aïoli"))); });
+        named<QPushButton>(d, QStringLiteral("managementDeleteConfirm"))->click();
+    });
+    tapOption(0, 1);
+    stored = storedGroup(QStringLiteral("g_sauces"));
+    EXPECT_EQ(optionIds(stored).mid(0, 1), QStringList{QStringLiteral("o_harissa")});
+    EXPECT_TRUE(optionIds(stored).contains(QStringLiteral("o_aioli")));
+    EXPECT_FALSE(optionIds(stored).contains(QStringLiteral("o_cheddar")));
+
+    // The group editor gives the group's own fields; the options are those stored meanwhile.
+    dialog->setGroupEditor([&](QWidget*, const QStringList&, const QList<Product>&, const std::optional<ModifierGroup>& existing) {
+        elsewhere([](ModifierGroup& g) { g.modifiers.append(option(QStringLiteral("o_bbq"), g.id, QStringLiteral("Barbecue"))); });
+        ModifierGroup g = *existing;
+        g.name = QStringLiteral("Sauces maison");
+        return std::optional<ModifierGroup>(g);
+    });
+    // Each save rewrote the group's row: it now comes after the other group.
+    tapGroup(int(idsOf(dialog->groups()).indexOf(QStringLiteral("g_sauces"))), 0);
+    stored = storedGroup(QStringLiteral("g_sauces"));
+    EXPECT_EQ(u8(stored.name), "Sauces maison");
+    EXPECT_TRUE(optionIds(stored).contains(QStringLiteral("o_bbq")));
+    EXPECT_TRUE(optionIds(stored).contains(QStringLiteral("o_aioli")));
+}
+
+TEST_F(OptionsManagerDialogTest, AGroupDeletedElsewhereWhileAnActionIsOpenIsNotCreatedAgain)
+{
+    const auto deleteElsewhere = [this] { db().hospitality().deleteModifierGroup(QStringLiteral("g_sauces")); };
+    const struct {
+        const char* action;
+        std::function<void()> run;
+    } cases[] = {
+        {"add an option",
+         [&] {
+             whenModal<OptionsManagerOptionEditor>([&](OptionsManagerOptionEditor* d) {
+                 deleteElsewhere();
+                 d->nameField()->setText(QStringLiteral("Harissa"));
+                 d->save();
+             });
+             button(QStringLiteral("optionsManagerAddOption"))->click();
+         }},
+        {"edit an option",
+         [&] {
+             whenModal<OptionsManagerOptionEditor>([&](OptionsManagerOptionEditor* d) {
+                 deleteElsewhere();
+                 d->save();
+             });
+             tapOption(0, 0);
+         }},
+        {"delete an option",
+         [&] {
+             whenModal<CustomersTabDeleteDialog>([&](CustomersTabDeleteDialog* d) {
+                 deleteElsewhere();
+                 named<QPushButton>(d, QStringLiteral("managementDeleteConfirm"))->click();
+             });
+             tapOption(0, 1);
+         }},
+        {"edit the group",
+         [&] {
+             dialog->setGroupEditor([&](QWidget*, const QStringList&, const QList<Product>&, const std::optional<ModifierGroup>& existing) {
+                 deleteElsewhere();
+                 return existing;
+             });
+             tapGroup(0, 0);
+         }},
+    };
+    openManager();
+    for (const auto& c : cases) {
+        storeTwoGroups();
+        ASSERT_TRUE(dialog->reloadGroups(QStringLiteral("g_sauces")));
+        CartViews::hideNotice(dialog.get());
+        c.run();
+        EXPECT_EQ(idsOf(db().hospitality().getModifierGroups()), QStringList{QStringLiteral("g_drinks")}) << c.action;
+        EXPECT_EQ(db().writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_modifiers WHERE group_id = ?"), {QStringLiteral("g_sauces")}).toInt(),
+                  0)
+            << c.action;
+        EXPECT_EQ(u8(dialogNotice()), u8(QStringLiteral("Ce groupe a été supprimé sur un autre poste."))) << c.action;
+        EXPECT_EQ(idsOf(dialog->groups()), QStringList{QStringLiteral("g_drinks")}) << c.action;
+        EXPECT_EQ(u8(dialog->selectedGroupId().value_or(QString())), "g_drinks") << c.action;
+    }
+}
+
+TEST_F(OptionsManagerDialogTest, AChangeMadeElsewhereRedrawsTheListsAndKeepsTheSelection)
+{
+    storeTwoGroups();
+    openManager();
+    dialog->selectGroup(QStringLiteral("g_drinks"));
+    ModifierGroup drinks = storedGroup(QStringLiteral("g_drinks"));
+    drinks.modifiers.append(option(QStringLiteral("o_honey"), drinks.id, QStringLiteral("Miel"), 2));
+    db().hospitality().saveModifierGroup(drinks);
+    ModifierGroup bread;
+    bread.id = QStringLiteral("g_bread");
+    bread.name = QStringLiteral("Pains");
+    db().hospitality().saveModifierGroup(bread);
+    KAVRI_WAIT_EQ(dialog->groups().size(), 3, 5000);
+    EXPECT_EQ(u8(dialog->selectedGroupId().value_or(QString())), "g_drinks");
+    EXPECT_EQ(dialog->groupList()->model()->rowCount(), 3);
+    EXPECT_EQ(dialog->optionList()->model()->rowCount(), 2);
+    picture(dialog.get(), QStringLiteral("options_manager_changed_elsewhere"));
 }
 
 TEST_F(OptionsManagerDialogTest, AnOptionRemovalAsksAndTakesOnlyThatOption)

@@ -87,7 +87,7 @@ TEST(OptionsManagerRulesTest, PricesReadCommasAndNeverGoBelowZeroAndQuantitiesSt
     const struct {
         const char* text;
         double price;
-    } prices[] = {{"2,5", 2.5}, {" 4.25 ", 4.25}, {"-3", 0}, {"abc", 0}, {"", 0}, {"inf", 0}, {"nan", 0}, {"12", 12}};
+    } prices[] = {{"2,5", 2.5}, {" 4.25 ", 4.25}, {"-3", 0}, {"abc", 0}, {"", 0}, {"inf", 0}, {"nan", 0}, {"12", 12}, {"2,556", 2.56}, {"4,125", 4.13}, {"0,004", 0}, {"2,555", 2.56}};
     for (const auto& p : prices)
         EXPECT_DOUBLE_EQ(readPrice(QString::fromUtf8(p.text)), p.price) << p.text;
     EXPECT_EQ(clampMaxQty(25), 10);
