@@ -105,24 +105,29 @@ std::optional<QString> KioskMediaService::pickAndImportImage(const QString& pref
         const std::optional<QString> picked = _pickFile(kImageExtensions, QStringLiteral("Images"));
         if (!picked)
             return std::nullopt;
-        const std::optional<QString> source = resolvedSourceFile(*picked);
-        if (!source)
-            throw std::runtime_error("fichier introuvable");
-        QString extension = extensionOf(QFileInfo(*source));
-        if (extension.isEmpty())
-            extension = QStringLiteral("png");
-        QString name = plainNamePart(prefix);
-        if (name.isEmpty())
-            name = QStringLiteral("image");
-        const QString target = _ensureMediaDir().filePath(
-            QStringLiteral("%1_%2.%3").arg(name).arg(QDateTime::currentMSecsSinceEpoch()).arg(extension));
-        if (!QFile::copy(*source, target))
-            throw std::runtime_error("copie impossible");
-        return target;
+        return importPickedImage(*picked, prefix, config());
     } catch (const std::exception& error) {
         kWarning("KioskMediaService") << "Image import error:" << error.what();
         return std::nullopt;
     }
+}
+
+QString KioskMediaService::importPickedImage(const QString& picked, const QString& prefix, const KioskMediaConfig& config)
+{
+    const std::optional<QString> source = resolvedSourceFile(picked);
+    if (!source)
+        throw std::runtime_error("fichier introuvable");
+    QString extension = extensionOf(QFileInfo(*source));
+    if (extension.isEmpty())
+        extension = QStringLiteral("png");
+    QString name = plainNamePart(prefix);
+    if (name.isEmpty())
+        name = QStringLiteral("image");
+    const QString target =
+        _mediaDir(config, QString()).filePath(QStringLiteral("%1_%2.%3").arg(name).arg(QDateTime::currentMSecsSinceEpoch()).arg(extension));
+    if (!QFile::copy(*source, target))
+        throw std::runtime_error("copie impossible");
+    return target;
 }
 
 QFuture<KioskMediaImportResult> KioskMediaService::pickAndImportSlideMedia()

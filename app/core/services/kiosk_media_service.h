@@ -31,6 +31,10 @@ public:
     // Picks a picture and stores it as <prefix>_<ms>.<ext>; the stored path, or none when
     // cancelled or failed.
     static std::optional<QString> pickAndImportImage(const QString& prefix);
+    // Stores a picked picture (a path or a file:// answer) under the images folder of `config`
+    // as <prefix>_<ms>.<ext>; throws with the reason when it names no readable regular file
+    // (a pipe or a device is refused) or the copy fails. Any thread.
+    static QString importPickedImage(const QString& picked, const QString& prefix, const KioskMediaConfig& config);
     // Picks a picture or video and imports it on a worker.
     static QFuture<KioskMediaImportResult> pickAndImportSlideMedia();
     static KioskMediaImportResult importExistingSlideFile(const QString& source);

@@ -1,22 +1,19 @@
 #include "views/settings/settings_printing_actions.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFuture>
 #include <QPointer>
+#include <QUnhandledException>
 #include <QtConcurrent>
 
-#include <stdexcept>
-
-#include "core/database/pos_database.h"
 #include "core/hardware/android_printer_device.h"
 #include "core/hardware/printer_service.h"
 #include "core/platform/file_selector_call.h"
 #include "core/platform/platform_channels.h"
+#include "core/services/kiosk_media_service.h"
 #include "providers/settings_provider.h"
+#include "views/settings/settings_backups_async.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_printing_rules.h"
 #include "views/settings/settings_printing_tab.h"
@@ -69,11 +66,61 @@ void endTest(QuillonSettingsDialog& dialog, bool SettingsPrintingTransient::*run
     redraw(dialog);
 }
 
-// A device failure comes back as a result; anything thrown on the way is one too.
-QFuture<PrinterResult> guarded(QFuture<PrinterResult> future, QuillonSettingsDialog* context)
+template <typename T>
+struct Outcome {
+    std::optional<T> value;
+    QString error;
+};
+
+QString reasonOf(std::exception_ptr thrown)
 {
-    return future.onFailed(context, [](const std::exception& error) { return PrinterResult::error(QString::fromUtf8(error.what())); })
-        .onFailed(context, [] { return PrinterResult::error(QStringLiteral("Erreur inconnue")); });
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const QUnhandledException& wrapped) {
+        // The pool wraps what the work threw; the reason is inside.
+        if (wrapped.exception())
+            return reasonOf(wrapped.exception());
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Erreur inconnue");
+}
+
+template <typename T>
+Outcome<T> outcomeOf(QFuture<T> future)
+{
+    try {
+        future.waitForFinished();
+        if (future.resultCount() > 0)
+            return { future.result(), QString() };
+    } catch (...) {
+        return { std::nullopt, reasonOf(std::current_exception()) };
+    }
+    return { std::nullopt, QStringLiteral("Erreur inconnue") };
+}
+
+// `done(window, outcome)` on the UI thread once `future` ends. The watcher is the window's
+// child: a window destroyed meanwhile takes it along and the late answer goes nowhere, where a
+// continuation bound to the dead window would trip on it in the worker.
+template <typename T, typename Done>
+void whenAnswered(QuillonSettingsDialog& dialog, QFuture<T> future, Done done)
+{
+    QPointer<QuillonSettingsDialog> guard(&dialog);
+    SettingsBackupsAsync::whenDone<T>(&dialog, future, [guard, done](QFuture<T> ended) {
+        if (guard)
+            done(*guard, outcomeOf(ended));
+    });
+}
+
+// A device failure comes back as a result; anything thrown on the way is one too.
+template <typename Done>
+void whenPrinterAnswered(QuillonSettingsDialog& dialog, QFuture<PrinterResult> future, Done done)
+{
+    whenAnswered(dialog, future, [done](QuillonSettingsDialog& window, const Outcome<PrinterResult>& outcome) {
+        if (window.isVisible())
+            done(window, outcome.value.value_or(PrinterResult::error(outcome.error)));
+    });
 }
 
 } // namespace
@@ -90,17 +137,14 @@ void testPrinter(QuillonSettingsDialog& dialog)
     startTest(dialog, &SettingsPrintingTransient::connectionTestRunning,
               QStringLiteral("Vérification matérielle et test de communication en cours..."));
     const PrinterTarget t = printing(dialog).target();
-    QPointer<QuillonSettingsDialog> guard(&dialog);
-    guarded(PrinterService::instance().testPrinterConnection(t.address, t.port, t.type, t.queue), &dialog)
-        .then(&dialog, [guard](const PrinterResult& result) {
-            if (!stillShown(guard))
-                return;
+    whenPrinterAnswered(dialog, PrinterService::instance().testPrinterConnection(t.address, t.port, t.type, t.queue),
+                        [](QuillonSettingsDialog& window, const PrinterResult& result) {
             QString message;
             if (result.success)
                 message = result.errorMessage.value_or(result.destination.value_or(QStringLiteral("Imprimante prête à l'emploi.")));
             else
                 message = QStringLiteral("ERREUR : ") + result.errorMessage.value_or(QString());
-            endTest(*guard, &SettingsPrintingTransient::connectionTestRunning, result.success, message);
+            endTest(window, &SettingsPrintingTransient::connectionTestRunning, result.success, message);
         });
 }
 
@@ -111,16 +155,13 @@ void printTestReceipt(QuillonSettingsDialog& dialog)
     startTest(dialog, &SettingsPrintingTransient::testReceiptRunning, QStringLiteral("Impression du ticket de test physique en cours..."));
     const SettingsPrintingDraft& d = printing(dialog);
     const PrinterTarget t = d.target();
-    QPointer<QuillonSettingsDialog> guard(&dialog);
-    guarded(PrinterService::instance().printTestReceipt(d.printerWidth, t.address, t.port, t.type, t.queue), &dialog)
-        .then(&dialog, [guard](const PrinterResult& result) {
-            if (!stillShown(guard))
-                return;
-            const QString where = result.destination.value_or(printing(*guard).selectedSystemPrinter);
+    whenPrinterAnswered(dialog, PrinterService::instance().printTestReceipt(d.printerWidth, t.address, t.port, t.type, t.queue),
+                        [](QuillonSettingsDialog& window, const PrinterResult& result) {
+            const QString where = result.destination.value_or(printing(window).selectedSystemPrinter);
             const QString message = result.success
                 ? QStringLiteral("Ticket de test imprimé avec succès sur \"") + where + QStringLiteral("\" !")
                 : QStringLiteral("ERREUR D'IMPRESSION PHYSIQUE : ") + result.errorMessage.value_or(QString());
-            endTest(*guard, &SettingsPrintingTransient::testReceiptRunning, result.success, message);
+            endTest(window, &SettingsPrintingTransient::testReceiptRunning, result.success, message);
         });
 }
 
@@ -144,16 +185,13 @@ void testCashDrawer(QuillonSettingsDialog& dialog)
         overrides.systemPrinterOverride = t.queue;
         pulse = printer.sendBytesToPrinter(PrinterService::getCashDrawerPulseBytes(), overrides);
     }
-    QPointer<QuillonSettingsDialog> guard(&dialog);
-    guarded(pulse, &dialog).then(&dialog, [guard](const PrinterResult& result) {
-        if (!stillShown(guard))
-            return;
-        const QString where = result.destination.value_or(printing(*guard).selectedSystemPrinter);
+    whenPrinterAnswered(dialog, pulse, [](QuillonSettingsDialog& window, const PrinterResult& result) {
+        const QString where = result.destination.value_or(printing(window).selectedSystemPrinter);
         const QString message = result.success
             ? QStringLiteral("Impulsion tiroir-caisse envoyée avec succès (") + where + QStringLiteral(") !")
             : QStringLiteral("Échec d'ouverture du tiroir-caisse : ") + result.errorMessage.value_or(QString());
-        endTest(*guard, &SettingsPrintingTransient::drawerTestRunning, result.success, message);
-        guard->showMessage(message, !result.success);
+        endTest(window, &SettingsPrintingTransient::drawerTestRunning, result.success, message);
+        window.showMessage(message, !result.success);
     });
 }
 
@@ -161,30 +199,21 @@ void refreshSystemPrinters(QuillonSettingsDialog& dialog)
 {
     ++printing(dialog).transient.systemRefreshes;
     redraw(dialog);
-    QPointer<QuillonSettingsDialog> guard(&dialog);
-    const auto finish = [guard](const QStringList& printers, const std::optional<QString>& defaultQueue) {
-        if (!guard)
-            return;
-        SettingsPrintingDraft& d = printing(*guard);
-        d.transient.systemRefreshes = std::max(0, d.transient.systemRefreshes - 1);
-        if (guard->isVisible()) {
-            d.transient.systemPrinters = printers;
-            d.transient.defaultSystemPrinter = defaultQueue;
-            d.selectedSystemPrinter = SettingsPrintingRules::systemPrinterAfterRefresh(d.selectedSystemPrinter, printers, defaultQueue);
-        }
-        redraw(*guard);
-    };
-    PrinterService::instance()
-        .getAvailableSystemPrinters()
-        .onFailed([] { return QStringList(); })
-        .then(&dialog, [guard, finish](const QStringList& printers) {
-            if (!guard)
-                return;
-            PrinterService::instance()
-                .getDefaultSystemPrinter()
-                .onFailed([] { return std::optional<QString>(); })
-                .then(guard.data(), [printers, finish](const std::optional<QString>& defaultQueue) { finish(printers, defaultQueue); });
-        });
+    whenAnswered(dialog, PrinterService::instance().getAvailableSystemPrinters(), [](QuillonSettingsDialog& window, const Outcome<QStringList>& listed) {
+        const QStringList printers = listed.value.value_or(QStringList());
+        whenAnswered(window, PrinterService::instance().getDefaultSystemPrinter(),
+                     [printers](QuillonSettingsDialog& shown, const Outcome<std::optional<QString>>& defaulted) {
+                         const std::optional<QString> defaultQueue = defaulted.value.value_or(std::nullopt);
+                         SettingsPrintingDraft& d = printing(shown);
+                         d.transient.systemRefreshes = std::max(0, d.transient.systemRefreshes - 1);
+                         if (shown.isVisible()) {
+                             d.transient.systemPrinters = printers;
+                             d.transient.defaultSystemPrinter = defaultQueue;
+                             d.selectedSystemPrinter = SettingsPrintingRules::systemPrinterAfterRefresh(d.selectedSystemPrinter, printers, defaultQueue);
+                         }
+                         redraw(shown);
+                     });
+    });
 }
 
 void refreshUsbPrinterPaths(QuillonSettingsDialog& dialog)
@@ -195,18 +224,14 @@ void refreshUsbPrinterPaths(QuillonSettingsDialog& dialog)
     t.usbScanRunning = true;
     redraw(dialog);
     const QString folder = deviceFolder();
-    QPointer<QuillonSettingsDialog> guard(&dialog);
-    QtConcurrent::run([folder] { return SettingsPrintingRules::scanUsbPrinterPaths(folder); })
-        .onFailed([] { return QStringList(); })
-        .then(&dialog, [guard](const QStringList& paths) {
-            if (!guard)
-                return;
-            SettingsPrintingTransient& state = printing(*guard).transient;
-            state.usbScanRunning = false;
-            if (guard->isVisible())
-                state.usbPaths = paths;
-            redraw(*guard);
-        });
+    whenAnswered(dialog, QtConcurrent::run([folder] { return SettingsPrintingRules::scanUsbPrinterPaths(folder); }),
+                 [](QuillonSettingsDialog& window, const Outcome<QStringList>& scanned) {
+                     SettingsPrintingTransient& state = printing(window).transient;
+                     state.usbScanRunning = false;
+                     if (window.isVisible())
+                         state.usbPaths = scanned.value.value_or(QStringList());
+                     redraw(window);
+                 });
 }
 
 void discoverAndroidPrinters(QuillonSettingsDialog& dialog)
@@ -218,33 +243,28 @@ void discoverAndroidPrinters(QuillonSettingsDialog& dialog)
     t.discoveryRunning = true;
     t.discoveryMessage = QStringLiteral("Recherche des imprimantes Bluetooth, USB OTG et Sunmi/iMin...");
     redraw(dialog);
-    QPointer<QuillonSettingsDialog> guard(&dialog);
-    QtConcurrent::run([] { return AndroidHardwareBridge::listPrinters(); })
-        .then(&dialog,
-              [guard](const QList<AndroidPrinterDevice>& devices) {
-                  if (!stillShown(guard))
-                      return;
-                  SettingsPrintingTransient& state = printing(*guard).transient;
-                  state.discovered = devices;
-                  state.discoveryDone = true;
-                  state.discoveryRunning = false;
-                  state.discoveryMessage = devices.isEmpty()
-                      ? QStringLiteral("Aucune imprimante Android détectée sur ce poste (disponible sur terminal Android).")
-                      : QString::number(devices.size()) + QStringLiteral(" imprimante(s) détectée(s). Sélectionnez un périphérique ci-dessous :");
-                  if (!devices.isEmpty())
-                      playSuccess(guard);
-                  redraw(*guard);
-              })
-        .onFailed(&dialog, [guard](const std::exception& error) {
-            if (!stillShown(guard))
-                return;
-            playError(guard);
-            SettingsPrintingTransient& state = printing(*guard).transient;
-            state.discoveryRunning = false;
-            state.discoveryDone = true;
-            state.discoveryMessage = QStringLiteral("Erreur lors de la recherche matérielle : ") + QString::fromUtf8(error.what());
-            redraw(*guard);
-        });
+    whenAnswered(dialog, QtConcurrent::run([] { return AndroidHardwareBridge::listPrinters(); }),
+                 [](QuillonSettingsDialog& window, const Outcome<QList<AndroidPrinterDevice>>& found) {
+                     if (!window.isVisible())
+                         return;
+                     SettingsPrintingTransient& state = printing(window).transient;
+                     state.discoveryRunning = false;
+                     state.discoveryDone = true;
+                     if (!found.value) {
+                         playError(&window);
+                         state.discoveryMessage = QStringLiteral("Erreur lors de la recherche matérielle : ") + found.error;
+                         redraw(window);
+                         return;
+                     }
+                     const QList<AndroidPrinterDevice>& devices = *found.value;
+                     state.discovered = devices;
+                     state.discoveryMessage = devices.isEmpty()
+                         ? QStringLiteral("Aucune imprimante Android détectée sur ce poste (disponible sur terminal Android).")
+                         : QString::number(devices.size()) + QStringLiteral(" imprimante(s) détectée(s). Sélectionnez un périphérique ci-dessous :");
+                     if (!devices.isEmpty())
+                         playSuccess(&window);
+                     redraw(window);
+                 });
 }
 
 void selectAndroidTransport(QuillonSettingsDialog& dialog, const QString& transport)
@@ -300,29 +320,21 @@ void pickCompanyLogo(QuillonSettingsDialog& dialog)
     }
     if (!chosen || !guard)
         return;
-    const QString source = *chosen;
-    QtConcurrent::run([source] {
-        const QDir folder(QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("kavri_pos_images")));
-        if (!folder.exists() && !QDir().mkpath(folder.path()))
-            throw std::runtime_error("impossible de créer le dossier " + folder.path().toStdString());
-        const QString suffix = QFileInfo(source).suffix();
-        const QString target = folder.filePath(QStringLiteral("receipt_logo_") + QString::number(QDateTime::currentMSecsSinceEpoch())
-                                               + (suffix.isEmpty() ? QStringLiteral(".png") : QLatin1Char('.') + suffix));
-        QFile file(source);
-        if (!file.copy(target))
-            throw std::runtime_error(file.errorString().toStdString());
-        return target;
-    })
-        .then(&dialog,
-              [guard](const QString& target) {
-                  if (!stillShown(guard))
-                      return;
-                  SettingsPrintingDraft& d = printing(*guard);
-                  d.companyLogoPath = target;
-                  d.printLogo = true;
-                  redraw(*guard);
-              })
-        .onFailed(&dialog, [failed](const std::exception& error) { failed(QString::fromUtf8(error.what())); });
+    const QString picked = *chosen;
+    const KioskMediaConfig media = KioskMediaService::config();
+    whenAnswered(dialog, QtConcurrent::run([picked, media] { return KioskMediaService::importPickedImage(picked, QStringLiteral("receipt_logo"), media); }),
+                 [failed](QuillonSettingsDialog& window, const Outcome<QString>& stored) {
+                     if (!stored.value) {
+                         failed(stored.error);
+                         return;
+                     }
+                     if (!window.isVisible())
+                         return;
+                     SettingsPrintingDraft& d = printing(window);
+                     d.companyLogoPath = *stored.value;
+                     d.printLogo = true;
+                     redraw(window);
+                 });
 }
 
 } // namespace SettingsPrintingActions

@@ -126,15 +126,18 @@ TEST_F(SettingsPrintingTabTest, SystemQueuesUsbPathsAndTheMobileCard)
     picture(dialog, QStringLiteral("settings_printing_system_queues"));
 
     // "usb": both lists come back; the paths are chips, and a chip fills the field.
-    for (const char* name : { "usb/lp0", "cu.usbserial-1410", "ttyACM0", "ttyS0" }) {
+    for (const char* name : { "usb/lp0", "ttyUSB0", "cu.usbserial-1410", "ttyACM0", "ttyS0" }) {
         QFile node(dev.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(node.open(QIODevice::WriteOnly));
     }
     setQueues({ QStringLiteral("Gamma") }, QString());
     choose(QStringLiteral("settings_printer_type_box"), QStringLiteral("usb"));
-    KAVRI_WAIT_TRUE(draft().transient.usbPaths.size() == 3 && draft().transient.systemPrinters == QStringList { QStringLiteral("Gamma") }, 5000);
+    KAVRI_WAIT_TRUE(!draft().transient.usbScanRunning && draft().transient.systemPrinters == QStringList { QStringLiteral("Gamma") }, 5000);
     settle();
-    EXPECT_EQ(draft().transient.usbPaths.first(), dev.filePath(QStringLiteral("usb/lp0")));
+    // The known nodes first, then the adapters, each once: ttyUSB0 is both.
+    const QStringList paths = draft().transient.usbPaths;
+    ASSERT_EQ(paths.size(), 4) << paths.join(u' ').toStdString();
+    EXPECT_EQ(paths.mid(0, 2), QStringList({ dev.filePath(QStringLiteral("usb/lp0")), dev.filePath(QStringLiteral("ttyUSB0")) }));
     EXPECT_EQ(draft().selectedSystemPrinter, QStringLiteral("Gamma"));
     click(QStringLiteral("settings_usb_path_chip_0"));
     EXPECT_EQ(in<QLineEdit>(QStringLiteral("settings_usb_printer_path_field"))->text(), dev.filePath(QStringLiteral("usb/lp0")));

@@ -64,21 +64,23 @@ protected:
         PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::fileSelector), nullptr);
         SettingsPrintingActions::setDeviceFolder(QStringLiteral("/dev"));
         PrinterService::instance().setUsbDeviceFolder(QStringLiteral("/dev/usb"));
-        PrinterService::instance().setSpoolerPrograms(QStringLiteral("lp"), QStringLiteral("lpstat"));
         wiring->removeFromServices();
         CartViewTest::TearDown();
     }
 
-    // The spooler lists `queues` (with `defaultQueue` as the default when not empty).
+    // The spooler lists `queues` (with `defaultQueue` as the default when not empty). Each call
+    // leaves a line in lpstatCalls(), and none answers while holdSpooler(true) holds it.
     void setQueues(const QStringList& queues, const QString& defaultQueue)
     {
         QString listing;
         for (const QString& q : queues)
             listing += QStringLiteral("echo 'printer %1 is idle.  enabled since Jan 1 2026'\n").arg(q);
-        const QString script = QStringLiteral("#!/bin/sh\nif [ \"$1\" = \"-d\" ]; then\n%1\nexit 0\nfi\n%2exit %3\n")
+        const QString script = QStringLiteral("#!/bin/sh\necho \"$*\" >> '%4'\nwhile [ -e '%5' ]; do sleep 0.05; done\n"
+                                              "if [ \"$1\" = \"-d\" ]; then\n%1\nexit 0\nfi\n%2exit %3\n")
                                    .arg(defaultQueue.isEmpty() ? QStringLiteral("echo 'no system default destination'")
                                                                : QStringLiteral("echo 'system default destination: %1'").arg(defaultQueue),
-                                        listing, queues.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+                                        listing, queues.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"),
+                                        tools.filePath(QStringLiteral("lpstat_calls")), tools.filePath(QStringLiteral("lpstat_hold")));
         const QString path = tools.filePath(QStringLiteral("lpstat"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -86,6 +88,20 @@ protected:
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         PrinterService::instance().setSpoolerPrograms(tools.filePath(QStringLiteral("lp")), path);
+    }
+
+    void holdSpooler(bool held)
+    {
+        QFile hold(tools.filePath(QStringLiteral("lpstat_hold")));
+        if (held)
+            ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+        else
+            hold.remove();
+    }
+    int lpstatCalls()
+    {
+        QFile calls(tools.filePath(QStringLiteral("lpstat_calls")));
+        return calls.open(QIODevice::ReadOnly) ? int(calls.readAll().count('\n')) : 0;
     }
 
     void open(QSize size = QSize(1280, 800))

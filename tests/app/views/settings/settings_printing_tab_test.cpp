@@ -56,8 +56,9 @@ TEST_F(SettingsPrintingTabTest, EditsInTheTabAreStoredOnlyBySaveAndConvertedAsTh
     tap(QStringLiteral("settings_remove_vat_passager_row"));
     EXPECT_TRUE(in(QStringLiteral("settings_passager_vat_warning"))->isVisible());
     choose(QStringLiteral("settings_barcode_type_box"), QStringLiteral("CODE128"));
+    const bool itemCode = !draft().printItemCode;
     tap(QStringLiteral("settings_print_item_code_row"));
-    const bool itemCode = draft().printItemCode;
+    EXPECT_EQ(draft().printItemCode, itemCode);
     in<QLineEdit>(QStringLiteral("settings_receipt_footer_field"))->setText(QStringLiteral("  Échange sous 7 jours  "));
     tap(QStringLiteral("settings_print_barcode_row"));
     EXPECT_FALSE(has(QStringLiteral("settings_barcode_type_box")));

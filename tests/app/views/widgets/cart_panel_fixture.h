@@ -20,6 +20,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/hardware/printer_service.h"
 #include "core/services/audit_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
@@ -49,6 +50,8 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        // No test reaches the machine's own print spooler.
+        PrinterService::instance().setSpoolerPrograms(QStringLiteral("/nonexistent/lp"), QStringLiteral("/nonexistent/lpstat"));
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
         billiard = std::make_unique<BilliardProvider>(db, *restaurant);
@@ -78,6 +81,7 @@ protected:
     {
         window.reset();
         holders.reset();
+        PrinterService::instance().setSpoolerPrograms(QStringLiteral("lp"), QStringLiteral("lpstat"));
     }
 
     CartProvider& cart() { return holders->cart(); }
