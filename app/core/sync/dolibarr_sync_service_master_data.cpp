@@ -303,8 +303,10 @@ void DolibarrSyncService::deleteWarehouseAndSync(qint64 warehouseId)
     PosDatabase& db = database();
     db.stock().deleteWarehouse(warehouseId);
     _publishWarehouses(linkSettings().dolibarrWarehouseId != warehouseId);
-    if (!isErpId(warehouseId))
+    if (!isErpId(warehouseId)) {
+        dropWaitingItems(db, QStringLiteral("warehouse"), warehouseId);
         return;
+    }
     db.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("warehouse"), {{QStringLiteral("id"), warehouseId}}, warehouseId);
     _queueProcessAfterWrite();
 }

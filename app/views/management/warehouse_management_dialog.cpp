@@ -13,7 +13,6 @@
 
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
-#include "views/auth/supervisor_auth_dialog.h"
 #include "views/management/management_list_tab.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/warehouse_management_delegate.h"
@@ -76,17 +75,6 @@ void WarehouseManagementDialog::showOver(QWidget* parent, std::function<void()> 
 {
     WarehouseManagementDialog dialog(std::move(onWarehousesChanged), parent ? parent->window() : nullptr);
     dialog.exec();
-}
-
-bool WarehouseManagementDialog::showOverWithPermission(QWidget* parent, std::function<void()> onWarehousesChanged)
-{
-    QPointer<QWidget> guard(parent);
-    if (!SupervisorAuthDialog::ensurePermission(parent, QStringLiteral("Gestion des Dépôts & Entrepôts"),
-                                                QStringLiteral("Autorisation requise pour gérer les dépôts et entrepôts."), QStringLiteral("stockAudit"))
-        || !guard)
-        return false;
-    showOver(parent, std::move(onWarehousesChanged));
-    return true;
 }
 
 WarehouseManagementDialog::WarehouseManagementDialog(std::function<void()> onWarehousesChanged, QWidget* parent)

@@ -36,8 +36,6 @@ public:
     // Opens the dialog modally over `parent`'s window and returns once it is closed;
     // `onWarehousesChanged` runs after each change, also once the dialog has closed.
     static void showOver(QWidget* parent, std::function<void()> onWarehousesChanged);
-    // The openers of the back office: asks for the stock permission first; false when refused.
-    static bool showOverWithPermission(QWidget* parent, std::function<void()> onWarehousesChanged);
 
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
     bool isLoading() const { return _loading; }
@@ -84,8 +82,8 @@ private:
     void setMessage(const std::optional<QString>& text, bool error);
     void redraw();
     void changed();
-    void reloadCatalogWarehouses();
-    // Loads the list, then runs `then` (also after a failed load) while the dialog is open.
+    // Loads the list, then runs `then` (also after a failed load), even once the dialog has closed
+    // or gone: `then` guards what it does to the dialog.
     void loadThen(std::function<void()> then);
     bool isOpen() const { return !_closed; }
 
@@ -95,7 +93,6 @@ private:
     bool _creating = false;
     bool _syncing = false;
     bool _closed = false;
-    quint64 _loadGeneration = 0;
     std::optional<QString> _message;
     bool _messageIsError = false;
 

@@ -51,19 +51,22 @@ void runThenOnUi(std::function<T()> work, std::function<void(const T&)> finished
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
+// The follow-up of an edit or a deletion, run also once the dialog has closed or gone: the
+// catalogue's list and the opener must learn of the change either way.
+void reloadCatalogAndTell(const QPointer<RootHolders>& root, const std::function<void()>& callback)
+{
+    if (root && root->hasCatalog())
+        root->catalog().loadWarehouses();
+    if (callback)
+        callback();
+}
+
 } // namespace
 
 void WarehouseManagementDialog::changed()
 {
     if (_onWarehousesChanged)
         _onWarehousesChanged();
-}
-
-void WarehouseManagementDialog::reloadCatalogWarehouses()
-{
-    RootHolders* h = holders(this);
-    if (h && h->hasCatalog())
-        h->catalog().loadWarehouses();
 }
 
 void WarehouseManagementDialog::loadWarehouses()
@@ -88,27 +91,28 @@ void WarehouseManagementDialog::loadThen(std::function<void()> then)
     const qint64 active = s->warehouseId();
     const QString stationName = s->selectedWarehouseName().trimmed();
     QPointer<WarehouseManagementDialog> self(this);
-    const auto apply = [self, then](const QList<DolibarrWarehouse>& list) {
-        if (!self)
-            return;
-        if (SettingsProvider* settingsNow = settings(self))
-            settingsNow->setAvailableWarehouses(asVector(list), false);
-        if (self->isOpen())
-            self->_warehouses = list;
-        self->_loading = false;
-        self->redraw();
-        emit self->loadFinished();
-        if (then && self->isOpen())
+    const QPointer<RootHolders> root(h);
+    const auto apply = [self, root, then](const QList<DolibarrWarehouse>& list) {
+        if (root)
+            root->settings().setAvailableWarehouses(asVector(list), false);
+        if (self) {
+            if (self->isOpen())
+                self->_warehouses = list;
+            self->_loading = false;
+            self->redraw();
+            emit self->loadFinished();
+        }
+        if (then)
             then();
     };
     const auto failed = [self, then](const QString& error) {
         qWarning() << "[WarehouseManagementDialog] lecture des dépôts impossible :" << error;
-        if (!self)
-            return;
-        self->_loading = false;
-        self->redraw();
-        emit self->loadFinished();
-        if (then && self->isOpen())
+        if (self) {
+            self->_loading = false;
+            self->redraw();
+            emit self->loadFinished();
+        }
+        if (then)
             then();
     };
     runThenOnUi<QList<DolibarrWarehouse>>(
@@ -185,15 +189,18 @@ void WarehouseManagementDialog::createWarehouse()
                     s->setWarehouse(created.id, created.displayName());
             for (QLineEdit* f : std::as_const(self->_fields))
                 f->clear();
-            self->loadThen([self, created] {
-                self->changed();
-                if (!self || !self->isOpen())
+            self->loadThen([self, callback, created] {
+                if (callback)
+                    callback();
+                if (!self)
                     return;
                 self->_creating = false;
-                self->_activate->setChecked(false);
-                self->setMessage(QStringLiteral("Dépôt ") + quotedName(created.displayName()) + QStringLiteral(" (ID #") + QString::number(created.id)
-                                     + QStringLiteral(") ajouté avec succès."),
-                                 false);
+                if (self->isOpen()) {
+                    self->_activate->setChecked(false);
+                    self->setMessage(QStringLiteral("Dépôt ") + quotedName(created.displayName()) + QStringLiteral(" (ID #")
+                                         + QString::number(created.id) + QStringLiteral(") ajouté avec succès."),
+                                     false);
+                }
                 emit self->createFinished();
             });
         },
@@ -219,9 +226,10 @@ void WarehouseManagementDialog::editWarehouse(const DolibarrWarehouse& warehouse
         return;
     }
     QPointer<WarehouseManagementDialog> self(this);
-    loadThen([self, next] {
-        self->reloadCatalogWarehouses();
-        self->changed();
+    const QPointer<RootHolders> root(h);
+    const std::function<void()> callback = _onWarehousesChanged;
+    loadThen([self, root, callback, next] {
+        reloadCatalogAndTell(root, callback);
         if (self && self->isOpen())
             self->setMessage(QStringLiteral("Dépôt ") + quotedName(next.displayName()) + QStringLiteral(" mis à jour et synchronisé."), false);
     });
@@ -254,9 +262,10 @@ void WarehouseManagementDialog::deleteWarehouse(const DolibarrWarehouse& warehou
         return;
     }
     QPointer<WarehouseManagementDialog> self(this);
-    loadThen([self, warehouse] {
-        self->reloadCatalogWarehouses();
-        self->changed();
+    const QPointer<RootHolders> root(h);
+    const std::function<void()> callback = _onWarehousesChanged;
+    loadThen([self, root, callback, warehouse] {
+        reloadCatalogAndTell(root, callback);
         if (self && self->isOpen())
             self->setMessage(QStringLiteral("Dépôt ") + quotedName(warehouse.displayName()) + QStringLiteral(" supprimé et synchronisé."), false);
     });
@@ -292,6 +301,7 @@ void WarehouseManagementDialog::syncFromDolibarr()
     DolibarrSyncService* erp = &h->erp();
     PosDatabase* db = &h->database();
     QPointer<WarehouseManagementDialog> self(this);
+    const QPointer<RootHolders> root(h);
     const std::function<void()> callback = _onWarehousesChanged;
     runThenOnUi<QList<DolibarrWarehouse>>(
         [erp, db] {
@@ -301,22 +311,24 @@ void WarehouseManagementDialog::syncFromDolibarr()
                 db->stock().upsertWarehouses(list);
             return list;
         },
-        [self, callback](const QList<DolibarrWarehouse>& list) {
+        [self, root, callback](const QList<DolibarrWarehouse>& list) {
             if (list.isEmpty()) {
                 if (!self)
                     return;
                 self->loadThen([self] {
+                    if (!self)
+                        return;
                     self->_syncing = false;
-                    self->setMessage(QStringLiteral("Liste locale actualisée (") + QString::number(self->_warehouses.size())
-                                         + QStringLiteral(" dépôt(s))."),
-                                     false);
+                    if (self->isOpen())
+                        self->setMessage(QStringLiteral("Liste locale actualisée (") + QString::number(self->_warehouses.size())
+                                             + QStringLiteral(" dépôt(s))."),
+                                         false);
                     emit self->syncFinished();
                 });
                 return;
             }
-            if (self)
-                if (SettingsProvider* s = settings(self))
-                    s->setAvailableWarehouses(asVector(list), false);
+            if (root)
+                root->settings().setAvailableWarehouses(asVector(list), false);
             if (self && self->isOpen()) {
                 self->_warehouses = list;
                 self->_syncing = false;

@@ -1,5 +1,6 @@
 #include "purchase_order_fixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/database/audit_store.h"
@@ -106,12 +107,17 @@ TEST_F(PurchaseOrderHistoryTest, ReceivingPutsTheOrderedQuantitiesIntoStockOnce)
     const PurchaseOrder order = putOrder(QStringLiteral("s"), QStringLiteral("sent"), {line(a, 3), line(b, 0)});
     openDialog();
 
+    QString title;
     QString question;
-    whenModal<PurchaseOrderConfirmDialog>([&question](PurchaseOrderConfirmDialog* d) {
-        question = d->windowTitle();
+    whenModal<PurchaseOrderConfirmDialog>([&title, &question](PurchaseOrderConfirmDialog* d) {
+        title = d->windowTitle();
+        question = d->findChild<QLabel*>(QStringLiteral("purchaseOrderConfirmMessage"))->text();
         d->reject();
     });
     press(QStringLiteral("s"), Action::receive);
+    EXPECT_EQ(title.toStdString(), "Réceptionner BC-TEST-s en stock ?");
+    EXPECT_EQ(question.toStdString(), "Les quantités commandées (2 lignes, total 7,20 DH) seront immédiatement ajoutées au stock réel avec "
+                                      "mouvements d'entrée tracés.");
     EXPECT_DOUBLE_EQ(storedStock(1), 4);
 
     receive(QStringLiteral("s"));

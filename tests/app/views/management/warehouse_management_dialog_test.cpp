@@ -1,5 +1,7 @@
 #include "stock_dialog_fixture.h"
 
+#include "../../core/sync/fake_erp_server.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
@@ -274,9 +276,110 @@ TEST_F(WarehouseDialogTest, TheStockMovementsTabOpensItForAStockManager)
     login(QStringLiteral("admin"), QStringLiteral("4826"));
     open();
     bool seen = false;
-    whenModal<Dialog>([](Dialog* d) { d->reject(); }, &seen);
+    whenModal<Dialog>(
+        [this](Dialog* d) {
+            DolibarrWarehouse main;
+            main.id = settings->warehouseId();
+            main.label = QStringLiteral("Dépôt Principal");
+            d->selectActiveWarehouse(main);
+            d->reject();
+        },
+        &seen);
     QSignalSpy reloaded(context.get(), &ManagementContext::loadFinished);
+    QSignalSpy busy(context.get(), &ManagementContext::loadingChanged);
     tab->findChild<QPushButton*>(QStringLiteral("stockMovementsWarehouses"))->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(CartViews::currentNoticeText(window.get()).toStdString(), "");
+    // Its callback reloads the management data, without the busy state.
+    ASSERT_TRUE(reloaded.count() > 0 || reloaded.wait(10000));
+    EXPECT_EQ(busy.count(), 0);
+}
+
+// The opener learns of a change even when the dialog is closed, or already gone, before the
+// list read after the write has answered: that answer only arrives through the event loop.
+TEST_F(WarehouseDialogTest, TheCallbackStillRunsWhenTheDialogClosesDuringTheFollowUpLoad)
+{
+    putWarehouse(1, QStringLiteral("Dépôt Central"), QStringLiteral("Casablanca"));
+    putWarehouse(4, QStringLiteral("Réserve"), QStringLiteral("Agadir"));
+    putWarehouse(5, QStringLiteral("Vitrine"));
+    (void)holders->catalog();
+    const auto toldOnce = [this](int before) { return QTest::qWaitFor([&] { return changes == before + 1; }, 10000); };
+    openDialog();
+
+    whenModal<WarehouseManagementEditDialog>([](WarehouseManagementEditDialog* d) {
+        d->field(0)->setText(QStringLiteral("Réserve Sud"));
+        d->save();
+    });
+    press(4, Action::edit);
+    dialog->reject();
+    EXPECT_TRUE(toldOnce(0)) << "edit";
+    const auto catalogHas = [this](const QString& label) {
+        for (const DolibarrWarehouse& w : holders->catalog().warehouses())
+            if (w.label == label)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(catalogHas(QStringLiteral("Réserve Sud")));
+
+    dialog.reset();
+    openDialog();
+    whenModal<CustomersTabDeleteDialog>([](CustomersTabDeleteDialog* d) { d->accept(); });
+    const int beforeDeletion = changes;
+    press(5, Action::remove);
+    dialog.reset();
+    EXPECT_TRUE(toldOnce(beforeDeletion)) << "deletion";
+    EXPECT_FALSE(catalogHas(QStringLiteral("Vitrine")));
+    KAVRI_WAIT_EQ(int(settings->availableWarehouses().size()), 2, 10000);
+
+    // A creation: the dialog closes as the station takes the new warehouse, just before the reload.
+    openDialog();
+    dialog->field(Dialog::Name)->setText(QStringLiteral("Boutique Anfa"));
+    dialog->activationBox()->setChecked(true);
+    Dialog* shown = dialog.get();
+    const QMetaObject::Connection closing = QObject::connect(settings.get(), &SettingsProvider::changed, shown, [this, shown] {
+        if (settings->warehouseId() >= DolibarrSyncService::kFirstTempId && shown->isVisible())
+            shown->reject();
+    });
+    const int beforeCreation = changes;
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    EXPECT_TRUE(toldOnce(beforeCreation)) << "creation";
+    QObject::disconnect(closing);
+    EXPECT_FALSE(dialog->isVisible());
+    KAVRI_WAIT_TRUE(!dialog->isCreating(), 10000);
+}
+
+// A pull whose ERP answers after the dialog has gone still hands the ERP's list to the settings.
+TEST_F(WarehouseDialogTest, APullEndingAfterTheDialogHasGoneStillUpdatesTheSettingsList)
+{
+    FakeErpServer server;
+    const QString url = QStringLiteral("http://erp.lan/acme");
+    const QString api = QStringLiteral("/acme/api/index.php");
+    erp->http().setProxy(server.proxy());
+    erp->http().setResolver([](const QString&) { return QList<QHostAddress>{QHostAddress(QStringLiteral("192.168.77.10"))}; });
+    ErpLinkSettings link;
+    link.dolibarrUrl = url;
+    link.apiKey = QStringLiteral("k-secret");
+    link.allowLanHttp = true;
+    erp->setLinkSettings(link);
+    erp->setForceOffline(false);
+    server.routes[api + QStringLiteral("/status")] = {200, "{}", {}};
+    const QByteArray listed = R"([{"id":"6","label":"Entrepôt ERP","statut":"1"},{"id":"8","label":"Dépôt Nord","statut":"1"}])";
+    for (const QString& path : {QStringLiteral("/warehouses?limit=100&page=0"), QStringLiteral("/warehouses?limit=100")}) {
+        server.routes[api + path] = {200, listed, {}};
+        server.held << api + path;
+    }
+    putWarehouse(1, QStringLiteral("Dépôt Central"), QStringLiteral("Casablanca"));
+    openDialog();
+    ASSERT_EQ(settings->availableWarehouses().size(), 1u);
+
+    QTest::mouseClick(dialog->syncButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.heldCount() == 1; }, 10000));
+    dialog.reset();
+    server.releaseHeld();
+    KAVRI_WAIT_EQ(changes, 1, 10000);
+    const std::vector<DolibarrWarehouse> cached = settings->availableWarehouses();
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached.front().label.toStdString(), "Entrepôt ERP");
+    erp->setForceOffline(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return erp->isIdle(); }, 30000));
 }
