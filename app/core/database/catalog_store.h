@@ -48,6 +48,11 @@ public:
     qint64 createProduct(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
         std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,
         std::optional<qint64> warehouseId = std::nullopt);
+    // The same write announcing nothing, for a batch that announces its products once after
+    // its transaction commits.
+    qint64 createProductUnannounced(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
+        std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,
+        std::optional<qint64> warehouseId = std::nullopt);
     void updateProduct(const Product& product);
     // The product row and its per-warehouse stock rows, both or neither, so that the warehouses'
     // figures no longer count it and an article that takes the id later inherits nothing.

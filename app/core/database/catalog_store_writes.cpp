@@ -118,6 +118,14 @@ int CatalogStore::deleteCategory(qint64 categoryId)
 qint64 CatalogStore::createProduct(const Product& record, const QString& cashierName, std::optional<qint64> supplierId,
     std::optional<QString> supplierName, std::optional<qint64> warehouseId)
 {
+    const qint64 id = createProductUnannounced(record, cashierName, supplierId, supplierName, warehouseId);
+    _db.notifyProductsChanged({ id });
+    return id;
+}
+
+qint64 CatalogStore::createProductUnannounced(const Product& record, const QString& cashierName,
+    std::optional<qint64> supplierId, std::optional<QString> supplierName, std::optional<qint64> warehouseId)
+{
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QVariantMap product = record.toMap();
@@ -181,6 +189,5 @@ qint64 CatalogStore::createProduct(const Product& record, const QString& cashier
             }
         }
     }
-    _db.notifyProductsChanged({ id });
     return id;
 }

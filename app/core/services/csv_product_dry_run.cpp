@@ -21,10 +21,13 @@ double positiveOrZero(const std::optional<double>& value)
 struct ProductIndex {
     QHash<QString, Product> byBarcode;
     QHash<QString, Product> byRef;
+    // References as stored: two articles may hold ones that differ only by case.
+    QHash<QString, qint64> idByExactRef;
 
     explicit ProductIndex(const QList<Product>& products)
     {
         for (const Product& product : products) {
+            idByExactRef.insert(product.ref, product.id);
             const QString barcode = CsvProductDryRun::matchKey(product.barcode.value_or(QString()));
             if (!barcode.isEmpty())
                 byBarcode.insert(barcode, product);
@@ -34,12 +37,17 @@ struct ProductIndex {
         }
     }
 
-    // The stored product other than `product` that holds the reference key: the reference is
-    // unique, so the row cannot give it to `product`.
-    bool refHeldByAnother(const QString& refKey, const Product& product) const
+    // Whether a stored product other than `product` holds the reference, in any case or as
+    // written (the column is unique as written): the row cannot give it to `product`.
+    bool refHeldByAnother(const QString& ref, const Product& product) const
     {
+        const QString refKey = CsvProductDryRun::matchKey(ref);
+        if (refKey.isEmpty())
+            return false;
         const auto holder = byRef.constFind(refKey);
-        return !refKey.isEmpty() && holder != byRef.constEnd() && holder->id != product.id;
+        const auto exactHolder = idByExactRef.constFind(ref.trimmed());
+        return (holder != byRef.constEnd() && holder->id != product.id)
+            || (exactHolder != idByExactRef.constEnd() && *exactHolder != product.id);
     }
 
     std::optional<Product> find(const QString& barcodeKey, const QString& refKey) const
@@ -144,7 +152,7 @@ CsvImportDryRun CsvProductDryRun::analyzeRows(const QList<Product>& existingProd
             const QString refKey = matchKey(row.ref);
             const std::optional<Product> existing = index.find(barcodeKey, refKey);
             const bool duplicate = (!barcodeKey.isEmpty() && barcodesSeen.contains(barcodeKey)) || (!refKey.isEmpty() && refsSeen.contains(refKey));
-            if (existing && index.refHeldByAnother(refKey, *existing)) {
+            if (existing && index.refHeldByAnother(row.ref, *existing)) {
                 row.action = CsvDryRunAction::skip;
                 row.message = CsvProductDryRun::refTakenMessage(row.ref);
             } else if (existing || duplicate) {

@@ -1,6 +1,7 @@
 #include "core/services/csv_product_import_writer.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariantMap>
 
 #include "core/database/catalog_store.h"
@@ -67,6 +68,7 @@ BulkCsvImportResult CsvProductImportWriter::importMappedRows(PosDatabase& databa
                                                              const Progress& progress)
 {
     BulkCsvImportResult result;
+    QList<qint64> createdIds;
     {
         const ConnectionLease lease = database.writer();
         Transaction transaction(*lease);
@@ -76,12 +78,20 @@ BulkCsvImportResult CsvProductImportWriter::importMappedRows(PosDatabase& databa
         LiveIndex index;
         for (const Product& product : stored)
             index.add(product);
+        // A reference a later row gives explicitly is not free for an automatic one: that row
+        // would otherwise find the new article and overwrite it.
+        QSet<QString> refsOfFile;
+        for (const CsvDryRunRow& row : dryRun.rows) {
+            const QString ref = CsvProductDryRun::matchKey(row.ref);
+            if (!ref.isEmpty())
+                refsOfFile.insert(ref);
+        }
         int counter = 1;
         const auto allocateAutoRef = [&] {
             QString candidate;
             do {
                 candidate = QStringLiteral("IMP-%1").arg(counter++, 4, 10, QLatin1Char('0'));
-            } while (index.byRef.contains(candidate.toLower()));
+            } while (index.byRef.contains(candidate.toLower()) || refsOfFile.contains(candidate.toLower()));
             return candidate;
         };
         const auto payloadOf = [&options](const Product& product) {
@@ -121,7 +131,8 @@ BulkCsvImportResult CsvProductImportWriter::importMappedRows(PosDatabase& databa
                 product.ref = ref.isEmpty() ? allocateAutoRef() : ref;
                 product.barcode = row.barcode;
                 product.packBarcode = row.packBarcode;
-                product.id = database.catalog().createProduct(product);
+                product.id = database.catalog().createProductUnannounced(product);
+                createdIds.append(product.id);
                 database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), payloadOf(product), product.id);
                 index.add(product);
                 ++result.createdCount;
@@ -131,6 +142,7 @@ BulkCsvImportResult CsvProductImportWriter::importMappedRows(PosDatabase& databa
         }
         transaction.commit();
     }
+    database.notifyProductsChanged(createdIds);
     database.notifyStockUpdated();
     return result;
 }

@@ -13,8 +13,9 @@ class PosDatabase;
 
 // Writes a mapped CSV file into the catalogue: the dry run again against the products stored
 // now, then every row created or updated with its ERP queue item, all in one transaction, so
-// that a failure part-way writes nothing and leaves the queue as it was. The stock change is
-// announced after the commit; starting the ERP queue is the caller's (see shouldStartErp).
+// that a failure part-way writes nothing and leaves the queue as it was. The created products
+// and the stock change are announced once, after the commit (nothing after a failure);
+// starting the ERP queue is the caller's (see shouldStartErp).
 //
 // Runs on any thread (the dialog runs it on a worker); throws what the database throws.
 class CsvProductImportWriter {

@@ -52,7 +52,11 @@ BulkCsvImportDialog::PickOutcome BulkCsvImportDialog::readFile(PosDatabase& data
     outcome.fileName = QFileInfo(path).fileName();
     try {
         QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!file.open(QIODevice::ReadOnly)) {
+            outcome.error = kReadFailed + (file.exists() ? file.errorString() : QStringLiteral("fichier introuvable"));
+            return outcome;
+        }
+        const QByteArray bytes = file.readAll();
         if (bytes.isEmpty()) {
             outcome.error = kUnreadable;
             return outcome;

@@ -254,3 +254,66 @@ TEST(CsvProductImportWriter, StartsTheErpOnlyAfterAWriteWithTheLinkOnOutsideTest
     EXPECT_FALSE(CsvProductImportWriter::shouldStartErp(some, false, false));
     EXPECT_FALSE(CsvProductImportWriter::shouldStartErp(some, true, true));
 }
+
+TEST(CsvProductImportWriter, AnnouncesTheCreatedArticlesOnceAfterTheCommitAndNothingAfterAFailure)
+{
+    ImportDatabase t;
+    t.db->catalog().createProduct(stock(0, "A-1", "611A"));
+    QCoreApplication::sendPostedEvents();
+    QSignalSpy productsChanged(t.db.get(), &PosDatabase::onProductsChanged);
+    QSignalSpy stockChanged(t.db.get(), &PosDatabase::onStockUpdated);
+
+    const BulkCsvImportResult result = t.run(QStringLiteral("ref;label;barcode;price_ttc\nN-1;Neuf;;5\nA-1;Renommé;;6\nN-2;Autre;;7\n"));
+    EXPECT_EQ(result.createdCount, 2);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(productsChanged.count(), 1);
+    QList<qint64> announced = productsChanged.at(0).at(0).value<QList<qint64>>();
+    std::sort(announced.begin(), announced.end());
+    QList<qint64> created = { t.byRef(QStringLiteral("N-1"))->id, t.byRef(QStringLiteral("N-2"))->id };
+    std::sort(created.begin(), created.end());
+    EXPECT_EQ(announced, created);
+    EXPECT_LE(stockChanged.count(), 2);
+
+    productsChanged.clear();
+    stockChanged.clear();
+    t.conn().execute(QStringLiteral("CREATE TRIGGER refuse_boom BEFORE INSERT ON products WHEN NEW.label = 'Boom' "
+                                    "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_THROW(t.run(QStringLiteral("ref;label;barcode;price_ttc\nN-3;Encore;;5\nN-4;Boom;;5\n")), std::exception);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(productsChanged.count(), 0);
+    EXPECT_EQ(stockChanged.count(), 0);
+}
+
+TEST(CsvProductImportWriter, AnAutomaticReferenceLeavesFreeTheOnesTheFileGivesLater)
+{
+    const QString csv = QStringLiteral("ref;label;barcode;price_ttc\n;Eau;;5\nIMP-0001;Jus;;6\n");
+    EXPECT_EQ(analyze(csv).createCount, 2);
+    ImportDatabase t;
+    const BulkCsvImportResult result = t.run(csv);
+    EXPECT_EQ(result.createdCount, 2);
+    EXPECT_EQ(result.updatedCount, 0);
+    ASSERT_EQ(t.db->catalog().getProducts().size(), 2);
+    EXPECT_EQ(t.byRef(QStringLiteral("IMP-0001")).value_or(Product()).label, QStringLiteral("Jus"));
+    EXPECT_EQ(t.byRef(QStringLiteral("IMP-0002")).value_or(Product()).label, QStringLiteral("Eau"));
+}
+
+// References stored apart only by case: each row found by its barcode asks for the other
+// article's reference, which the unique column refuses.
+TEST(CsvProductImportWriter, AReferenceHeldAsWrittenByAnotherArticleSkipsTheRow)
+{
+    const QString csv = QStringLiteral("ref;label;barcode;price_ttc\nABC;Premier;611A;5\nabc;Second;611B;6\n");
+    const QStringList expected = { QStringLiteral("Ligne 2 : Référence \"ABC\" déjà utilisée par un autre article"),
+                                   QStringLiteral("Ligne 3 : Référence \"abc\" déjà utilisée par un autre article") };
+    const CsvImportDryRun dryRun = analyze(csv, { stock(1, "abc", "611A"), stock(2, "ABC", "611B") });
+    EXPECT_EQ(dryRun.skipCount, 2);
+
+    ImportDatabase t;
+    t.db->catalog().createProduct(stock(0, "abc", "611A"));
+    t.db->catalog().createProduct(stock(0, "ABC", "611B"));
+    BulkCsvImportResult result;
+    ASSERT_NO_THROW(result = t.run(csv));
+    EXPECT_EQ(result.skippedCount, 2);
+    EXPECT_EQ(result.errors, expected);
+    EXPECT_EQ(t.byRef(QStringLiteral("abc")).value_or(Product()).label, QStringLiteral("Stocké abc"));
+    EXPECT_EQ(t.byRef(QStringLiteral("ABC")).value_or(Product()).label, QStringLiteral("Stocké ABC"));
+}

@@ -181,8 +181,10 @@ TEST_F(BulkCsvImportDialogTest, FilesWithoutRowsAndCancelsStayOnTheFirstStep)
         EXPECT_EQ(dialog->step(), 0);
         EXPECT_EQ(dialog->errorMessage().value_or(QString()), c.message);
     }
+    // A file that cannot be opened says why, apart from an empty one.
     pick(dialog.get(), chooser, files.filePath(QStringLiteral("absent.csv")));
-    EXPECT_EQ(dialog->errorMessage().value_or(QString()), QStringLiteral("Le fichier sélectionné est vide ou illisible."));
+    EXPECT_EQ(dialog->errorMessage().value_or(QString()), QStringLiteral("Erreur lors de la lecture du fichier CSV : fichier introuvable"));
+    EXPECT_EQ(dialog->step(), 0);
     picture(dialog.get(), QStringLiteral("csv_import_step1_error_banner"));
 }
 
