@@ -209,15 +209,8 @@ std::optional<Customer> PdfInvoiceService::_resolveCustomerForOrder(const SaleOr
     return std::nullopt;
 }
 
-std::optional<QString> PdfInvoiceService::previewAndPrintSalePdf(QWidget* context, const SaleOrder& order, const std::optional<Customer>& customer,
-                                                                 PdfDocumentType type, bool isDuplicate, const StationSettings& settings,
-                                                                 PosDatabase& database)
+bool PdfInvoiceService::_openInViewer(const QByteArray& bytes, const QString& fileName)
 {
-    const std::optional<Customer> record = customer ? customer : _resolveCustomerForOrder(order, settings, database);
-    const QString reference = resolveLegalDocumentRef(order, type, database);
-    const QByteArray bytes = buildSalePdfBytes(order, record, isDuplicate, reference, type, settings, database, KavriLocaleController::instance().isArabic());
-    const QString fileName = suggestedFileNameForSale(order, isDuplicate, reference, type);
-
     // The viewer reads the file after this returns, so it stays in the user's own cache folder
     // (owner-only, a unique name), not in the shared temporary folder.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/documents");
@@ -249,7 +242,19 @@ std::optional<QString> PdfInvoiceService::previewAndPrintSalePdf(QWidget* contex
                 QFile::remove(file.fileName());
         }
     }
-    if (opened)
+    return opened;
+}
+
+std::optional<QString> PdfInvoiceService::previewAndPrintSalePdf(QWidget* context, const SaleOrder& order, const std::optional<Customer>& customer,
+                                                                 PdfDocumentType type, bool isDuplicate, const StationSettings& settings,
+                                                                 PosDatabase& database)
+{
+    const std::optional<Customer> record = customer ? customer : _resolveCustomerForOrder(order, settings, database);
+    const QString reference = resolveLegalDocumentRef(order, type, database);
+    const QByteArray bytes = buildSalePdfBytes(order, record, isDuplicate, reference, type, settings, database, KavriLocaleController::instance().isArabic());
+    const QString fileName = suggestedFileNameForSale(order, isDuplicate, reference, type);
+
+    if (_openInViewer(bytes, fileName))
         return std::nullopt;
     kWarning("PdfInvoiceService") << "no PDF viewer could open the document; offering to save it";
     return savePdfToFile(context, bytes, fileName);

@@ -8,6 +8,7 @@
 
 #include "core/services/pdf_document_type.h"
 #include "models/customer.h"
+#include "app/models/purchase_order.h"
 #include "models/sale_order.h"
 
 class PosDatabase;
@@ -46,6 +47,20 @@ public:
     // dialog, and the path saved comes back (the screen shows "Document PDF enregistré : " + path).
     static std::optional<QString> previewAndPrintSalePdf(QWidget* context, const SaleOrder& order, const std::optional<Customer>& customer,
                                        PdfDocumentType type, bool isDuplicate, const StationSettings& settings, PosDatabase& database);
+
+    // The A4 "bon de commande fournisseur" of an order to a supplier, in French or mirrored in
+    // Arabic. Throws std::runtime_error when nothing can be built.
+    static QByteArray buildPurchaseOrderPdfBytes(const PurchaseOrder& order, const StationSettings& settings, bool arabicMode = false);
+    // "Bon_Commande_" + the reference (the id when blank) + ".pdf", made safe for a file name.
+    static QString suggestedFileNameForPurchaseOrder(const PurchaseOrder& order);
+    // As previewAndPrintSalePdf, for an order: the path saved when no viewer could open it
+    // (the screen shows "Bon de commande PDF enregistré : " + path).
+    static std::optional<QString> previewAndPrintPurchaseOrderPdf(QWidget* context, const PurchaseOrder& order, const StationSettings& settings);
+    static QString _poStatusLabel(const QString& status, bool arabic);
+
+    // Writes the document to the user's cache folder and hands it to the desktop's viewer;
+    // false when no viewer took it.
+    static bool _openInViewer(const QByteArray& bytes, const QString& fileName);
 
     // The customer record of a sale: none for a walk-in sale; else by id, then by name
     // (trimmed, ignoring case); none on any read failure.

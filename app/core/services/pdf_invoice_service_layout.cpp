@@ -5,6 +5,7 @@
 #include "core/services/pdf_invoice_service.h"
 
 #include "core/services/pdf_page.h"
+#include "core/services/pdf_document_blocks.h"
 
 #include <algorithm>
 
@@ -39,47 +40,15 @@ namespace {
 using namespace PdfPageFrame;
 using Span = PdfSpan;
 using Page = PdfPage;
-
-QString money(const QString& symbol, double amount)
-{
-    return PdfInvoiceService::_sanitizeRaw(MoneyText::format(amount, symbol));
-}
-
-QString quantityText(double quantity)
-{
-    const double whole = std::round(quantity);
-    if (std::abs(quantity - whole) >= 0.001)
-        return Rounding::fixedText(quantity, 2).replace(u'.', u',');
-    return QString::number(qint64(whole));
-}
-
-// The document's title, author and creator for the PDF reader's properties (the writer has no
-// author field of its own).
-QByteArray xmpMetadata(const QString& title, const QString& author)
-{
-    const auto esc = [](const QString& text) { return text.toHtmlEscaped().toUtf8(); };
-    return QByteArray("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-                      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-                      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-                      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
-        + esc(title) + "</rdf:li></rdf:Alt></dc:title>\n<dc:creator><rdf:Seq><rdf:li>" + esc(author)
-        + "</rdf:li></rdf:Seq></dc:creator>\n<xmp:CreatorTool>Kavri POS</xmp:CreatorTool>\n"
-          "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
-}
+using PdfBlocks::money;
+using PdfBlocks::quantityText;
+using Texts = PdfBlocks::Texts;
 
 QString percentText(double percent)
 {
     const double whole = std::round(percent);
     return std::abs(percent - whole) < 0.01 ? QString::number(qint64(whole)) : QString::number(percent, 'f', 1);
 }
-
-struct Texts {
-    bool ar = false;
-    QString operator()(const char* fr, const char* arabic) const { return QString::fromUtf8(ar ? arabic : fr); }
-    // A code that reads left to right ("#001") stays whole inside an Arabic line; without the
-    // isolate the bidi pass moves its leading sign behind the digits.
-    QString ltr(const QString& code) const { return ar ? QChar(0x2066) + code + QChar(0x2069) : code; }
-};
 
 QString methodLabel(PaymentMethodType method, bool arabic)
 {
@@ -106,23 +75,6 @@ QString methodLabel(PaymentMethodType method, bool arabic)
         return QStringLiteral("قسيمة شراء");
     }
     return paymentMethodLabel(method);
-}
-
-std::optional<QImage> tryLoadCompanyLogo(const std::optional<QString>& path)
-{
-    const QString trimmed = path.value_or(QString()).trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    QFile file(trimmed);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(bytes))
-        return std::nullopt;
-    return image;
 }
 
 // Everything the layout reads, prepared once.
@@ -185,23 +137,7 @@ public:
     // "ICE : ...  ·  IF : ..." or the company name, and the page label, on every page.
     static void footer(const SaleDocument& d, Page& p, int page, int total)
     {
-        const Texts t { p.arabic() };
-        const double top = pageHeight - marginBottom - footerHeight + 12;
-        p.rule(marginLeft, top, contentWidth, borderLight, 0.7);
-        QStringList ids;
-        if (!d.ice.isEmpty())
-            ids << QStringLiteral("ICE : ") + d.ice;
-        if (!d.iff.isEmpty())
-            ids << QStringLiteral("IF : ") + d.iff;
-        if (!d.rc.isEmpty())
-            ids << QStringLiteral("RC : ") + d.rc;
-        if (!d.patente.isEmpty())
-            ids << QStringLiteral("Patente : ") + d.patente;
-        const Span label { t("Page", "صفحة") + u' ' + QString::number(page) + QStringLiteral(" / ") + QString::number(total), 7.5, true, inkMuted };
-        const double labelWidth = p.textWidth(label) + 4;
-        p.text(QRectF(marginLeft, top + 4, contentWidth - labelWidth - 8, 14),
-               Span { ids.isEmpty() ? d.company : ids.join(QStringLiteral("  ·  ")), 7.5, false, inkMuted });
-        p.text(QRectF(marginLeft + contentWidth - labelWidth, top + 4, labelWidth, 14), label, Qt::AlignRight | Qt::AlignTop);
+        PdfBlocks::legalFooter(p, PdfBlocks::Company { d.company, d.address, d.phone, d.email, d.ice, d.iff, d.rc, d.patente, std::nullopt }, page, total);
     }
 
 private:
@@ -460,14 +396,7 @@ private:
     // Label at one end, value at the other; returns the height.
     double totalLine(double x, double y, double width, const QString& label, const QString& value, bool muted, bool draw)
     {
-        const Span l { label, muted ? 7.8 : 8.5, false, inkMuted };
-        const Span v { value, muted ? 8.0 : 8.8, !muted, muted ? inkMuted : inkPrimary };
-        const double h = std::max(p.height(l, width / 2), p.height(v, width / 2)) + 4;
-        if (draw) {
-            p.text(QRectF(x, y + 2, width * 0.6, h), l);
-            p.text(QRectF(x + width * 0.4, y + 2, width * 0.6, h), v, Qt::AlignRight | Qt::AlignTop);
-        }
-        return h;
+        return PdfBlocks::totalLine(p, x, y, width, label, value, muted, draw);
     }
 
     double totalsBox(double x, double y0, double width, bool draw)
@@ -566,38 +495,7 @@ private:
 
     double vatBox(double x, double y0, double width, bool draw)
     {
-        if (!d.hasVat || d.vat.empty()) {
-            const Span notice { t("Régime TVA : Exonéré / Non applicable (0%)", "نظام الضريبة: معفى / غير مطبق (0%)"), 8, false };
-            const double h = p.height(notice, width - 16) + 12;
-            if (draw) {
-                p.box(QRectF(x, y0, width, h), surfaceTint, borderLight, 0.7, 3);
-                p.text(QRectF(x + 8, y0 + 6, width - 16, h), notice);
-            }
-            return h;
-        }
-        const double c1 = width * 1.1 / 4.3;
-        const double c2 = width * 1.6 / 4.3;
-        const double rowHeight = 15;
-        double y = y0;
-        if (draw) {
-            p.box(QRectF(x, y, width, rowHeight), surfaceStrong);
-            p.text(QRectF(x + 6, y + 3, c1, rowHeight), Span { t("Taux TVA", "نسبة الضريبة"), 7.5, true });
-            p.text(QRectF(x + c1, y + 3, c2 - 6, rowHeight), Span { t("Base HT", "الأساس"), 7.5, true }, Qt::AlignRight | Qt::AlignTop);
-            p.text(QRectF(x + c1 + c2, y + 3, c2 - 6, rowHeight), Span { t("Montant TVA", "قيمة الضريبة"), 7.5, true }, Qt::AlignRight | Qt::AlignTop);
-        }
-        y += rowHeight;
-        for (const VatBreakdownLine& line : d.vat) {
-            if (draw) {
-                p.text(QRectF(x + 6, y + 3, c1, rowHeight), Span { line.rateLabel, 8, false });
-                p.text(QRectF(x + c1, y + 3, c2 - 6, rowHeight), Span { money(d.symbol, line.ht), 8, false }, Qt::AlignRight | Qt::AlignTop);
-                p.text(QRectF(x + c1 + c2, y + 3, c2 - 6, rowHeight), Span { money(d.symbol, line.vat), 8, true }, Qt::AlignRight | Qt::AlignTop);
-                p.rule(x, y, width, borderSubtle, 0.5);
-            }
-            y += rowHeight;
-        }
-        if (draw)
-            p.box(QRectF(x, y0, width, y - y0), QColor(), borderLight, 0.7, 3);
-        return y - y0 + 2;
+        return PdfBlocks::vatBreakdownBox(p, x, y0, width, d.vat, d.hasVat, d.symbol, draw);
     }
 
     double paymentBox(double x, double y0, double width, bool draw)
@@ -710,7 +608,7 @@ QByteArray PdfInvoiceService::buildSalePdfBytes(const SaleOrder& order, const st
     d.iff = value(settings.companyIf());
     d.rc = value(settings.companyRc());
     d.patente = value(settings.companyPatente());
-    d.logo = tryLoadCompanyLogo(settings.companyLogoPath());
+    d.logo = PdfBlocks::tryLoadCompanyLogo(settings.companyLogoPath());
     d.reference = _sanitizeRaw(resolveLegalDocumentRef(order, type, database, legalRefOverride));
 
     const QString recordName = customer ? customer->name.trimmed() : QString();
@@ -738,37 +636,11 @@ QByteArray PdfInvoiceService::buildSalePdfBytes(const SaleOrder& order, const st
     d.words = _sanitizeRaw(FrenchAmountInWords::convert(settings.currency(), order.totalTtc));
     d.dueDays = settings.defaultDueDateDays();
 
-    // Laid out twice: the first pass only measures, to learn the page count that every footer shows.
-    int pages = 1;
-    QByteArray bytes;
-    for (int pass = 0; pass < 2; ++pass) {
-        bytes.clear();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        writer.setCreator(QStringLiteral("Kavri POS"));
-        const QString title = d.creditNote ? QStringLiteral("AVOIR / NOTE DE CRÉDIT")
-                              : type == PdfDocumentType::facture ? QStringLiteral("FACTURE")
-                              : type == PdfDocumentType::devis   ? QStringLiteral("DEVIS")
-                                                                 : QStringLiteral("BON DE LIVRAISON");
-        writer.setTitle(title + u' ' + d.reference);
-        writer.setDocumentXmpMetadata(xmpMetadata(title + u' ' + d.reference, d.company));
-        std::optional<QPainter> painter;
-        if (pass == 1) {
-            painter.emplace();
-            if (!painter->begin(&writer))
-                throw std::runtime_error("Impossible de créer le document PDF.");
-        }
-        Page page(&writer, painter ? &*painter : nullptr, arabicMode);
-        const int total = pages;
-        page.footer = [&d, &page, total](int number) { SaleLayout::footer(d, page, number, total); };
-        SaleLayout(d, page).run();
-        page.finish();
-        pages = page.page;
-        if (painter)
-            painter->end();
-    }
-    return bytes;
+    const QString title = d.creditNote ? QStringLiteral("AVOIR / NOTE DE CRÉDIT")
+                          : type == PdfDocumentType::facture ? QStringLiteral("FACTURE")
+                          : type == PdfDocumentType::devis   ? QStringLiteral("DEVIS")
+                                                             : QStringLiteral("BON DE LIVRAISON");
+    return PdfBlocks::render(
+        title + u' ' + d.reference, d.company, arabicMode, [&d](Page& page) { SaleLayout(d, page).run(); },
+        [&d](Page& page, int number, int total) { SaleLayout::footer(d, page, number, total); });
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -11,7 +12,9 @@
 #include "config/root_holders.h"
 #include "core/database/catalog_store.h"
 #include "core/database/pos_database.h"
+#include "core/services/pdf_invoice_service.h"
 #include "providers/catalog_provider.h"
+#include "providers/settings_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/management/articles_stock_delegate.h"
 #include "views/management/articles_stock_delete_dialog.h"
@@ -169,7 +172,27 @@ void ArticlesStockTab::importCsv()
 void ArticlesStockTab::openPurchaseOrders()
 {
     QPointer<ArticlesStockTab> self(this);
-    PurchaseOrderDialog::showOver(dialogParent());
+    // Asked from inside the modal orders window: the save dialog and the notice go over it.
+    PurchaseOrderDialog::ExportPdf exportPdf = [self](const PurchaseOrder& order) {
+        if (!self)
+            return;
+        const QPointer<QWidget> over(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : self->dialogParent());
+        SettingsProvider* settings = CartViews::settings(self);
+        if (!settings) {
+            CartViews::showNotice(over, QStringLiteral("Écran non disponible sur ce poste."), CartViews::NoticeTone::warning, kNoticeMs);
+            return;
+        }
+        try {
+            const std::optional<QString> path = PdfInvoiceService::previewAndPrintPurchaseOrderPdf(over, order, *settings);
+            if (over && over->isVisible() && path)
+                CartViews::showNotice(over, QStringLiteral("Bon de commande PDF enregistré : ") + *path, CartViews::NoticeTone::success, kNoticeMs);
+        } catch (const std::exception& error) {
+            if (over && over->isVisible())
+                CartViews::showNotice(over, QStringLiteral("Erreur génération PDF A4 : ") + QString::fromUtf8(error.what()), CartViews::NoticeTone::error,
+                                      kNoticeMs);
+        }
+    };
+    PurchaseOrderDialog::showOver(dialogParent(), std::move(exportPdf));
     if (!self)
         return;
     _context.loadData(true);
