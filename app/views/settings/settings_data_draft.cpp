@@ -12,6 +12,8 @@ namespace {
 template <typename Record>
 std::optional<QString> nameIn(const std::vector<Record>& list, qint64 id, const QString& stored)
 {
+    if (id <= 0)
+        return std::nullopt;
     const auto held = std::find_if(list.begin(), list.end(), [id](const Record& r) { return r.id == id; });
     if (held != list.end())
         return held->displayName();
@@ -74,16 +76,9 @@ void SettingsDataDraft::addTo(SettingsUpdate& u) const
     u.hotStandbySyncIntervalSec = hotStandbySyncIntervalSec;
     u.hotStandbyFailoverMisses = hotStandbyFailoverMisses;
     u.standbySecondaryHostUrl = standbySecondaryHostUrl.trimmed();
-}
-
-void SettingsDataDraft::addSelectionsTo(SettingsUpdate& u, const SettingsProvider& settings) const
-{
-    u.dolibarrWarehouseId = dolibarrWarehouseId;
-    u.dolibarrCashAccountId = dolibarrCashAccountId;
-    u.dolibarrCardAccountId = dolibarrCardAccountId;
-    u.selectedWarehouseName = nameIn(availableWarehouses, dolibarrWarehouseId, settings.selectedWarehouseName()).value_or(QString());
-    u.selectedCashAccountName = nameIn(availableBankAccounts, dolibarrCashAccountId, settings.selectedCashAccountName()).value_or(QString());
-    u.selectedCardAccountName = nameIn(availableBankAccounts, dolibarrCardAccountId, settings.selectedCardAccountName()).value_or(QString());
+    u.selectedWarehouseName = _selectedWarehouseName;
+    u.selectedCashAccountName = _selectedCashAccountName;
+    u.selectedCardAccountName = _selectedCardAccountName;
 }
 
 bool SettingsDataDraft::replacesCachedLists() const
@@ -100,17 +95,25 @@ QString SettingsDataDraft::refusal(const SettingsProvider& settings) const
     return DolibarrSyncService::validateDolibarrUrl(url, allowLanHttp).value_or(QString());
 }
 
-void SettingsDataDraft::afterSave(RootHolders& holders) const
+void SettingsDataDraft::beforeSave(RootHolders& holders)
 {
     SettingsProvider& settings = holders.settings();
-    // The store picks its own selections when handed lists; the window's choices are put back
-    // right after, with the names of the chosen records.
     if (replacesCachedLists()) {
         const bool linked = !dolibarrUrl.trimmed().isEmpty() && !dolibarrApiKey.trimmed().isEmpty();
         settings.setAvailableWarehouses(linked ? availableWarehouses : std::vector<DolibarrWarehouse>{}, true);
         settings.setAvailableBankAccounts(linked ? availableBankAccounts : std::vector<DolibarrBankAccount>{});
+        // Without lists the store forgets its accounts on its next write of the cache; the ids
+        // go with them, so the file read again says what the station shows now.
+        if (!linked)
+            dolibarrCashAccountId = dolibarrCardAccountId = 0;
     }
-    SettingsUpdate selections;
-    addSelectionsTo(selections, settings);
-    settings.saveSettings(selections);
+    _selectedWarehouseName = nameIn(availableWarehouses, dolibarrWarehouseId, settings.selectedWarehouseName()).value_or(QString());
+    _selectedCashAccountName = nameIn(availableBankAccounts, dolibarrCashAccountId, settings.selectedCashAccountName()).value_or(QString());
+    _selectedCardAccountName = nameIn(availableBankAccounts, dolibarrCardAccountId, settings.selectedCardAccountName()).value_or(QString());
+}
+
+void SettingsDataDraft::afterSave(RootHolders& holders) const
+{
+    // The lists and the selections went with the main save.
+    Q_UNUSED(holders);
 }

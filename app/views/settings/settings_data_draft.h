@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -50,18 +51,22 @@ struct SettingsDataDraft {
     bool _exportRunning = false;
     bool _restoreRunning = false;
     bool _cleanupRunning = false;
+    // Set by beforeSave: the name of each chosen record of the lists, else the store's; blank
+    // for none.
+    std::optional<QString> _selectedWarehouseName;
+    std::optional<QString> _selectedCashAccountName;
+    std::optional<QString> _selectedCardAccountName;
 
     static SettingsDataDraft load(const SettingsProvider& settings);
     // Every value above under its argument of SettingsProvider::saveSettings.
     void addTo(SettingsUpdate& update) const;
     // Asked before anything is written: a French message stops the save and shows this tab.
     QString refusal(const SettingsProvider& settings) const;
+    // Right before the main save: hands the store the window's lists and settles the names of
+    // the selections, so that one save writes the ids with their names.
+    void beforeSave(RootHolders& holders);
     // Once the store holds the values.
     void afterSave(RootHolders& holders) const;
-
-    // The ERP selections and their names as the store should keep them: the name of the
-    // chosen record of the lists, else the store's.
-    void addSelectionsTo(SettingsUpdate& update, const SettingsProvider& settings) const;
     // Whether the save hands the store the window's lists (fetched here, or the link blanked).
     bool replacesCachedLists() const;
 };

@@ -5,11 +5,11 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include "config/root_holders.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/catalog_provider.h"
+#include "views/settings/settings_backups_async.h"
 #include "views/settings/settings_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -91,20 +91,19 @@ void fetchStores(QuillonSettingsDialog& dialog, bool silentValidation)
     d._listsLoading = true;
     redrawLater(dialog);
     QPointer<QuillonSettingsDialog> self(&dialog);
-    QtConcurrent::run([erp, url, key] { return ErpLists { erp->fetchWarehousesFrom(url, key), erp->fetchBankAccounts(url, key) }; })
-        .then(&dialog, [self](const ErpLists& lists) {
-            if (!shown(self))
-                return;
-            applyLists(self->draft().data, lists);
-            self->draft().data._listsLoading = false;
-            redrawLater(*self);
-        })
-        .onFailed(&dialog, [self] {
-            if (!shown(self))
-                return;
-            self->draft().data._listsLoading = false;
-            redrawLater(*self);
-        });
+    // Watched by the window: lists that come after it has closed are dropped.
+    const auto fetch = [erp, url, key] { return ErpLists { erp->fetchWarehousesFrom(url, key), erp->fetchBankAccounts(url, key) }; };
+    SettingsBackupsAsync::runAsync<ErpLists>(&dialog, fetch, [self](const QFuture<ErpLists>& done) {
+        if (!shown(self))
+            return;
+        try {
+            applyLists(self->draft().data, done.result());
+        } catch (...) {
+            // The lists stay as they were; the operator may fetch them again.
+        }
+        self->draft().data._listsLoading = false;
+        redrawLater(*self);
+    });
 }
 
 void testConnection(QuillonSettingsDialog& dialog)
@@ -131,19 +130,25 @@ void testConnection(QuillonSettingsDialog& dialog)
     const DolibarrSyncService* erp = &holders->erp();
     const bool allowLan = d.allowLanHttp;
     QPointer<QuillonSettingsDialog> self(&dialog);
-    QtConcurrent::run([erp, url, key, allowLan] { return erp->testConnectionParams(url, key, allowLan); })
-        .then(&dialog, [self](bool reachable) {
-            if (!shown(self))
-                return;
-            SettingsDataDraft& data = self->draft().data;
-            reachable ? playSuccess(self) : playError(self);
-            data._testRunning = false;
-            data._statusText = reachable ? QStringLiteral("Connexion réussie ! Kavri ERP est joignable.")
-                                         : QStringLiteral("Échec de la connexion. Vérifiez l'URL, la clé API et la connectivité réseau.");
-            redrawLater(*self);
-            if (reachable)
-                fetchStores(*self, true);
-        });
+    SettingsBackupsAsync::runAsync<bool>(&dialog, [erp, url, key, allowLan] { return erp->testConnectionParams(url, key, allowLan); },
+                                         [self](const QFuture<bool>& done) {
+        if (!shown(self))
+            return;
+        bool reachable = false;
+        try {
+            reachable = done.result();
+        } catch (...) {
+            reachable = false;
+        }
+        SettingsDataDraft& data = self->draft().data;
+        reachable ? playSuccess(self) : playError(self);
+        data._testRunning = false;
+        data._statusText = reachable ? QStringLiteral("Connexion réussie ! Kavri ERP est joignable.")
+                                     : QStringLiteral("Échec de la connexion. Vérifiez l'URL, la clé API et la connectivité réseau.");
+        redrawLater(*self);
+        if (reachable)
+            fetchStores(*self, true);
+    });
 }
 
 void syncNow(QuillonSettingsDialog& dialog)

@@ -1,6 +1,7 @@
 #include "views/settings/settings_data_files_section.h"
 
 #include <QDir>
+#include <QException>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -15,11 +16,13 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/platform/file_selector_call.h"
+#include "core/services/backup_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
+#include "views/settings/settings_backups_async.h"
 #include "views/settings/settings_data_confirm_dialog.h"
 #include "views/settings/settings_data_erp_actions.h"
 #include "views/settings/settings_data_look.h"
@@ -42,6 +45,20 @@ bool shown(const QPointer<QuillonSettingsDialog>& dialog)
 QString reasonOf(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
+}
+
+// QtConcurrent hands a plain exception on wrapped in QUnhandledException.
+QString reasonOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        return wrapped.exception() ? reasonOf(wrapped.exception()) : QStringLiteral("erreur inconnue");
+    } catch (const std::exception& plain) {
+        return reasonOf(plain);
+    } catch (...) {
+        return QStringLiteral("erreur inconnue");
+    }
 }
 
 // Disabled while `busy`; the running text only on the button whose action runs.
@@ -140,23 +157,22 @@ void SettingsDataFilesSection::backupSqliteDatabase(QuillonSettingsDialog& dialo
     d._exportRunning = true;
     SettingsDataErp::redrawLater(dialog);
     const QString path = *chosen;
-    QtConcurrent::run([database, path] { return M::exportDatabase(*database, path); })
-        .then(&dialog, [self](const M::ExportResult& result) {
-            if (!shown(self))
-                return;
-            self->draft().data._exportRunning = false;
-            SettingsDataErp::redrawLater(*self);
+    // Watched by the window: an export that ends after it has closed shows nothing.
+    SettingsBackupsAsync::runAsync<M::ExportResult>(&dialog, [database, path] { return M::exportDatabase(*database, path); },
+                                                    [self](const QFuture<M::ExportResult>& done) {
+        if (!shown(self))
+            return;
+        self->draft().data._exportRunning = false;
+        SettingsDataErp::redrawLater(*self);
+        try {
+            const M::ExportResult result = done.result();
             playSuccess(self);
             self->showMessage(M::exportedText(result), false, 5000);
-        })
-        .onFailed(&dialog, [self](const std::exception& error) {
-            if (!shown(self))
-                return;
-            self->draft().data._exportRunning = false;
-            SettingsDataErp::redrawLater(*self);
+        } catch (...) {
             playError(self);
-            self->showMessage(QStringLiteral("Erreur lors de l'export SQLite : ") + reasonOf(error), true);
-        });
+            self->showMessage(QStringLiteral("Erreur lors de l'export SQLite : ") + reasonOf(std::current_exception()), true);
+        }
+    });
 }
 
 void SettingsDataFilesSection::restoreSqliteDatabase(QuillonSettingsDialog& dialog)
@@ -207,30 +223,34 @@ void SettingsDataFilesSection::restoreSqliteDatabase(QuillonSettingsDialog& dial
     SettingsDataErp::redrawLater(dialog);
     QPointer<RootHolders> root(holders);
     QPointer<AuthProvider> auth(AuthProvider::of(&dialog));
-    QtConcurrent::run([database, path] { M::restoreDatabase(*database, path); })
-        .then(holders, [self, root, auth, baseName] {
-            if (root && !root->isDisposed()) {
-                root->cart().clearCart();
-                if (auth)
-                    auth->reloadUsers();
-                root->catalog().loadCatalog();
-                root->shift().loadActiveShift();
-            }
-            if (!shown(self))
-                return;
-            self->draft().data._restoreRunning = false;
-            SettingsDataErp::redrawLater(*self);
+    // Watched by the holders: the station reloads what it shows even when the window has closed.
+    SettingsBackupsAsync::whenDone(holders, holders->backups().restoreFromBackupAsync(path),
+                                   [self, root, auth, baseName](const QFuture<BackupOperationResult>& done) {
+        BackupOperationResult result;
+        try {
+            result = done.result();
+        } catch (...) {
+            result = BackupOperationResult::failure(reasonOf(std::current_exception()));
+        }
+        if (result.ok && root && !root->isDisposed()) {
+            root->cart().clearCart();
+            if (auth)
+                auth->reloadUsers();
+            root->catalog().loadCatalog();
+            root->shift().loadActiveShift();
+        }
+        if (!shown(self))
+            return;
+        self->draft().data._restoreRunning = false;
+        SettingsDataErp::redrawLater(*self);
+        if (result.ok) {
             playSuccess(self);
             self->showMessage(QStringLiteral("Sauvegarde \"") + baseName + QStringLiteral("\" restaurée avec succès !"), false);
-        })
-        .onFailed(holders, [self](const std::exception& error) {
-            if (!shown(self))
-                return;
-            self->draft().data._restoreRunning = false;
-            SettingsDataErp::redrawLater(*self);
+        } else {
             playError(self);
-            self->showMessage(QStringLiteral("Erreur lors de la restauration SQLite : ") + reasonOf(error), true);
-        });
+            self->showMessage(QStringLiteral("Erreur lors de la restauration SQLite : ") + result.message, true);
+        }
+    });
 }
 
 void SettingsDataFilesSection::clearLocalImageCache(QuillonSettingsDialog& dialog)

@@ -38,6 +38,16 @@ QString reasonOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+template <typename Reload>
+void reloadSafely(const char* what, Reload reload)
+{
+    try {
+        reload();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "[QuillonSettingsDialog] reload of the" << what << "after reset failed:" << error.what();
+    }
+}
+
 } // namespace
 
 namespace SettingsDataLocal {
@@ -52,14 +62,16 @@ void relaunchSetup(QuillonSettingsDialog& dialog)
                                                   AppTheme::accentOrangeOf(&dialog) })
         || !self)
         return;
-    dialog.markSaved();
     const SettingsResult result = dialog.settings().resetSetup();
+    if (!self)
+        return;
     if (!result.success) {
         qWarning().noquote() << "[QuillonSettingsDialog] resetSetup failed:" << result.message;
+        playError(self);
+        self->showMessage(QStringLiteral("L'assistant de configuration n'a pas pu être relancé : ") + result.message, true, 5000);
         return;
     }
-    if (self)
-        leaveForSetup(*self);
+    leaveForSetup(*self);
 }
 
 void importDemoCatalogue(QuillonSettingsDialog& dialog)
@@ -119,16 +131,12 @@ void confirmAndResetEverything(QuillonSettingsDialog& dialog)
                     if (!settings.success)
                         return settings.message;
                     // What the station shows again comes from the emptied file; a reload that
-                    // fails here leaves the setup wizard to start from nothing anyway.
-                    try {
-                        root->cart().clearCart();
-                        root->catalog().loadCatalog(true);
-                        if (auth)
-                            auth->reloadUsers();
-                        root->shift().loadActiveShift();
-                    } catch (const std::exception& error) {
-                        qWarning().noquote() << "[QuillonSettingsDialog] reload after reset failed:" << error.what();
-                    }
+                    // fails leaves the others to run, and the setup wizard starts from nothing anyway.
+                    reloadSafely("cart", [&] { root->cart().clearCart(); });
+                    reloadSafely("catalogue", [&] { root->catalog().loadCatalog(true); });
+                    if (auth)
+                        reloadSafely("users", [&] { auth->reloadUsers(); });
+                    reloadSafely("shift", [&] { root->shift().loadActiveShift(); });
                     return {};
                 })
                 .onFailed([](const std::exception& error) { return reasonOf(error); });

@@ -6,12 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include "core/database/integrity_check_result.h"
 #include "core/database/maintenance_store.h"
 #include "core/database/pos_database.h"
-#include "core/services/backup_service.h"
 
 namespace SettingsDataMaintenance {
 
@@ -27,6 +24,26 @@ QString normalised(const QString& path)
     return QDir::cleanPath(QFileInfo(path.trimmed()).absoluteFilePath());
 }
 
+// Through symbolic links, also for a file not written yet.
+QString canonical(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+// Replacing the open file or its journal with a copy of itself would destroy the data.
+bool isLiveFile(const QString& path, const QString& active)
+{
+    const QString target = canonical(path);
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") })
+        if (target == canonical(active + suffix))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString defaultExportName()
@@ -40,6 +57,8 @@ ExportResult exportDatabase(PosDatabase& database, const QString& chosenPath)
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".db");
     path = QFileInfo(path).absoluteFilePath();
+    if (isLiveFile(path, database.getActiveDatabasePath()))
+        fail(QStringLiteral("le fichier choisi est la base de données active ; choisissez un autre emplacement"));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         fail(QStringLiteral("dossier impossible à créer : ") + QFileInfo(path).absolutePath());
     if (QFileInfo::exists(path) && !QFile::remove(path))
@@ -74,33 +93,6 @@ HeaderCheck checkHeader(const QString& path)
         return { Header::unreadable, file.errorString() };
     const bool sqlite = head.size() >= 15 && head.left(15) == QByteArrayLiteral("SQLite format 3");
     return { sqlite ? Header::sqlite : Header::invalid, QString() };
-}
-
-void restoreDatabase(PosDatabase& database, const QString& sourcePath)
-{
-    const auto [verifyMessage, verifyOk] = BackupService::verifyBackupFile(sourcePath);
-    if (!verifyOk)
-        fail(verifyMessage);
-    QTemporaryDir keep;
-    if (!keep.isValid())
-        fail(QStringLiteral("dossier temporaire indisponible"));
-    const QString before = keep.filePath(QStringLiteral("before_restore.db"));
-    if (!database.maintenance().vacuumInto(before))
-        fail(QStringLiteral("la base actuelle n'a pas pu être mise de côté avant la restauration"));
-    bool replaced = false;
-    QString failure;
-    try {
-        database.replaceDatabaseFileForRestore(sourcePath, &replaced);
-        const IntegrityCheckResult check = database.maintenance().runIntegrityCheck();
-        if (check.ok)
-            return;
-        failure = check.message;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (replaced)
-        database.replaceDatabaseFileForRestore(before);
-    fail(failure + QStringLiteral(" — la base actuelle a été conservée"));
 }
 
 CleanupResult clearImageCache(const QString& documents, const QStringList& protectedPaths)

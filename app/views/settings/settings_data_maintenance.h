@@ -15,8 +15,8 @@ struct ExportResult {
     qint64 bytes = 0;
 };
 // A consistent copy of the open file at `chosenPath` (".db" added when it has no extension),
-// replacing a file there; a plain copy of the file when SQLite cannot write one. Throws with a
-// French reason.
+// replacing a file there, but never the open database or its journal; a plain copy of the file
+// when SQLite cannot write one. Throws with a French reason.
 ExportResult exportDatabase(PosDatabase& database, const QString& chosenPath);
 QString defaultExportName();
 QString exportedText(const ExportResult& result);
@@ -28,11 +28,6 @@ struct HeaderCheck {
 };
 // The first 15 bytes read as "SQLite format 3".
 HeaderCheck checkHeader(const QString& path);
-
-// Replaces the open tenant file by `sourcePath` and checks it. A file that does not open sound
-// is replaced again by the copy taken just before, so the station keeps its data. Throws with
-// a French reason.
-void restoreDatabase(PosDatabase& database, const QString& sourcePath);
 
 struct CleanupResult {
     int files = 0;

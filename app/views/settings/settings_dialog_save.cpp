@@ -125,6 +125,8 @@ void QuillonSettingsDialog::runSave()
     AuthProvider* auth = AuthProvider::of(this);
     try {
         KavriLocaleController::instance().setLocaleCode(_draft.appLocaleCode);
+        if (holders)
+            _draft.data.beforeSave(*holders);
         const SettingsResult written = _settings->saveSettings(_draft.toUpdate());
         if (!written.success) {
             playError(this);

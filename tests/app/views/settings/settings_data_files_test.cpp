@@ -6,6 +6,7 @@
 
 #include "core/database/catalog_store.h"
 #include "core/database/maintenance_store.h"
+#include "core/services/backup_service.h"
 #include "views/settings/settings_data_maintenance.h"
 
 namespace {
@@ -123,6 +124,7 @@ TEST_F(SettingsDataTest, ARestoreReplacesTheDataAndAFailedOneKeepsIt)
     EXPECT_FALSE(db().catalog().getProductById(1001));
     ASSERT_TRUE(db().catalog().getProductById(1000));
     EXPECT_EQ(db().catalog().getProductById(1000)->label, QStringLiteral("Ancien article"));
+    QDir(BackupService::getBackupsDirectory()).removeRecursively();
 }
 
 TEST_F(SettingsDataTest, TheImageCleanupSparesLogosBrandFilesAndSubfolders)
