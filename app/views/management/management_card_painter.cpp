@@ -32,12 +32,17 @@ QRect paintCard(QPainter* p, const QStyleOptionViewItem& option, const QWidget* 
     return card;
 }
 
-QFont chipFont(const QFont& base)
+QFont pixelFont(const QFont& base, int pixels, bool bold)
 {
     QFont font = base;
-    font.setPixelSize(11);
-    font.setBold(true);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
     return font;
+}
+
+QFont chipFont(const QFont& base)
+{
+    return pixelFont(base, 11, true);
 }
 
 int chipWidth(const QString& text, const QFont& base, int extra)
@@ -97,6 +102,12 @@ void paintButton(QPainter* p, const QStyleOptionViewItem& option, const QRect& r
     p->setFont(iconFont);
     p->setPen(colour);
     p->drawText(r, Qt::AlignCenter, MaterialIcons::named(icon).text());
+}
+
+void paintEditAndDelete(QPainter* p, const QStyleOptionViewItem& option, const QWidget* theme, const QList<QRect>& buttons)
+{
+    paintButton(p, option, buttons.at(0), AppTheme::accentBlueOf(theme), QStringLiteral("edit"));
+    paintButton(p, option, buttons.at(1), AppTheme::accentRedOf(theme), QStringLiteral("delete"));
 }
 
 int buttonAt(const QStyleOptionViewItem& option, const QList<QRect>& buttons, QPoint pos)

@@ -30,6 +30,8 @@ QRect shown(const QStyleOptionViewItem& option, const QRect& r);
 // current one of a focused list. The painter turns antialiased and takes the row's direction.
 QRect paintCard(QPainter* p, const QStyleOptionViewItem& option, const QWidget* theme, int gap);
 
+// `base` at `pixels`, bold or not.
+QFont pixelFont(const QFont& base, int pixels, bool bold);
 // The small bold font of the chips, and the width a chip of `text` takes with `extra` room.
 QFont chipFont(const QFont& base);
 int chipWidth(const QString& text, const QFont& base, int extra);
@@ -47,6 +49,8 @@ Title paintTitle(QPainter* p, const QStyleOptionViewItem& option, const QWidget*
 void paintDetails(QPainter* p, const QStyleOptionViewItem& option, const QWidget* theme, const Title& title, int width, const QString& text);
 // One square action button in `rect` (logical), tinted with `colour`, with its icon.
 void paintButton(QPainter* p, const QStyleOptionViewItem& option, const QRect& rect, const QColor& colour, const QString& icon);
+// The blue edit button in `buttons[0]` and the red delete one in `buttons[1]`.
+void paintEditAndDelete(QPainter* p, const QStyleOptionViewItem& option, const QWidget* theme, const QList<QRect>& buttons);
 
 // The index of the button under `pos` among `buttons` (logical), or -1.
 int buttonAt(const QStyleOptionViewItem& option, const QList<QRect>& buttons, QPoint pos);

@@ -1,9 +1,5 @@
 #include "views/management/options_manager_group_delegate.h"
 
-#include <algorithm>
-
-#include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -46,13 +42,8 @@ QStringList twoLines(const QString& text, const QFont& font, int width)
 } // namespace
 
 OptionsManagerGroupDelegate::OptionsManagerGroupDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ManagementCardDelegate(parent, 220, kCardHeight + 2 * kGap)
 {
-}
-
-QSize OptionsManagerGroupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {std::max(220, option.rect.width()), kCardHeight + 2 * kGap};
 }
 
 QList<QRect> OptionsManagerGroupDelegate::actionRects(const QRect& rowRect) const
@@ -76,7 +67,7 @@ QString OptionsManagerGroupDelegate::tooltipOf(Action action)
 
 void OptionsManagerGroupDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QWidget* theme = _themeContext ? _themeContext.data() : option.widget;
+    const QWidget* theme = themeOf(option);
     p->save();
     const QRect card = paintCard(p, option, theme, kGap);
     if (index.data(OptionsManagerGroupModel::SelectedRole).toBool()) {
@@ -89,56 +80,37 @@ void OptionsManagerGroupDelegate::paint(QPainter* p, const QStyleOptionViewItem&
     const int left = card.left() + kPad;
     const int textWidth = buttons.first().left() - 10 - left;
 
-    QFont nameFont = option.font;
-    nameFont.setPixelSize(15);
-    nameFont.setBold(true);
+    const QFont nameFont = pixelFont(option.font, 15, true);
     p->setFont(nameFont);
     p->setPen(AppTheme::textOf(theme));
     const QRect nameRect(left, card.top() + 12, textWidth, 22);
     OptionsManagerTextPainter::line(p, option, nameRect, true,
                                     QFontMetrics(nameFont).elidedText(index.data(OptionsManagerGroupModel::NameRole).toString(), Qt::ElideRight, textWidth));
 
-    QFont scopeFont = option.font;
-    scopeFont.setPixelSize(12);
+    const QFont scopeFont = pixelFont(option.font, 12, false);
     p->setFont(scopeFont);
     p->setPen(AppTheme::textMutedOf(theme));
     const QStringList scope = twoLines(index.data(OptionsManagerGroupModel::ScopeRole).toString(), scopeFont, textWidth);
     for (int i = 0; i < scope.size(); ++i)
         OptionsManagerTextPainter::line(p, option, QRect(left, nameRect.bottom() + 3 + i * 17, textWidth, 17), true, scope.at(i));
 
-    const QFont chips = chipFont(option.font);
     const bool required = index.data(OptionsManagerGroupModel::RequiredRole).toBool();
-    const QList<std::pair<QString, QColor>> badges {
-        {required ? QStringLiteral("Obligatoire") : QStringLiteral("Facultatif"),
-         required ? AppTheme::accentOrangeOf(theme) : AppTheme::accentBlueOf(theme)},
-        {index.data(OptionsManagerGroupModel::BoundsRole).toString(), AppTheme::textMutedOf(theme)},
-        {index.data(OptionsManagerGroupModel::CountRole).toString(), AppTheme::primaryGreenOf(theme)},
-    };
-    int x = left;
-    const int chipTop = card.bottom() - 12 - kChipHeight;
-    for (const auto& [text, colour] : badges) {
-        const int width = std::min(chipWidth(text, option.font, 18), card.right() - kPad - x);
-        if (width < 24)
-            break;
-        OptionsManagerTextPainter::chip(p, option, QRect(x, chipTop, width, kChipHeight),
-                                        QFontMetrics(chips).elidedText(text, Qt::ElideRight, width - 10), colour, chips);
-        x += width + 6;
-    }
+    OptionsManagerTextPainter::chips(
+        p, option, {left, card.bottom() - 12 - kChipHeight}, card.right() - kPad, kChipHeight, 18,
+        {{required ? QStringLiteral("Obligatoire") : QStringLiteral("Facultatif"),
+          required ? AppTheme::accentOrangeOf(theme) : AppTheme::accentBlueOf(theme)},
+         {index.data(OptionsManagerGroupModel::BoundsRole).toString(), AppTheme::textMutedOf(theme)},
+         {index.data(OptionsManagerGroupModel::CountRole).toString(), AppTheme::primaryGreenOf(theme)}});
 
-    paintButton(p, option, buttons.at(0), AppTheme::accentBlueOf(theme), QStringLiteral("edit"));
-    paintButton(p, option, buttons.at(1), AppTheme::accentRedOf(theme), QStringLiteral("delete"));
+    paintEditAndDelete(p, option, theme, buttons);
     p->restore();
 }
 
-bool OptionsManagerGroupDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                              const QModelIndex& index)
+bool OptionsManagerGroupDelegate::tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const std::optional<QPoint> pos = leftRelease(event);
-    if (!pos || !option.rect.contains(*pos))
+    if (!option.rect.contains(pos))
         return false;
-    switch (buttonAt(option, actionRects(option.rect), *pos)) {
+    switch (buttonAt(option, actionRects(option.rect), pos)) {
     case 0:
         emit actionTriggered(index.row(), Action::edit);
         break;
@@ -152,12 +124,8 @@ bool OptionsManagerGroupDelegate::editorEvent(QEvent* event, QAbstractItemModel*
     return true;
 }
 
-bool OptionsManagerGroupDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                            const QModelIndex& index)
+QString OptionsManagerGroupDelegate::tipAt(const QStyleOptionViewItem& option, const QModelIndex&, QPoint pos) const
 {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const int hit = buttonAt(option, actionRects(option.rect), event->pos());
-    showTip(event, view, hit == 0 ? tooltipOf(Action::edit) : hit == 1 ? tooltipOf(Action::remove) : QString());
-    return true;
+    const int hit = buttonAt(option, actionRects(option.rect), pos);
+    return hit == 0 ? tooltipOf(Action::edit) : hit == 1 ? tooltipOf(Action::remove) : QString();
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QPainter>
 
 #include "config/app_theme.h"
@@ -22,13 +20,8 @@ constexpr int kIcon = 40;
 } // namespace
 
 OptionsManagerOptionDelegate::OptionsManagerOptionDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ManagementCardDelegate(parent, 260, kRowHeight + 2 * kGap)
 {
-}
-
-QSize OptionsManagerOptionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {std::max(260, option.rect.width()), kRowHeight + 2 * kGap};
 }
 
 QList<QRect> OptionsManagerOptionDelegate::actionRects(const QRect& rowRect) const
@@ -46,7 +39,7 @@ QString OptionsManagerOptionDelegate::tooltipOf(Action action)
 
 void OptionsManagerOptionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QWidget* theme = _themeContext ? _themeContext.data() : option.widget;
+    const QWidget* theme = themeOf(option);
     p->save();
     const QRect card = paintCard(p, option, theme, kGap);
     const QList<QRect> buttons = actionRects(option.rect);
@@ -56,9 +49,7 @@ void OptionsManagerOptionDelegate::paint(QPainter* p, const QStyleOptionViewItem
     paintButton(p, option, icon, paid ? AppTheme::primaryGreenOf(theme) : AppTheme::accentBlueOf(theme),
                 paid ? QStringLiteral("add") : QStringLiteral("check"));
 
-    QFont priceFont = option.font;
-    priceFont.setPixelSize(14);
-    priceFont.setBold(paid);
+    const QFont priceFont = pixelFont(option.font, 14, paid);
     const QString price = index.data(OptionsManagerOptionModel::PriceTextRole).toString();
     const int left = icon.right() + 13;
     const int room = buttons.first().left() - 12 - left;
@@ -69,59 +60,34 @@ void OptionsManagerOptionDelegate::paint(QPainter* p, const QStyleOptionViewItem
     OptionsManagerTextPainter::line(p, option, priceRect, false, QFontMetrics(priceFont).elidedText(price, Qt::ElideRight, priceWidth));
 
     const int textWidth = std::max(24, priceRect.left() - 12 - left);
-    QStringList badges;
-    QList<QColor> colours;
-    if (index.data(OptionsManagerOptionModel::DefaultRole).toBool()) {
-        badges << QStringLiteral("Par défaut");
-        colours << AppTheme::accentBlueOf(theme);
-    }
-    if (const qint64 maxQty = index.data(OptionsManagerOptionModel::MaxQtyRole).toLongLong(); maxQty > 1) {
-        badges << QStringLiteral("Qté max : ") + QString::number(maxQty);
-        colours << AppTheme::accentOrangeOf(theme);
-    }
-    QFont nameFont = option.font;
-    nameFont.setPixelSize(15);
-    nameFont.setBold(true);
+    QList<std::pair<QString, QColor>> badges;
+    if (index.data(OptionsManagerOptionModel::DefaultRole).toBool())
+        badges.append({QStringLiteral("Par défaut"), AppTheme::accentBlueOf(theme)});
+    if (const qint64 maxQty = index.data(OptionsManagerOptionModel::MaxQtyRole).toLongLong(); maxQty > 1)
+        badges.append({QStringLiteral("Qté max : ") + QString::number(maxQty), AppTheme::accentOrangeOf(theme)});
+    const QFont nameFont = pixelFont(option.font, 15, true);
     const int nameTop = badges.isEmpty() ? card.center().y() - 11 + 1 : card.top() + 11;
     p->setFont(nameFont);
     p->setPen(AppTheme::textOf(theme));
     OptionsManagerTextPainter::line(p, option, QRect(left, nameTop, textWidth, 22), true,
                                     QFontMetrics(nameFont).elidedText(index.data(OptionsManagerOptionModel::NameRole).toString(), Qt::ElideRight, textWidth));
-    const QFont chips = chipFont(option.font);
-    int x = left;
-    for (int i = 0; i < badges.size(); ++i) {
-        const int width = std::min(chipWidth(badges.at(i), option.font, 16), left + textWidth - x);
-        if (width < 24)
-            break;
-        OptionsManagerTextPainter::chip(p, option, QRect(x, nameTop + 27, width, 20),
-                                        QFontMetrics(chips).elidedText(badges.at(i), Qt::ElideRight, width - 8), colours.at(i), chips);
-        x += width + 6;
-    }
+    OptionsManagerTextPainter::chips(p, option, {left, nameTop + 27}, left + textWidth, 20, 16, badges);
 
-    paintButton(p, option, buttons.at(0), AppTheme::accentBlueOf(theme), QStringLiteral("edit"));
-    paintButton(p, option, buttons.at(1), AppTheme::accentRedOf(theme), QStringLiteral("delete"));
+    paintEditAndDelete(p, option, theme, buttons);
     p->restore();
 }
 
-bool OptionsManagerOptionDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                               const QModelIndex& index)
+bool OptionsManagerOptionDelegate::tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const std::optional<QPoint> pos = leftRelease(event);
-    const int hit = pos ? buttonAt(option, actionRects(option.rect), *pos) : -1;
+    const int hit = buttonAt(option, actionRects(option.rect), pos);
     if (hit < 0)
         return false;
     emit actionTriggered(index.row(), hit == 0 ? Action::edit : Action::remove);
     return true;
 }
 
-bool OptionsManagerOptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                             const QModelIndex& index)
+QString OptionsManagerOptionDelegate::tipAt(const QStyleOptionViewItem& option, const QModelIndex&, QPoint pos) const
 {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const int hit = buttonAt(option, actionRects(option.rect), event->pos());
-    showTip(event, view, hit == 0 ? tooltipOf(Action::edit) : hit == 1 ? tooltipOf(Action::remove) : QString());
-    return true;
+    const int hit = buttonAt(option, actionRects(option.rect), pos);
+    return hit == 0 ? tooltipOf(Action::edit) : hit == 1 ? tooltipOf(Action::remove) : QString();
 }

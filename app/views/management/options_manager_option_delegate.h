@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QRect>
-#include <QStyledItemDelegate>
+
+#include "views/management/management_card_delegate.h"
 
 // Paints one option row of the options manager (a green "add" icon for a paid supplement, a
 // blue check for an included choice; the name with its "Par défaut" and "Qté max" badges; the
 // price; edit and delete buttons) and tells which button a tap hit.
-class OptionsManagerOptionDelegate : public QStyledItemDelegate {
+class OptionsManagerOptionDelegate : public ManagementCardDelegate {
     Q_OBJECT
 
 public:
@@ -16,19 +16,15 @@ public:
 
     explicit OptionsManagerOptionDelegate(QObject* parent = nullptr);
 
-    void setThemeContext(QWidget* context) { _themeContext = context; }
-
     QList<QRect> actionRects(const QRect& rowRect) const;
     static QString tooltipOf(Action action);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 signals:
     void actionTriggered(int row, OptionsManagerOptionDelegate::Action action);
 
 private:
-    QPointer<QWidget> _themeContext;
+    bool tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) override;
+    QString tipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) const override;
 };

@@ -1,5 +1,7 @@
 #include "views/management/options_manager_text_painter.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
@@ -27,9 +29,23 @@ void line(QPainter* p, const QStyleOptionViewItem& option, const QRect& logical,
     inTextDirection(p, option, text, [&] { p->drawText(ManagementCardPainter::shown(option, logical), int(align), text); });
 }
 
-void chip(QPainter* p, const QStyleOptionViewItem& option, const QRect& logical, const QString& text, const QColor& colour, const QFont& font)
+void chips(QPainter* p, const QStyleOptionViewItem& option, QPoint at, int right, int height, int extra,
+           const QList<std::pair<QString, QColor>>& badges)
 {
-    inTextDirection(p, option, text, [&] { ManagementCardPainter::drawChip(*p, ManagementCardPainter::shown(option, logical), text, colour, font); });
+    const QFont font = ManagementCardPainter::chipFont(option.font);
+    int x = at.x();
+    for (const auto& [text, colour] : badges) {
+        const int width = std::min(ManagementCardPainter::chipWidth(text, option.font, extra), right - x);
+        if (width < 24)
+            break;
+        // A badge cut short keeps 8 px less padding around its text than a whole one.
+        const QString shownText = QFontMetrics(font).elidedText(text, Qt::ElideRight, width - extra + 8);
+        const QRect logical(x, at.y(), width, height);
+        inTextDirection(p, option, shownText, [&] {
+            ManagementCardPainter::drawChip(*p, ManagementCardPainter::shown(option, logical), shownText, colour, font);
+        });
+        x += width + 6;
+    }
 }
 
 } // namespace OptionsManagerTextPainter

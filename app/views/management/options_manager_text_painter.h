@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
+
 #include <QColor>
-#include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -16,7 +18,9 @@ namespace OptionsManagerTextPainter {
 // `text` in `logical` (laid out left to right, mirrored where the row is), at its leading or
 // trailing edge, vertically centred.
 void line(QPainter* p, const QStyleOptionViewItem& option, const QRect& logical, bool leading, const QString& text);
-// A badge of the back office's look in `logical`.
-void chip(QPainter* p, const QStyleOptionViewItem& option, const QRect& logical, const QString& text, const QColor& colour, const QFont& font);
+// Badges of the back office's look side by side from `at`, `height` tall and as wide as their
+// text plus `extra`, up to `right`: one that would be cut below 24 px is left out with the rest.
+void chips(QPainter* p, const QStyleOptionViewItem& option, QPoint at, int right, int height, int extra,
+           const QList<std::pair<QString, QColor>>& badges);
 
 } // namespace OptionsManagerTextPainter

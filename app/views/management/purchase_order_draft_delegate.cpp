@@ -1,8 +1,5 @@
 #include "views/management/purchase_order_draft_delegate.h"
 
-#include <algorithm>
-
-#include <QHelpEvent>
 #include <QPainter>
 
 #include "config/app_theme.h"
@@ -21,24 +18,11 @@ constexpr int kCostWidth = 150;
 constexpr int kQtyWidth = 52;
 constexpr int kTotalWidth = 130;
 
-QFont sized(const QFont& base, int pixels, bool bold)
-{
-    QFont f = base;
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 PurchaseOrderDraftDelegate::PurchaseOrderDraftDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ManagementCardDelegate(parent, 300, kRowHeight + 2 * kGap)
 {
-}
-
-QSize PurchaseOrderDraftDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {std::max(300, option.rect.width()), kRowHeight + 2 * kGap};
 }
 
 QList<QRect> PurchaseOrderDraftDelegate::actionRects(const QRect& rowRect) const
@@ -55,7 +39,7 @@ QList<QRect> PurchaseOrderDraftDelegate::actionRects(const QRect& rowRect) const
 
 void PurchaseOrderDraftDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QWidget* theme = _themeContext ? _themeContext.data() : option.widget;
+    const QWidget* theme = themeOf(option);
     const auto* model = qobject_cast<const PurchaseOrderDraftModel*>(index.model());
     if (!model)
         return;
@@ -66,13 +50,13 @@ void PurchaseOrderDraftDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     const int textLeft = card.left() + kPad;
     const int textWidth = rects.at(0).left() - 12 - textLeft;
 
-    const QFont labelFont = sized(option.font, 14, true);
+    const QFont labelFont = pixelFont(option.font, 14, true);
     p->setFont(labelFont);
     p->setPen(AppTheme::textOf(theme));
     const QRect label(textLeft, card.top() + 14, textWidth, 22);
     p->drawText(shown(option, label), Qt::AlignLeading | Qt::AlignVCenter,
                 QFontMetrics(labelFont).elidedText(line.product.label, Qt::ElideRight, label.width()));
-    const QFont small = sized(option.font, 12, false);
+    const QFont small = pixelFont(option.font, 12, false);
     p->setFont(small);
     p->setPen(AppTheme::textMutedOf(theme));
     const QString details = QStringLiteral("Réf : ") + line.product.ref + QStringLiteral("  •  Stock : ")
@@ -107,24 +91,16 @@ void PurchaseOrderDraftDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->restore();
 }
 
-bool PurchaseOrderDraftDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                             const QModelIndex& index)
+bool PurchaseOrderDraftDelegate::tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const std::optional<QPoint> pos = leftRelease(event);
-    const int hit = pos ? buttonAt(option, actionRects(option.rect), *pos) : -1;
+    const int hit = buttonAt(option, actionRects(option.rect), pos);
     if (hit < 0)
         return false;
     emit actionTriggered(index.row(), static_cast<Action>(hit));
     return true;
 }
 
-bool PurchaseOrderDraftDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+QString PurchaseOrderDraftDelegate::tipAt(const QStyleOptionViewItem& option, const QModelIndex&, QPoint pos) const
 {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const int hit = buttonAt(option, actionRects(option.rect), event->pos());
-    showTip(event, view, hit == 3 ? QStringLiteral("Retirer la ligne") : QString());
-    return true;
+    return buttonAt(option, actionRects(option.rect), pos) == 3 ? QStringLiteral("Retirer la ligne") : QString();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QRect>
-#include <QStyledItemDelegate>
+
+#include "views/management/management_card_delegate.h"
 
 // Paints one line of the order being prepared (label, ref, stock and threshold, the unit cost
 // button, the quantity with its − and + buttons, the line total, the remove button) and tells
 // which button a tap hit.
-class PurchaseOrderDraftDelegate : public QStyledItemDelegate {
+class PurchaseOrderDraftDelegate : public ManagementCardDelegate {
     Q_OBJECT
 
 public:
@@ -16,19 +16,15 @@ public:
 
     explicit PurchaseOrderDraftDelegate(QObject* parent = nullptr);
 
-    void setThemeContext(QWidget* context) { _themeContext = context; }
-
     // Cost, minus, plus and remove, in a row of `rowRect`.
     QList<QRect> actionRects(const QRect& rowRect) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 signals:
     void actionTriggered(int row, PurchaseOrderDraftDelegate::Action action);
 
 private:
-    QPointer<QWidget> _themeContext;
+    bool tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) override;
+    QString tipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) const override;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QPainter>
 
 #include "config/app_theme.h"
@@ -20,13 +18,8 @@ constexpr int kCardHeight = 72;
 } // namespace
 
 SuppliersTabDelegate::SuppliersTabDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ManagementCardDelegate(parent, 240, kCardHeight + 2 * kGap)
 {
-}
-
-QSize SuppliersTabDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {std::max(240, option.rect.width()), kCardHeight + 2 * kGap};
 }
 
 QList<QRect> SuppliersTabDelegate::actionRects(const QRect& rowRect) const
@@ -51,7 +44,7 @@ QString SuppliersTabDelegate::tooltipOf(Action action)
 
 void SuppliersTabDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QWidget* widget = _themeContext ? _themeContext.data() : option.widget;
+    const QWidget* widget = themeOf(option);
     p->save();
     const QRect card = paintCard(p, option, widget, kGap);
     const QList<QRect> buttons = actionRects(option.rect);
@@ -71,8 +64,7 @@ void SuppliersTabDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     }
     paintDetails(p, option, widget, title, textRight - textLeft, index.data(SuppliersTabListModel::DetailsRole).toString());
 
-    paintButton(p, option, buttons.at(0), AppTheme::accentBlueOf(widget), QStringLiteral("edit"));
-    paintButton(p, option, buttons.at(1), AppTheme::accentRedOf(widget), QStringLiteral("delete"));
+    paintEditAndDelete(p, option, widget, buttons);
     p->restore();
 }
 
@@ -88,22 +80,16 @@ SuppliersTabDelegate::Action SuppliersTabDelegate::actionAt(const QStyleOptionVi
     }
 }
 
-bool SuppliersTabDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+bool SuppliersTabDelegate::tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const std::optional<QPoint> pos = leftRelease(event);
-    const Action action = pos ? actionAt(option, *pos) : Action::none;
+    const Action action = actionAt(option, pos);
     if (action == Action::none)
         return false;
     emit actionTriggered(index.row(), action);
     return true;
 }
 
-bool SuppliersTabDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+QString SuppliersTabDelegate::tipAt(const QStyleOptionViewItem& option, const QModelIndex&, QPoint pos) const
 {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    showTip(event, view, tooltipOf(actionAt(option, event->pos())));
-    return true;
+    return tooltipOf(actionAt(option, pos));
 }

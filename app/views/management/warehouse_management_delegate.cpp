@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QHelpEvent>
 #include <QPainter>
 
 #include "config/app_theme.h"
@@ -20,24 +19,11 @@ constexpr int kGap = 4;
 constexpr int kCardHeight = 100;
 constexpr int kActivateWidth = 96;
 
-QFont sized(const QFont& base, int pixels, bool bold)
-{
-    QFont f = base;
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 WarehouseManagementDelegate::WarehouseManagementDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ManagementCardDelegate(parent, 280, kCardHeight + 2 * kGap)
 {
-}
-
-QSize WarehouseManagementDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {std::max(280, option.rect.width()), kCardHeight + 2 * kGap};
 }
 
 QList<WarehouseManagementDelegate::Action> WarehouseManagementDelegate::actionsOf(bool active) const
@@ -74,7 +60,7 @@ QString WarehouseManagementDelegate::tooltipOf(Action action)
 
 void WarehouseManagementDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QWidget* theme = _themeContext ? _themeContext.data() : option.widget;
+    const QWidget* theme = themeOf(option);
     const auto* model = qobject_cast<const WarehouseManagementModel*>(index.model());
     if (!model)
         return;
@@ -104,13 +90,13 @@ void WarehouseManagementDelegate::paint(QPainter* p, const QStyleOptionViewItem&
         p->drawText(shown(option, check), Qt::AlignCenter, CartViews::iconText(QStringLiteral("check_circle")));
         textLeft = check.right() + 6;
     }
-    const QFont nameFont = sized(option.font, 15, true);
+    const QFont nameFont = pixelFont(option.font, 15, true);
     p->setFont(nameFont);
     p->setPen(AppTheme::textOf(theme));
     const QRect name(textLeft, card.top() + 12, std::max(20, textRight - textLeft), 24);
     p->drawText(shown(option, name), Qt::AlignLeading | Qt::AlignVCenter,
                 QFontMetrics(nameFont).elidedText(warehouse.displayName(), Qt::ElideRight, name.width()));
-    const QFont small = sized(option.font, 12, false);
+    const QFont small = pixelFont(option.font, 12, false);
     p->setFont(small);
     p->setPen(AppTheme::textMutedOf(theme));
     const QRect details(card.left() + kPad, name.bottom() + 4, std::max(20, textRight - card.left() - kPad), 18);
@@ -135,7 +121,7 @@ void WarehouseManagementDelegate::paint(QPainter* p, const QStyleOptionViewItem&
             p->setPen(QPen(green, 1.5));
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-            p->setFont(sized(option.font, 13, true));
+            p->setFont(pixelFont(option.font, 13, true));
             p->drawText(r, Qt::AlignCenter, QStringLiteral("Activer"));
         } else {
             paintButton(p, option, rects.at(i), action == Action::edit ? AppTheme::accentBlueOf(theme) : AppTheme::accentRedOf(theme),
@@ -155,24 +141,16 @@ WarehouseManagementDelegate::Action WarehouseManagementDelegate::actionAt(const 
     return hit < 0 ? Action::none : actions.at(hit);
 }
 
-bool WarehouseManagementDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                              const QModelIndex& index)
+bool WarehouseManagementDelegate::tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const std::optional<QPoint> pos = leftRelease(event);
-    const Action action = pos ? actionAt(option, index, *pos) : Action::none;
+    const Action action = actionAt(option, index, pos);
     if (action == Action::none)
         return false;
     emit actionTriggered(index.row(), action);
     return true;
 }
 
-bool WarehouseManagementDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                            const QModelIndex& index)
+QString WarehouseManagementDelegate::tipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) const
 {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    showTip(event, view, tooltipOf(actionAt(option, index, event->pos())));
-    return true;
+    return tooltipOf(actionAt(option, index, pos));
 }

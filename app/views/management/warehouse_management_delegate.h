@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QRect>
-#include <QStyledItemDelegate>
+
+#include "views/management/management_card_delegate.h"
 
 // Paints one warehouse card (name, details, "ID #" chip, "ACTIF CAISSE" on the active one)
 // with its buttons: edit, and on every other card "Activer" and delete; tells which one a tap
 // hit.
-class WarehouseManagementDelegate : public QStyledItemDelegate {
+class WarehouseManagementDelegate : public ManagementCardDelegate {
     Q_OBJECT
 
 public:
@@ -16,16 +16,11 @@ public:
 
     explicit WarehouseManagementDelegate(QObject* parent = nullptr);
 
-    void setThemeContext(QWidget* context) { _themeContext = context; }
-
     QList<Action> actionsOf(bool active) const;
     QList<QRect> actionRects(const QRect& rowRect, bool active) const;
     static QString tooltipOf(Action action);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 signals:
     void actionTriggered(int row, WarehouseManagementDelegate::Action action);
@@ -33,5 +28,6 @@ signals:
 private:
     Action actionAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) const;
 
-    QPointer<QWidget> _themeContext;
+    bool tapped(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) override;
+    QString tipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint pos) const override;
 };
