@@ -1,7 +1,6 @@
 #include "views/settings/settings_display_tab.h"
 
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "config/app_theme.h"
 #include "core/hardware/customer_display_service.h"
+#include "views/settings/settings_device_answer.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_rows.h"
 #include "views/settings/settings_scale_port_picker.h"
@@ -59,11 +59,7 @@ SettingsDisplayTab::SettingsDisplayTab(QuillonSettingsDialog& dialog, QWidget* p
     column->addWidget(_port);
 
     const auto addLine = [this, column](const QString& label, const QString& key, QString* value) {
-        SettingsRows::TextFieldOptions options;
-        options.fieldKey = key;
-        const SettingsRows::TextField line = SettingsRows::textField(label, *value, options, this);
-        connect(line.field, &QLineEdit::textChanged, this, [value](const QString& text) { *value = text; });
-        column->addWidget(line.row);
+        column->addWidget(SettingsRows::boundTextField(label, value, key, this).row);
     };
     addLine(QStringLiteral("Message d'accueil - Ligne 1 (Max 20 car.) :"), QStringLiteral("settings_display_line1_field"), &d.customerDisplayLine1);
     addLine(QStringLiteral("Message d'accueil - Ligne 2 (Max 20 car.) :"), QStringLiteral("settings_display_line2_field"), &d.customerDisplayLine2);
@@ -117,31 +113,21 @@ void SettingsDisplayTab::testDisplay()
         line1 = QStringLiteral("KAVRI POS");
 
     SettingsDeviceSession* session = &d.session;
-    QPointer<QuillonSettingsDialog> dialog(&_dialog);
-    // Owned by the window: the tab may be rebuilt before the display answers.
-    auto* watcher = new QFutureWatcher<CustomerDisplayResult>(&_dialog);
-    connect(watcher, &QFutureWatcherBase::finished, &_dialog, [watcher, dialog, session] {
-        watcher->deleteLater();
-        if (!dialog)
-            return;
-        std::optional<CustomerDisplayResult> result;
-        try {
-            result = watcher->result();
-        } catch (...) {
-        }
-        if (result && SettingsDeviceViews::isListening(dialog)) {
-            if (result->ok)
-                playBeep(dialog);
-            else
-                playError(dialog);
-            QString text = result->message;
-            if (result->ok)
-                text += QStringLiteral("\n[L1] ") + quoted(result->line1) + QStringLiteral("\n[L2] ") + quoted(result->line2);
-            session->lastResult = SettingsDeviceResult { result->ok, text };
-            dialog->showMessage(result->message, !result->ok);
-        }
-        session->testing = false;
-        SettingsDeviceViews::refreshShownTab(dialog, QuillonSettingsDialog::kDisplayTab);
-    });
-    watcher->setFuture(CustomerDisplayService::instance().testDisplay(d.customerDisplayPort.trimmed(), line1, d.customerDisplayLine2.trimmed()));
+    SettingsDeviceViews::whenDeviceAnswers(
+        _dialog, QuillonSettingsDialog::kDisplayTab,
+        CustomerDisplayService::instance().testDisplay(d.customerDisplayPort.trimmed(), line1, d.customerDisplayLine2.trimmed()),
+        [session](QuillonSettingsDialog& dialog, const CustomerDisplayResult* result) {
+            if (result) {
+                if (result->ok)
+                    playBeep(&dialog);
+                else
+                    playError(&dialog);
+                QString text = result->message;
+                if (result->ok)
+                    text += QStringLiteral("\n[L1] ") + quoted(result->line1) + QStringLiteral("\n[L2] ") + quoted(result->line2);
+                session->lastResult = SettingsDeviceResult { result->ok, text };
+                dialog.showMessage(result->message, !result->ok);
+            }
+            session->testing = false;
+        });
 }

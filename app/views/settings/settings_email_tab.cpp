@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "config/app_theme.h"
 #include "core/services/email_service.h"
 #include "providers/settings_provider.h"
+#include "views/settings/settings_device_answer.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_rows.h"
 #include "views/settings/settings_scale_session.h"
@@ -38,7 +38,7 @@ SettingsEmailTab::SettingsEmailTab(QuillonSettingsDialog& dialog, QWidget* paren
     addText(this, QStringLiteral("Serveur SMTP Host (ex: smtp.gmail.com, smtp.office365.com) :"), QStringLiteral("settings_smtp_host_field"), &d.smtpHost);
 
     QWidget* portRow = SettingsRows::responsiveRow(420, this);
-    _port = addText(portRow, QStringLiteral("Port SMTP (465 SSL / 587 STARTTLS) :"), QStringLiteral("settings_smtp_port_field"), &d.smtpPortText, false, true);
+    _port = addText(portRow, QStringLiteral("Port SMTP (465 SSL / 587 STARTTLS) :"), QStringLiteral("settings_smtp_port_field"), &d.smtpPortText, SettingsRows::Entry::numeric);
     const SettingsRows::SwitchRow ssl = SettingsRows::switchRow(QStringLiteral("Sécurité SSL / TLS directe (Port 465)"), d.smtpSsl,
                                                                 [this](bool on) {
                                                                     SettingsEmailDraft& email = _dialog.draft().email;
@@ -53,7 +53,7 @@ SettingsEmailTab::SettingsEmailTab(QuillonSettingsDialog& dialog, QWidget* paren
 
     addText(this, QStringLiteral("Adresse e-mail expéditeur (Identifiant SMTP) :"), QStringLiteral("settings_smtp_user_field"), &d.smtpUser);
     QLineEdit* password = addText(this, QStringLiteral("Mot de passe SMTP (ou Mot de passe d'application) :"), QStringLiteral("settings_smtp_password_field"),
-                                  &d.smtpPassword, true);
+                                  &d.smtpPassword, SettingsRows::Entry::secret);
     password->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
 
     column->addWidget(buildTestBlock());
@@ -63,14 +63,9 @@ SettingsEmailTab::SettingsEmailTab(QuillonSettingsDialog& dialog, QWidget* paren
 
 SettingsEmailTab::~SettingsEmailTab() = default;
 
-QLineEdit* SettingsEmailTab::addText(QWidget* into, const QString& label, const QString& key, QString* value, bool obscure, bool numeric)
+QLineEdit* SettingsEmailTab::addText(QWidget* into, const QString& label, const QString& key, QString* value, SettingsRows::Entry entry)
 {
-    SettingsRows::TextFieldOptions options;
-    options.fieldKey = key;
-    options.obscureText = obscure;
-    options.isNumeric = numeric;
-    const SettingsRows::TextField field = SettingsRows::textField(label, *value, options, into);
-    connect(field.field, &QLineEdit::textChanged, this, [value](const QString& text) { *value = text; });
+    const SettingsRows::TextField field = SettingsRows::boundTextField(label, value, key, into, entry);
     if (into->layout())
         into->layout()->addWidget(field.row);
     return field.field;
@@ -148,33 +143,21 @@ void SettingsEmailTab::sendTest()
     refresh();
 
     SettingsEmailDraft* email = &d;
-    QPointer<QuillonSettingsDialog> dialog(&_dialog);
-    // Owned by the window: the tab may be rebuilt before the server answers.
-    auto* watcher = new QFutureWatcher<EmailSendResult>(&_dialog);
-    connect(watcher, &QFutureWatcherBase::finished, &_dialog, [watcher, dialog, email] {
-        watcher->deleteLater();
-        if (!dialog)
-            return;
-        std::optional<EmailSendResult> result;
-        try {
-            result = watcher->result();
-        } catch (const std::exception& error) {
-            qWarning() << "[SettingsEmailTab] Test SMTP interrompu :" << error.what();
-        } catch (...) {
-            qWarning() << "[SettingsEmailTab] Test SMTP interrompu.";
-        }
-        if (result && SettingsDeviceViews::isListening(dialog)) {
-            if (result->success)
-                playSuccess(dialog);
-            else
-                playError(dialog);
-            email->testSuccess = result->success;
-            email->testMessage = result->message;
-            dialog->showMessage(result->message, !result->success);
-        }
-        email->testing = false;
-        SettingsDeviceViews::refreshShownTab(dialog, QuillonSettingsDialog::kEmailTab);
-    });
-    watcher->setFuture(EmailService::testSmtpConnection(draft.companyName.trimmed(), d.smtpHost.trimmed(), d.smtpPassword, d.testPort(), recipient,
-                                                        d.smtpSsl, d.smtpUser.trimmed(), _dialog.settings().companyEmail()));
+    SettingsDeviceViews::whenDeviceAnswers(
+        _dialog, QuillonSettingsDialog::kEmailTab,
+        EmailService::testSmtpConnection(draft.companyName.trimmed(), d.smtpHost.trimmed(), d.smtpPassword, d.testPort(), recipient, d.smtpSsl,
+                                         d.smtpUser.trimmed(), _dialog.settings().companyEmail()),
+        [email](QuillonSettingsDialog& dialog, const EmailSendResult* result) {
+            if (result) {
+                if (result->success)
+                    playSuccess(&dialog);
+                else
+                    playError(&dialog);
+                email->testSuccess = result->success;
+                email->testMessage = result->message;
+                dialog.showMessage(result->message, !result->success);
+            }
+            email->testing = false;
+        },
+        QStringLiteral("[SettingsEmailTab] Test SMTP interrompu"));
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "views/settings/settings_rows.h"
+
 class ButtonProgressRing;
 class QLabel;
 class QLineEdit;
@@ -25,7 +27,7 @@ public slots:
     void refresh();
 
 private:
-    QLineEdit* addText(QWidget* into, const QString& label, const QString& key, QString* value, bool obscure = false, bool numeric = false);
+    QLineEdit* addText(QWidget* into, const QString& label, const QString& key, QString* value, SettingsRows::Entry entry = SettingsRows::Entry::text);
     QWidget* buildTestBlock();
 
     QuillonSettingsDialog& _dialog;

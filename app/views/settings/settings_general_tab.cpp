@@ -42,10 +42,7 @@ SettingsGeneralTab::~SettingsGeneralTab() = default;
 
 QLineEdit* SettingsGeneralTab::addText(QWidget* into, const QString& label, QString* value, const QString& key)
 {
-    SettingsRows::TextFieldOptions options;
-    options.fieldKey = key;
-    const SettingsRows::TextField field = SettingsRows::textField(label, *value, options, into);
-    connect(field.field, &QLineEdit::textChanged, this, [value](const QString& text) { *value = text; });
+    const SettingsRows::TextField field = SettingsRows::boundTextField(label, value, key, into);
     into->layout()->addWidget(field.row);
     return field.field;
 }

@@ -182,14 +182,8 @@ void SettingsPrintingTab::buildLogo(QVBoxLayout* column, QWidget* body)
         { "Texte En-tête personnalisé (sous la raison sociale) :", &d.receiptHeader, "settings_receipt_header_field" },
         { "Texte Pied de ticket (SAV / Politique d'échange) :", &d.receiptFooter, "settings_receipt_footer_field" },
     };
-    for (const auto& f : fields) {
-        SettingsRows::TextFieldOptions options;
-        options.fieldKey = QString::fromLatin1(f.key);
-        const SettingsRows::TextField field = SettingsRows::textField(QString::fromUtf8(f.label), *f.value, options, body);
-        QString* value = f.value;
-        connect(field.field, &QLineEdit::textChanged, this, [value](const QString& text) { *value = text; });
-        column->addWidget(field.row);
-    }
+    for (const auto& f : fields)
+        column->addWidget(SettingsRows::boundTextField(QString::fromUtf8(f.label), f.value, QString::fromLatin1(f.key), body).row);
 }
 
 void SettingsPrintingTab::buildMentions(QVBoxLayout* column, QWidget* body)

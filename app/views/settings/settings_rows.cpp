@@ -154,6 +154,17 @@ TextField textField(const QString& label, const QString& text, const TextFieldOp
     return parts;
 }
 
+TextField boundTextField(const QString& label, QString* value, const QString& fieldKey, QWidget* parent, Entry entry)
+{
+    TextFieldOptions options;
+    options.fieldKey = fieldKey;
+    options.isNumeric = entry == Entry::numeric;
+    options.obscureText = entry == Entry::secret;
+    const TextField parts = textField(label, *value, options, parent);
+    QObject::connect(parts.field, &QLineEdit::textChanged, parts.field, [value](const QString& text) { *value = text; });
+    return parts;
+}
+
 SwitchRow switchRow(const QString& label, bool value, std::function<void(bool)> onChanged, QWidget* parent,
                     const std::optional<QString>& subtitle, const QString& key)
 {

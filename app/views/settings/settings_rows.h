@@ -34,6 +34,10 @@ struct TextFieldOptions {
 // Label with its bulb above a field of at least 48; a tap brings the on-screen keyboard up on
 // it with the label as hint (keyboardHint).
 TextField textField(const QString& label, const QString& text, const TextFieldOptions& options, QWidget* parent);
+// How a bound field is typed in: the digits keyboard, or masked text.
+enum class Entry { text, numeric, secret };
+// A textField named `fieldKey` showing `*value`, whose every edit is written back to `*value`.
+TextField boundTextField(const QString& label, QString* value, const QString& fieldKey, QWidget* parent, Entry entry = Entry::text);
 // The keyboard's hint of a label: " :" and " *" removed, every parenthesised part removed,
 // trimmed; "Saisie..." when nothing is left.
 QString keyboardHint(const QString& label);

@@ -26,11 +26,7 @@ namespace {
 
 QLineEdit* addField(QBoxLayout* into, QWidget* parent, const QString& label, QString* value, const QString& key, bool numeric, int stretch)
 {
-    SettingsRows::TextFieldOptions options;
-    options.fieldKey = key;
-    options.isNumeric = numeric;
-    const SettingsRows::TextField field = SettingsRows::textField(label, *value, options, parent);
-    QObject::connect(field.field, &QLineEdit::textChanged, field.field, [value](const QString& text) { *value = text; });
+    const SettingsRows::TextField field = SettingsRows::boundTextField(label, value, key, parent, numeric ? SettingsRows::Entry::numeric : SettingsRows::Entry::text);
     into->addWidget(field.row, stretch, Qt::AlignTop);
     return field.field;
 }

@@ -1,7 +1,6 @@
 #include "views/settings/settings_scale_tab.h"
 
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "config/app_theme.h"
 #include "core/hardware/scale_service.h"
+#include "views/settings/settings_device_answer.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_rows.h"
 #include "views/settings/settings_scale_port_picker.h"
@@ -38,29 +38,19 @@ QLabel* formatNote(const QStringList& lines, QWidget* parent)
 void runScaleCheck(QuillonSettingsDialog& window, bool SettingsDeviceSession::*busy, QFuture<ScaleReadingResult> work)
 {
     SettingsDeviceSession* session = &window.draft().scale.session;
-    QPointer<QuillonSettingsDialog> dialog(&window);
-    auto* watcher = new QFutureWatcher<ScaleReadingResult>(&window);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, &window, [watcher, dialog, session, busy] {
-        watcher->deleteLater();
-        if (!dialog)
-            return;
-        std::optional<ScaleReadingResult> result;
-        try {
-            result = watcher->result();
-        } catch (...) {
-        }
-        if (result && SettingsDeviceViews::isListening(dialog)) {
-            if (result->ok)
-                playBeep(dialog);
-            else
-                playError(dialog);
-            session->lastResult = SettingsDeviceResult { result->ok, result->message };
-            dialog->showMessage(result->message, !result->ok);
-        }
-        session->*busy = false;
-        SettingsDeviceViews::refreshShownTab(dialog, QuillonSettingsDialog::kScaleTab);
-    });
-    watcher->setFuture(work);
+    SettingsDeviceViews::whenDeviceAnswers(
+        window, QuillonSettingsDialog::kScaleTab, work,
+        [session, busy](QuillonSettingsDialog& dialog, const ScaleReadingResult* result) {
+            if (result) {
+                if (result->ok)
+                    playBeep(&dialog);
+                else
+                    playError(&dialog);
+                session->lastResult = SettingsDeviceResult { result->ok, result->message };
+                dialog.showMessage(result->message, !result->ok);
+            }
+            session->*busy = false;
+        });
 }
 
 } // namespace
@@ -126,24 +116,17 @@ void SettingsScaleTab::buildPrefixes(QVBoxLayout* column)
 {
     SettingsScaleDraft& d = _dialog.draft().scale;
     column->addWidget(SettingsRows::sectionHeader(QStringLiteral("Codes-barres Balance Poids & Prix Intégré (EAN-13)"), this));
-    SettingsRows::TextFieldOptions weight;
-    weight.fieldKey = QStringLiteral("settings_scale_weight_prefix_field");
-    weight.isNumeric = true;
-    const SettingsRows::TextField weightField =
-        SettingsRows::textField(QStringLiteral("Préfixe EAN-13 Balance poids (défaut : 20) :"), d.scaleBarcodePrefix, weight, this);
-    connect(weightField.field, &QLineEdit::textChanged, this, [this](const QString& text) { _dialog.draft().scale.scaleBarcodePrefix = text; });
-    column->addWidget(weightField.row);
+    column->addWidget(SettingsRows::boundTextField(QStringLiteral("Préfixe EAN-13 Balance poids (défaut : 20) :"), &d.scaleBarcodePrefix,
+                                                   QStringLiteral("settings_scale_weight_prefix_field"), this, SettingsRows::Entry::numeric)
+                          .row);
     column->addWidget(formatNote({ QStringLiteral("Format poids intégré :"),
                                    QStringLiteral("[Préfixe 2 ch.] + [Code article 5 ch.] + [Poids en grammes 5 ch.] + [Checksum 1 ch.]"),
                                    QStringLiteral("Exemple : 2000105014853 -> Article 00105 pesant 1.485 kg.") },
                                  this));
 
-    SettingsRows::TextFieldOptions price;
-    price.fieldKey = QStringLiteral("settings_scale_price_prefixes_field");
-    const SettingsRows::TextField priceField = SettingsRows::textField(
-        QStringLiteral("Préfixes balance prix (EAN-13) (défaut : 22,23,24,25,26,27,28,29) :"), d.scalePriceBarcodePrefixes, price, this);
-    connect(priceField.field, &QLineEdit::textChanged, this, [this](const QString& text) { _dialog.draft().scale.scalePriceBarcodePrefixes = text; });
-    column->addWidget(priceField.row);
+    column->addWidget(SettingsRows::boundTextField(QStringLiteral("Préfixes balance prix (EAN-13) (défaut : 22,23,24,25,26,27,28,29) :"),
+                                                   &d.scalePriceBarcodePrefixes, QStringLiteral("settings_scale_price_prefixes_field"), this)
+                          .row);
     column->addWidget(formatNote({ QStringLiteral("Format prix intégré (séparés par virgule, 2 chiffres chacun) :"),
                                    QStringLiteral("[Préfixe 2 ch. ex. 22..29] + [Code article 5 ch.] + [Prix en centimes 5 ch.] + [Checksum 1 ch.]") },
                                  this));

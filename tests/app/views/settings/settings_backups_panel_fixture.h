@@ -15,18 +15,16 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "../widgets/cart_panel_fixture.h"
 #include "core/database/audit_store.h"
 #include "core/database/catalog_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/services/admin_recovery_service.h"
 #include "core/services/crash_telemetry_service.h"
-#include "core/services/kavri_locale_controller.h"
+#include "settings_window_fixture.h"
 #include "views/settings/settings_backups_format.h"
 #include "views/settings/settings_backups_restore_dialog.h"
 #include "views/settings/settings_backups_snapshot_delegate.h"
 #include "views/settings/settings_backups_tab.h"
-#include "views/settings/settings_dialog.h"
 
 namespace SettingsBackupsTesting {
 
@@ -75,13 +73,11 @@ inline QPointer<QTimer> answerFileDialog(const QString& path, bool* seen = nullp
 } // namespace SettingsBackupsTesting
 
 // The backups tab over its own database and backups folder, opened in a real settings window.
-class SettingsBackupsPanelTest : public CartViewTest {
+class SettingsBackupsPanelTest : public SettingsWindowTest {
 protected:
-    QPointer<QuillonSettingsDialog> dialog;
-
     void SetUp() override
     {
-        CartViewTest::SetUp();
+        SettingsWindowTest::SetUp();
         QDir folder = BackupService::getBackupsDirectory();
         folder.removeRecursively();
         BackupService::getBackupsDirectory();
@@ -91,19 +87,15 @@ protected:
     {
         // An answer still waiting would reach the next test's dialog with this test's captures.
         qDeleteAll(qApp->findChildren<QTimer*>(QStringLiteral("settingsBackupsModalAnswer"), Qt::FindDirectChildrenOnly));
-        delete dialog;
-        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
-        BackupService::getBackupsDirectory().removeRecursively();
-        CartViewTest::TearDown();
+        SettingsWindowTest::TearDown();
     }
+
+    void afterWindowClosed() override { BackupService::getBackupsDirectory().removeRecursively(); }
 
     SettingsBackupsTab* open(QSize size = QSize(1280, 800))
     {
         delete dialog;
-        window->resize(size);
-        window->show();
-        dialog = new QuillonSettingsDialog(QuillonSettingsDialog::kBackupsTab, window.get());
-        dialog->show();
+        showOn(QuillonSettingsDialog::kBackupsTab, size);
         EXPECT_TRUE(TestSupport::flushPostedEvents());
         auto* tab = qobject_cast<SettingsBackupsTab*>(dialog->tabContent());
         EXPECT_NE(tab, nullptr);
@@ -113,15 +105,8 @@ protected:
         return tab;
     }
 
+    using SettingsWindowTest::settle;
     static void settle(SettingsBackupsTab* tab) { EXPECT_TRUE(QTest::qWaitFor([tab] { return !tab->isBusy(); }, 20000)); }
-
-    template <typename W = QWidget>
-    W* in(const QString& name)
-    {
-        W* w = dialog->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
 
     // Clicks the button and waits for the panel to report the action's end.
     void act(SettingsBackupsTab* tab, const QString& button)

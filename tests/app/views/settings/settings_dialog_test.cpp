@@ -8,8 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "../widgets/cart_panel_fixture.h"
-#include "core/services/kavri_locale_controller.h"
+#include "settings_window_fixture.h"
 #include "core/services/update_service.h"
 #include "providers/keyboard_provider.h"
 #include "views/settings/settings_about_tab.h"
@@ -46,43 +45,7 @@ struct PinAnswers {
 
 } // namespace
 
-class SettingsDialogTest : public CartViewTest {
-protected:
-    QPointer<QuillonSettingsDialog> dialog;
-
-    void TearDown() override
-    {
-        delete dialog;
-        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
-        CartViewTest::TearDown();
-    }
-
-    void open(int tab, QSize size = QSize(1280, 800))
-    {
-        window->resize(size);
-        window->show();
-        dialog = new QuillonSettingsDialog(tab, window.get());
-        dialog->show();
-        ASSERT_TRUE(TestSupport::flushPostedEvents());
-        TestSupport::settleLayouts();
-    }
-
-    template <typename W = QWidget>
-    W* in(const QString& name)
-    {
-        W* w = dialog->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-
-    void tap(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-        ASSERT_TRUE(TestSupport::flushPostedEvents());
-        TestSupport::settleLayouts();
-    }
-};
+class SettingsDialogTest : public SettingsWindowTest { };
 
 TEST_F(SettingsDialogTest, AnAdministratorEditsTheGeneralTabAndTheSaveWritesOnlyWhatChanged)
 {

@@ -189,3 +189,23 @@ TEST_F(SettingsRowsView, HelpBulbOpensTheExplanationOfItsRow)
     ASSERT_NE(named<QLabel>(&tipped, QStringLiteral("settingsHelpTipText")), nullptr);
     picture(&tipped, QStringLiteral("settings_help_dialog_with_tip"));
 }
+
+TEST_F(SettingsRowsView, ABoundFieldShowsItsValueAndWritesEveryEditBack)
+{
+    QString smtpHost = QStringLiteral("smtp.example.ma");
+    QString pin;
+    const auto text = SettingsRows::boundTextField(QStringLiteral("Serveur SMTP :"), &smtpHost, QStringLiteral("boundText"), host);
+    const auto secret = SettingsRows::boundTextField(QStringLiteral("Mot de passe :"), &pin, QStringLiteral("boundSecret"), host, SettingsRows::Entry::secret);
+    EXPECT_EQ(text.field->objectName(), QStringLiteral("boundText"));
+    EXPECT_EQ(text.field->text(), QStringLiteral("smtp.example.ma"));
+    EXPECT_EQ(text.field->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(secret.field->echoMode(), QLineEdit::Password);
+
+    QTest::keyClicks(text.field, QStringLiteral("x"));
+    EXPECT_EQ(smtpHost, QStringLiteral("smtp.example.max"));
+    text.field->clear();
+    EXPECT_TRUE(smtpHost.isEmpty());
+    secret.field->setText(QStringLiteral("1234"));
+    EXPECT_EQ(pin, QStringLiteral("1234"));
+    EXPECT_TRUE(smtpHost.isEmpty());
+}

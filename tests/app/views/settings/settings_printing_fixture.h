@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
-#include "../widgets/cart_panel_fixture.h"
 #include "config/settings_wiring.h"
 #include "core/hardware/printer_service.h"
 #include "core/platform/platform_channels.h"
-#include "core/services/kavri_locale_controller.h"
 #include "loopback_devices.h"
-#include "views/settings/settings_dialog.h"
+#include "settings_window_fixture.h"
 #include "views/settings/settings_printing_actions.h"
 #include "views/widgets/toggle_switch.h"
 
@@ -36,16 +31,15 @@ public:
 
 // Tab 6 over a real store, the real printer service wired to it, a queue lister of our own,
 // a device folder in a temporary folder, and printers on 127.0.0.1.
-class SettingsPrintingTabTest : public CartViewTest {
+class SettingsPrintingTabTest : public SettingsWindowTest {
 protected:
-    QPointer<QuillonSettingsDialog> dialog;
     std::unique_ptr<SettingsWiring> wiring;
     QTemporaryDir tools;
     QDir dev;
 
     void SetUp() override
     {
-        CartViewTest::SetUp();
+        SettingsWindowTest::SetUp();
         ASSERT_TRUE(tools.isValid());
         wiring = std::make_unique<SettingsWiring>(*settings);
         wiring->installIntoServices(nullptr, nullptr, nullptr);
@@ -57,15 +51,12 @@ protected:
         login(QStringLiteral("admin"), QStringLiteral("4826"));
     }
 
-    void TearDown() override
+    void afterWindowClosed() override
     {
-        delete dialog;
-        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
         PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::fileSelector), nullptr);
         SettingsPrintingActions::setDeviceFolder(QStringLiteral("/dev"));
         PrinterService::instance().setUsbDeviceFolder(QStringLiteral("/dev/usb"));
         wiring->removeFromServices();
-        CartViewTest::TearDown();
     }
 
     // The spooler lists `queues` (with `defaultQueue` as the default when not empty). Each call
@@ -106,10 +97,7 @@ protected:
 
     void open(QSize size = QSize(1280, 800))
     {
-        window->resize(size);
-        window->show();
-        dialog = new QuillonSettingsDialog(QuillonSettingsDialog::kPrintingTab, window.get());
-        dialog->show();
+        showOn(QuillonSettingsDialog::kPrintingTab, size);
         ASSERT_TRUE(TestSupport::flushPostedEvents());
         // The refresh of the system queues that the window starts when it opens.
         KAVRI_WAIT_TRUE(dialog->draft().printing.transient.systemRefreshes == 0, 5000);
@@ -118,52 +106,20 @@ protected:
 
     SettingsPrintingDraft& draft() { return dialog->draft().printing; }
 
-    template <typename W = QWidget>
-    W* in(const QString& name)
-    {
-        W* w = dialog->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
     bool has(const QString& name) { return dialog->findChild<QWidget*>(name) != nullptr; }
 
-    void settle()
+    void settle() override
     {
         ASSERT_TRUE(TestSupport::flushPostedEvents());
         ASSERT_TRUE(TestSupport::flushPostedEvents());
         TestSupport::settleLayouts();
     }
-    void tap(const QString& name)
-    {
-        QWidget* w = in(name);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-        settle();
-    }
     void click(const QString& name)
     {
-        auto* b = in<QPushButton>(name);
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-        settle();
-    }
-    void choose(const QString& box, const QString& value)
-    {
-        auto* b = in<QComboBox>(box);
-        ASSERT_NE(b, nullptr);
-        const int index = b->findData(value);
-        ASSERT_GE(index, 0) << value.toStdString();
-        b->setCurrentIndex(index);
-        emit b->activated(index);
+        ASSERT_NO_FATAL_FAILURE(SettingsWindowTest::click(name));
         settle();
     }
     bool switchOn(const QString& row) { return in(row)->findChild<ToggleSwitch*>()->isChecked(); }
     QString resultText() { return has(QStringLiteral("settings_printer_test_message")) ? in<QLabel>(QStringLiteral("settings_printer_test_message"))->text() : QString(); }
     void waitTestsIdle() { KAVRI_WAIT_TRUE(!draft().transient.anyTestRunning() && has(QStringLiteral("settings_test_printer_btn")) && in<QPushButton>(QStringLiteral("settings_test_printer_btn"))->isEnabled(), 8000); }
-    void pressSave()
-    {
-        QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
-        ASSERT_TRUE(dialog->isSaved());
-    }
 };

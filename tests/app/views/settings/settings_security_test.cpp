@@ -7,69 +7,24 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "../widgets/cart_panel_fixture.h"
+#include "settings_window_fixture.h"
 #include "core/database/people_store.h"
-#include "core/services/kavri_locale_controller.h"
-#include "views/settings/settings_dialog.h"
 #include "views/settings/settings_security_rules.h"
 #include "views/settings/settings_users_editor.h"
 
-class SettingsSecurityTest : public CartViewTest {
+class SettingsSecurityTest : public SettingsWindowTest {
 protected:
-    QPointer<QuillonSettingsDialog> dialog;
     qint64 saraId = 0;
-
-    void TearDown() override
-    {
-        delete dialog;
-        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
-        CartViewTest::TearDown();
-    }
 
     // Amina (administrator) logged in, Sara a cashier; the security sub-tab open.
     void openSecurity()
     {
         login(QStringLiteral("admin"), QStringLiteral("4826"));
         saraId = people.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
-        window->resize(1280, 800);
-        window->show();
-        dialog = new QuillonSettingsDialog(QuillonSettingsDialog::kUsersTab, window.get());
-        dialog->show();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(open(QuillonSettingsDialog::kUsersTab));
         QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSecuritySubTab")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return dialog->findChild<QWidget*>(QStringLiteral("settingsSecurityTab")) != nullptr; }, 5000));
         settle();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestSupport::flushPostedEvents());
-        TestSupport::settleLayouts();
-    }
-
-    template <typename W = QWidget>
-    W* in(const QString& name)
-    {
-        W* w = dialog->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-
-    void tapRow(const QString& name)
-    {
-        QWidget* w = in(name);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-        settle();
-    }
-
-    void type(const QString& field, const QString& text)
-    {
-        auto* f = in<QLineEdit>(field);
-        ASSERT_NE(f, nullptr);
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Backspace);
-        QTest::keyClicks(f, text);
     }
 };
 
@@ -100,8 +55,8 @@ TEST_F(SettingsSecurityTest, RulesAreDraftsUntilSavedAndThenResetTheCashiersRigh
     db().people().updateUser(sara);
     people.auth->reloadUsers();
 
-    tapRow(QStringLiteral("settingsRuleVoidOrder"));
-    tapRow(QStringLiteral("settingsRuleVoidItem"));
+    tap(QStringLiteral("settingsRuleVoidOrder"));
+    tap(QStringLiteral("settingsRuleVoidItem"));
     type(QStringLiteral("settings_discount_threshold_field"), QStringLiteral("7,5"));
     EXPECT_EQ(dialog->draft().managerDiscountThreshold, 7.5);
     EXPECT_EQ(labelText(dialog, QStringLiteral("settingsThresholdValue")), QStringLiteral("7.5%"));
@@ -110,7 +65,7 @@ TEST_F(SettingsSecurityTest, RulesAreDraftsUntilSavedAndThenResetTheCashiersRigh
     in<QSlider>(QStringLiteral("settingsThresholdSlider"))->setValue(17);
     EXPECT_EQ(in<QLineEdit>(QStringLiteral("settings_discount_threshold_field"))->text(), QStringLiteral("8.5"));
     // The box hides with its rule; the value is kept.
-    tapRow(QStringLiteral("settingsRuleDiscount"));
+    tap(QStringLiteral("settingsRuleDiscount"));
     EXPECT_FALSE(in(QStringLiteral("settingsThresholdBox"))->isVisible());
     EXPECT_TRUE(settings->managerPinRequiredOnVoidOrder()) << "nothing is stored before the save";
 
@@ -146,7 +101,7 @@ TEST_F(SettingsSecurityTest, RulesAreDraftsUntilSavedAndThenResetTheCashiersRigh
 TEST_F(SettingsSecurityTest, TheCashierTemplateFollowsTheRulesBeingEdited)
 {
     openSecurity();
-    tapRow(QStringLiteral("settingsRuleVoidOrder"));
+    tap(QStringLiteral("settingsRuleVoidOrder"));
     QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsUsersSubTab")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return dialog->findChild<QWidget*>(QStringLiteral("settingsUsersPane")) != nullptr; }, 5000));
     settle();

@@ -8,25 +8,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "../widgets/cart_panel_fixture.h"
+#include "settings_window_fixture.h"
 #include "core/database/people_store.h"
-#include "core/services/kavri_locale_controller.h"
 #include "views/management/customers_tab_delete_dialog.h"
-#include "views/settings/settings_dialog.h"
 #include "views/settings/settings_users_editor.h"
 #include "views/settings/settings_users_list_model.h"
 
-class SettingsUsersTest : public CartViewTest {
+class SettingsUsersTest : public SettingsWindowTest {
 protected:
-    QPointer<QuillonSettingsDialog> dialog;
-
-    void TearDown() override
-    {
-        delete dialog;
-        KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
-        CartViewTest::TearDown();
-    }
-
     // The administrator Amina (4826) logged in, the cashier Sara (2580), the users tab open.
     void openAsAdmin(QSize size = QSize(1280, 800))
     {
@@ -37,31 +26,12 @@ protected:
 
     void open(QSize size = QSize(1280, 800))
     {
-        window->resize(size);
-        window->show();
-        dialog = new QuillonSettingsDialog(QuillonSettingsDialog::kUsersTab, window.get());
-        dialog->show();
-        ASSERT_TRUE(TestSupport::flushPostedEvents());
-        TestSupport::settleLayouts();
+        ASSERT_NO_FATAL_FAILURE(SettingsWindowTest::open(QuillonSettingsDialog::kUsersTab, size));
         ASSERT_TRUE(QTest::qWaitFor([this] { return editor().selected().has_value(); }, 5000));
         settle();
     }
 
     SettingsUsersEditor& editor() { return dialog->usersEditor(); }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestSupport::flushPostedEvents());
-        TestSupport::settleLayouts();
-    }
-
-    template <typename W = QWidget>
-    W* in(const QString& name)
-    {
-        W* w = dialog->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
 
     void click(const QString& name)
     {
@@ -69,23 +39,6 @@ protected:
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
         settle();
-    }
-
-    void tapRow(const QString& name)
-    {
-        QWidget* w = in(name);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-        settle();
-    }
-
-    void type(const QString& field, const QString& text)
-    {
-        auto* f = in<QLineEdit>(field);
-        ASSERT_NE(f, nullptr);
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Backspace);
-        QTest::keyClicks(f, text);
     }
 
     void pickInList(const QString& name)
@@ -208,8 +161,8 @@ TEST_F(SettingsUsersTest, EditingRightsKeepsThePinAndANewPinIsHashedAfresh)
     pickInList(QStringLiteral("Sara"));
     ASSERT_EQ(editor().selected()->id, saraId);
     EXPECT_EQ(in<QComboBox>(QStringLiteral("settingsUserRoleBox"))->currentData().toString(), QStringLiteral("cashier"));
-    tapRow(QStringLiteral("settingsPermission_cashInOut"));
-    tapRow(QStringLiteral("settingsPermission_viewXReport"));
+    tap(QStringLiteral("settingsPermission_cashInOut"));
+    tap(QStringLiteral("settingsPermission_viewXReport"));
     EXPECT_TRUE(editor().hasUnsavedUserChanges());
     click(QStringLiteral("settingsUserSave"));
     PosUser after = people.stored(saraId);
@@ -241,13 +194,13 @@ TEST_F(SettingsUsersTest, TheRightToManageUsersAndTheLastAdministratorAreProtect
     openAsAdmin();
     ASSERT_EQ(editor().selected()->name, QStringLiteral("Amina"));
     // The only holder of the right keeps it.
-    tapRow(QStringLiteral("settingsPermission_manageUsers"));
+    tap(QStringLiteral("settingsPermission_manageUsers"));
     EXPECT_TRUE(editor().permission(QStringLiteral("manageUsers")));
     EXPECT_EQ(CartViews::currentNoticeText(dialog),
               QStringLiteral("Au moins un utilisateur actif doit conserver la permission « Gérer les comptes utilisateurs et permissions » pour éviter tout blocage."));
 
     // Deactivating the last active administrator is refused by the holder.
-    tapRow(QStringLiteral("settingsUserActiveRow"));
+    tap(QStringLiteral("settingsUserActiveRow"));
     click(QStringLiteral("settingsUserSave"));
     EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Impossible de désactiver ou rétrograder le dernier administrateur actif du système."));
     EXPECT_TRUE(storedNamed(QStringLiteral("Amina"))->isActive);
@@ -255,7 +208,7 @@ TEST_F(SettingsUsersTest, TheRightToManageUsersAndTheLastAdministratorAreProtect
     // The template takes the right away without the switch's refusal; storing it on oneself is refused.
     click(QStringLiteral("settingsUserTemplate_manager"));
     EXPECT_FALSE(editor().permission(QStringLiteral("manageUsers")));
-    tapRow(QStringLiteral("settingsUserActiveRow"));
+    tap(QStringLiteral("settingsUserActiveRow"));
     click(QStringLiteral("settingsUserSave"));
     EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Vous ne pouvez pas retirer votre propre permission « Gérer les comptes utilisateurs et permissions »."));
     EXPECT_TRUE(storedNamed(QStringLiteral("Amina"))->isAdmin());
@@ -305,7 +258,7 @@ TEST_F(SettingsUsersTest, AnOperatorChangedOrDeletedOnAnotherStationIsNeitherOve
     elsewhere.isActive = false;
     elsewhere.nfcBadgeUid = QStringLiteral("04A1B2C3");
     db().people().updateUser(elsewhere);
-    tapRow(QStringLiteral("settingsPermission_cashInOut"));
+    tap(QStringLiteral("settingsPermission_cashInOut"));
     click(QStringLiteral("settingsUserSave"));
     EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Cet utilisateur a été modifié sur un autre poste entre-temps. Vérifiez puis enregistrez à nouveau."));
     EXPECT_EQ(people.stored(saraId).name, QStringLiteral("Sara B."));
@@ -319,7 +272,7 @@ TEST_F(SettingsUsersTest, AnOperatorChangedOrDeletedOnAnotherStationIsNeitherOve
     EXPECT_EQ(people.stored(saraId).nfcBadgeUid, std::optional<QString>(QStringLiteral("04A1B2C3")));
 
     // Then it is deleted elsewhere: saving does not bring it back.
-    tapRow(QStringLiteral("settingsPermission_viewXReport"));
+    tap(QStringLiteral("settingsPermission_viewXReport"));
     db().people().deleteUser(saraId);
     click(QStringLiteral("settingsUserSave"));
     EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Cet utilisateur a été supprimé sur un autre poste : il n'a pas été recréé."));
