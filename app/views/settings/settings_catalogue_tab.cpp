@@ -147,7 +147,7 @@ void SettingsCatalogueTab::buildRate(QVBoxLayout* column, QWidget* into)
     const double rate = draft().defaultVatRate;
     const SettingsRows::DropdownRow row = SettingsRows::dropdownRow(
         SettingsRows::rateDropdownOptions(SettingsCatalogueDraft::standardRates(), rate), QStringLiteral("Taux de TVA par défaut :"),
-        SettingsRows::formatRatePercent(rate),
+        SettingsRows::rateDropdownValue(SettingsCatalogueDraft::standardRates(), rate),
         [this](const QString& chosen) {
             if (chosen.isEmpty())
                 return;

@@ -112,7 +112,7 @@ void SettingsCatalogueTab::buildChannels(QVBoxLayout* column, QWidget* into)
             const double rate = draft().*member;
             const SettingsRows::DropdownRow row = SettingsRows::dropdownRow(
                 SettingsRows::rateDropdownOptions(SettingsCatalogueDraft::standardRates(), rate), QString::fromUtf8(channel.label),
-                SettingsRows::formatRatePercent(rate),
+                SettingsRows::rateDropdownValue(SettingsCatalogueDraft::standardRates(), rate),
                 [this, member](const QString& chosen) {
                     if (chosen.isEmpty())
                         return;

@@ -369,6 +369,12 @@ QString formatRatePercent(double rate)
     return NumberText::real(rate) + QLatin1Char('%');
 }
 
+QString rateDropdownValue(const QList<double>& presets, double current)
+{
+    const auto near = std::find_if(presets.begin(), presets.end(), [current](double p) { return std::fabs(p - current) < 0.001; });
+    return formatRatePercent(near != presets.end() ? *near : current);
+}
+
 QStringList rateDropdownOptions(const QList<double>& presets, double current)
 {
     QList<double> rates = presets;

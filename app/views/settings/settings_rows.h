@@ -72,6 +72,8 @@ QWidget* responsiveRow(int threshold, QWidget* parent, int spacing = 12);
 
 // The presets plus `current` when none lies within 0.001 of it, ascending, as "20%" / "5.5%".
 QStringList rateDropdownOptions(const QList<double>& presets, double current);
+// The entry of those options that shows `current`: the preset it lies within 0.001 of, else its own.
+QString rateDropdownValue(const QList<double>& presets, double current);
 QString formatRatePercent(double rate);
 
 } // namespace SettingsRows

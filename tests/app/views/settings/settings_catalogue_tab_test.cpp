@@ -106,6 +106,16 @@ TEST_F(SettingsCatalogueTabTest, ASavedRateOutsideTheStandardOnesIsItsOwnEntry)
     EXPECT_FALSE(dialog->draft().catalogue.vatChanged());
 }
 
+TEST_F(SettingsCatalogueTabTest, ASavedRateWithinAThousandthOfAStandardOneShowsThatOne)
+{
+    save([](SettingsUpdate& u) { u.defaultVatRate = 20.0004; });
+    open(QuillonSettingsDialog::kCatalogueTab);
+    auto* box = in<QComboBox>(QStringLiteral("settingsDefaultVatBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 6);
+    EXPECT_EQ(box->currentText(), QStringLiteral("20%"));
+}
+
 TEST_F(SettingsCatalogueTabTest, TheChannelCardFollowsTheModeAndTheRegimeAndItsDraftsAreKept)
 {
     save([](SettingsUpdate& u) {
