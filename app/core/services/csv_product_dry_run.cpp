@@ -19,8 +19,7 @@ double positiveOrZero(const std::optional<double>& value)
 }
 
 struct ProductIndex {
-    QHash<QString, Product> byBarcode;
-    QHash<QString, Product> byRef;
+    CsvProductIndex keys;
     // References as stored: two articles may hold ones that differ only by case.
     QHash<QString, qint64> idByExactRef;
 
@@ -28,12 +27,7 @@ struct ProductIndex {
     {
         for (const Product& product : products) {
             idByExactRef.insert(product.ref, product.id);
-            const QString barcode = CsvProductDryRun::matchKey(product.barcode.value_or(QString()));
-            if (!barcode.isEmpty())
-                byBarcode.insert(barcode, product);
-            const QString ref = CsvProductDryRun::matchKey(product.ref);
-            if (!ref.isEmpty())
-                byRef.insert(ref, product);
+            keys.add(product);
         }
     }
 
@@ -44,29 +38,45 @@ struct ProductIndex {
         const QString refKey = CsvProductDryRun::matchKey(ref);
         if (refKey.isEmpty())
             return false;
-        const auto holder = byRef.constFind(refKey);
         const auto exactHolder = idByExactRef.constFind(ref.trimmed());
-        return (holder != byRef.constEnd() && holder->id != product.id)
-            || (exactHolder != idByExactRef.constEnd() && *exactHolder != product.id);
+        return keys.refKeyHeldByAnother(refKey, product.id) || (exactHolder != idByExactRef.constEnd() && *exactHolder != product.id);
     }
 
-    std::optional<Product> find(const QString& barcodeKey, const QString& refKey) const
-    {
-        if (!barcodeKey.isEmpty()) {
-            const auto found = byBarcode.constFind(barcodeKey);
-            if (found != byBarcode.constEnd())
-                return *found;
-        }
-        if (!refKey.isEmpty()) {
-            const auto found = byRef.constFind(refKey);
-            if (found != byRef.constEnd())
-                return *found;
-        }
-        return std::nullopt;
-    }
+    std::optional<Product> find(const QString& barcodeKey, const QString& refKey) const { return keys.find(barcodeKey, refKey); }
 };
 
 } // namespace
+
+void CsvProductIndex::add(const Product& product)
+{
+    const QString barcode = CsvProductDryRun::matchKey(product.barcode.value_or(QString()));
+    if (!barcode.isEmpty())
+        byBarcode.insert(barcode, product);
+    const QString ref = CsvProductDryRun::matchKey(product.ref);
+    if (!ref.isEmpty())
+        byRef.insert(ref, product);
+}
+
+std::optional<Product> CsvProductIndex::find(const QString& barcodeKey, const QString& refKey) const
+{
+    if (!barcodeKey.isEmpty()) {
+        const auto found = byBarcode.constFind(barcodeKey);
+        if (found != byBarcode.constEnd())
+            return *found;
+    }
+    if (!refKey.isEmpty()) {
+        const auto found = byRef.constFind(refKey);
+        if (found != byRef.constEnd())
+            return *found;
+    }
+    return std::nullopt;
+}
+
+bool CsvProductIndex::refKeyHeldByAnother(const QString& refKey, qint64 id) const
+{
+    const auto holder = byRef.constFind(refKey);
+    return !refKey.isEmpty() && holder != byRef.constEnd() && holder->id != id;
+}
 
 QString CsvProductDryRun::matchKey(const QString& code)
 {

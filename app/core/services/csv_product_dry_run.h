@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,18 @@
 #include "core/services/csv_import_dry_run.h"
 #include "core/services/csv_product_field.h"
 #include "models/product.h"
+
+// Products by the matching key of their barcode and of their reference (CsvProductDryRun::matchKey).
+struct CsvProductIndex {
+    QHash<QString, Product> byBarcode;
+    QHash<QString, Product> byRef;
+
+    void add(const Product& product);
+    // The barcode's product first, else the reference's.
+    std::optional<Product> find(const QString& barcodeKey, const QString& refKey) const;
+    // Whether a product other than `id` holds the reference key.
+    bool refKeyHeldByAnother(const QString& refKey, qint64 id) const;
+};
 
 // The decision, row by row, of what the product import creates, updates or skips, and the
 // template file. Pure functions of their arguments, safe on any thread.

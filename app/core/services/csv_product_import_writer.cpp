@@ -13,36 +13,9 @@
 
 namespace {
 
-struct LiveIndex {
-    QHash<QString, Product> byBarcode;
-    QHash<QString, Product> byRef;
-
-    void add(const Product& product)
-    {
-        const QString barcode = CsvProductDryRun::matchKey(product.barcode.value_or(QString()));
-        if (!barcode.isEmpty())
-            byBarcode.insert(barcode, product);
-        const QString ref = CsvProductDryRun::matchKey(product.ref);
-        if (!ref.isEmpty())
-            byRef.insert(ref, product);
-    }
-
-    std::optional<Product> find(const CsvDryRunRow& row) const
-    {
-        const QString barcode = CsvProductDryRun::matchKey(row.barcode.value_or(QString()));
-        if (!barcode.isEmpty() && byBarcode.contains(barcode))
-            return byBarcode.value(barcode);
-        const QString ref = CsvProductDryRun::matchKey(row.ref);
-        if (!ref.isEmpty() && byRef.contains(ref))
-            return byRef.value(ref);
-        return std::nullopt;
-    }
-};
-
-bool refHeldByAnother(const LiveIndex& index, const CsvDryRunRow& row, const Product& product)
+std::optional<Product> findRow(const CsvProductIndex& index, const CsvDryRunRow& row)
 {
-    const QString ref = CsvProductDryRun::matchKey(row.ref);
-    return !ref.isEmpty() && index.byRef.contains(ref) && index.byRef.value(ref).id != product.id;
+    return index.find(CsvProductDryRun::matchKey(row.barcode.value_or(QString())), CsvProductDryRun::matchKey(row.ref));
 }
 
 // The figures every written product takes from its row.
@@ -75,7 +48,7 @@ BulkCsvImportResult CsvProductImportWriter::importMappedRows(PosDatabase& databa
         // Read inside the transaction: reads asked for while the writer is held stay on it.
         const QList<Product> stored = database.catalog().getProducts();
         const CsvImportDryRun dryRun = CsvProductDryRun::analyzeRows(stored, mapping, rows, options.defaultVatRate);
-        LiveIndex index;
+        CsvProductIndex index;
         for (const Product& product : stored)
             index.add(product);
         // A reference a later row gives explicitly is not free for an automatic one: that row
@@ -107,7 +80,8 @@ BulkCsvImportResult CsvProductImportWriter::importMappedRows(PosDatabase& databa
                 if (row.message)
                     result.errors.append(QStringLiteral("Ligne %1 : ").arg(row.rowNumber) + *row.message);
                 ++result.skippedCount;
-            } else if (const std::optional<Product> existing = index.find(row); existing && refHeldByAnother(index, row, *existing)) {
+            } else if (const std::optional<Product> existing = findRow(index, row);
+                       existing && index.refKeyHeldByAnother(CsvProductDryRun::matchKey(row.ref), existing->id)) {
                 result.errors.append(QStringLiteral("Ligne %1 : ").arg(row.rowNumber) + CsvProductDryRun::refTakenMessage(row.ref));
                 ++result.skippedCount;
             } else if (existing) {

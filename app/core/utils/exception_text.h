@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QUnhandledException>
 
 #include <exception>
 
-// The message of a caught error for a log or a notice; `unknown` when it carries none.
+// The message of a caught error for a log or a notice; `unknown` when it carries none. Work run
+// on the thread pool hands its error on wrapped: the reason inside is given.
 inline QString exceptionText(const std::exception_ptr& error, const QString& unknown)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        return wrapped.exception() ? exceptionText(wrapped.exception(), unknown) : unknown;
     } catch (const std::exception& exception) {
         return QString::fromUtf8(exception.what());
     } catch (...) {

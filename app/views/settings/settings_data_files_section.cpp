@@ -1,7 +1,6 @@
 #include "views/settings/settings_data_files_section.h"
 
 #include <QDir>
-#include <QException>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/platform/file_selector_call.h"
+#include "core/utils/exception_text.h"
 #include "core/services/backup_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -47,19 +47,6 @@ QString reasonOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-// QtConcurrent hands a plain exception on wrapped in QUnhandledException.
-QString reasonOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const QUnhandledException& wrapped) {
-        return wrapped.exception() ? reasonOf(wrapped.exception()) : QStringLiteral("erreur inconnue");
-    } catch (const std::exception& plain) {
-        return reasonOf(plain);
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
-}
 
 // Disabled while `busy`; the running text only on the button whose action runs.
 void showBusy(QPushButton* b, bool busy, bool runsHere, const QString& idleText, const QString& runningText)
@@ -170,7 +157,7 @@ void SettingsDataFilesSection::backupSqliteDatabase(QuillonSettingsDialog& dialo
             self->showMessage(M::exportedText(result), false, 5000);
         } catch (...) {
             playError(self);
-            self->showMessage(QStringLiteral("Erreur lors de l'export SQLite : ") + reasonOf(std::current_exception()), true);
+            self->showMessage(QStringLiteral("Erreur lors de l'export SQLite : ") + exceptionText(std::current_exception(), QStringLiteral("erreur inconnue")), true);
         }
     });
 }
@@ -230,7 +217,7 @@ void SettingsDataFilesSection::restoreSqliteDatabase(QuillonSettingsDialog& dial
         try {
             result = done.result();
         } catch (...) {
-            result = BackupOperationResult::failure(reasonOf(std::current_exception()));
+            result = BackupOperationResult::failure(exceptionText(std::current_exception(), QStringLiteral("erreur inconnue")));
         }
         if (result.ok && root && !root->isDisposed()) {
             root->cart().clearCart();

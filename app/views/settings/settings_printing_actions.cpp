@@ -4,12 +4,12 @@
 #include <QFileDialog>
 #include <QFuture>
 #include <QPointer>
-#include <QUnhandledException>
 #include <QtConcurrent>
 
 #include "core/hardware/android_printer_device.h"
 #include "core/hardware/printer_service.h"
 #include "core/platform/file_selector_call.h"
+#include "core/utils/exception_text.h"
 #include "core/platform/platform_channels.h"
 #include "core/services/kiosk_media_service.h"
 #include "providers/settings_provider.h"
@@ -72,21 +72,6 @@ struct Outcome {
     QString error;
 };
 
-QString reasonOf(std::exception_ptr thrown)
-{
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const QUnhandledException& wrapped) {
-        // The pool wraps what the work threw; the reason is inside.
-        if (wrapped.exception())
-            return reasonOf(wrapped.exception());
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Erreur inconnue");
-}
-
 template <typename T>
 Outcome<T> outcomeOf(QFuture<T> future)
 {
@@ -95,7 +80,7 @@ Outcome<T> outcomeOf(QFuture<T> future)
         if (future.resultCount() > 0)
             return { future.result(), QString() };
     } catch (...) {
-        return { std::nullopt, reasonOf(std::current_exception()) };
+        return { std::nullopt, exceptionText(std::current_exception(), QStringLiteral("Erreur inconnue")) };
     }
     return { std::nullopt, QStringLiteral("Erreur inconnue") };
 }

@@ -1,6 +1,7 @@
 #include "views/settings/settings_sales_terminal_card.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "config/app_theme.h"
 #include "core/hardware/serial_port_bridge.h"
 #include "core/hardware/tpe_service.h"
+#include "core/utils/exception_text.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_rows.h"
@@ -266,6 +268,9 @@ void SettingsSalesTerminalCard::detectPorts()
                 showNotice(dialog, QString::number(ports.size()) + QStringLiteral(" port(s) série détecté(s) : ") + ports.join(QStringLiteral(", ")),
                            NoticeTone::success, 4000);
         } catch (...) {
+            // The detection's own failure: the ports stay as they were, the block is redrawn idle.
+            qWarning().noquote() << "[SettingsSalesTerminalCard] détection des ports impossible :"
+                                 << exceptionText(std::current_exception(), QStringLiteral("erreur inconnue"));
         }
         if (SettingsSalesTerminalCard* card = liveCard(dialog))
             card->_modeBlock->rebuild();
