@@ -4,11 +4,20 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include "config/root_holders.h"
+#include "providers/cart_provider.h"
+
 #include "views/management/articles_stock_tab.h"
 #include "views/management/audit_journal_viewer.h"
+#include "views/management/bakery_production_panel.h"
 #include "views/management/categories_tab.h"
+#include "views/management/combos_happy_hour_panel.h"
 #include "views/management/customers_tab.h"
+#include "views/management/lots_expiry_panel.h"
 #include "views/management/management_context.h"
+#include "views/management/multi_register_panel.h"
+#include "views/management/multi_site_panel.h"
+#include "views/management/recipes_waste_panel.h"
 #include "views/management/reports_tab.h"
 #include "views/management/returns_tab.h"
 #include "views/management/sales_documents_tab.h"
@@ -44,18 +53,24 @@ protected:
 
 QList<ManagementTabEntry> ManagementDialog::tabEntries()
 {
-    // The order of the navigation; the other tabs of the back office are not on this station.
+    // The order of the navigation; the workshop tab is not on this station.
     return {
         {0, QStringLiteral("Documents de vente"), QStringLiteral("Documents"), QStringLiteral("receipt_long"), 0},
         {1, QStringLiteral("Articles & stocks"), QStringLiteral("Produits"), QStringLiteral("inventory_2"), 0},
+        {7, QStringLiteral("Catégories & rayons"), QStringLiteral("Catégories"), QStringLiteral("folder"), 0},
         {2, QStringLiteral("Clients & tiers"), QStringLiteral("Clients"), QStringLiteral("group"), 0},
+        {6, QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), 0},
+        {8, QStringLiteral("Retours & SAV"), QStringLiteral("Retours & SAV"), QStringLiteral("assignment_return"), 0},
         {3, QStringLiteral("Sessions & clôtures Z"), QStringLiteral("Clôtures"), QStringLiteral("history"), 0},
         {4, QStringLiteral("Rapports & marges"), QStringLiteral("Analyses"), QStringLiteral("summarize"), 0},
         {5, QStringLiteral("Mouvements de stock"), QStringLiteral("Mouvements"), QStringLiteral("swap_vert"), 0},
-        {6, QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), 0},
-        {7, QStringLiteral("Catégories & rayons"), QStringLiteral("Catégories"), QStringLiteral("folder"), 0},
-        {8, QStringLiteral("Retours & SAV"), QStringLiteral("Retours & SAV"), QStringLiteral("assignment_return"), 0},
         {9, QStringLiteral("Journal d'Audit"), QStringLiteral("Journal d'Audit"), QStringLiteral("verified_user"), std::nullopt},
+        {10, QStringLiteral("Menus & Happy Hour"), QStringLiteral("Menus & Happy Hour"), QStringLiteral("lunch_dining"), std::nullopt},
+        {11, QStringLiteral("Recettes & Pertes"), QStringLiteral("Recettes & Pertes"), QStringLiteral("menu_book"), std::nullopt},
+        {12, QStringLiteral("Lots & DLC"), QStringLiteral("Lots & DLC"), QStringLiteral("event_busy"), std::nullopt},
+        {14, QStringLiteral("Boulangerie & Gâteaux"), QStringLiteral("Boulangerie & Gâteaux"), QStringLiteral("bakery_dining"), std::nullopt},
+        {15, QStringLiteral("Multi-Sites & BI"), QStringLiteral("Multi-Sites & BI"), QStringLiteral("storefront"), std::nullopt},
+        {16, QStringLiteral("Multi-Caisses & Z Global"), QStringLiteral("Multi-Caisses & Z Global"), QStringLiteral("point_of_sale"), std::nullopt},
     };
 }
 
@@ -74,6 +89,23 @@ QWidget* ManagementDialog::buildTab(int tabIndex)
     case 7: tab = new CategoriesTab(*_context, _tabStack); break;
     case 8: tab = new ReturnsTab(*_context, _tabStack); break;
     case 9: tab = new AuditJournalBox(_tabStack); break;
+    case 10: tab = new CombosAndHappyHourPanel(*_context, _tabStack); break;
+    case 11: tab = new BomRecipeAndWastePanel(*_context, _tabStack); break;
+    case 12: tab = new LotsAndExpiryPanel(*_context, _tabStack); break;
+    case 14: {
+        auto* bakery = new BakeryProductionPanel(*_context, _tabStack);
+        connect(bakery, &BakeryProductionPanel::orderForTill, this, [this](const CakeOrder& order) {
+            RootHolders* holders = RootHolders::of(this);
+            if (!holders || !holders->hasCart())
+                return;
+            holders->cart().loadCakeOrderBalanceIntoCart(order);
+            accept();
+        });
+        tab = bakery;
+        break;
+    }
+    case 15: tab = new MultiSiteBiPanel(*_context, _tabStack); break;
+    case 16: tab = new MultiRegisterSupervisionPanel(*_context, _tabStack); break;
     default: return nullptr;
     }
     return tab;

@@ -24,6 +24,7 @@
 #include "views/settings/settings_sales_tab.h"
 #include "views/settings/settings_catalogue_tab.h"
 #include "views/settings/settings_scale_tab.h"
+#include "views/settings/settings_restaurant_tab.h"
 #include "views/settings/settings_display_tab.h"
 #include "views/settings/settings_email_tab.h"
 #include "views/settings/settings_printing_actions.h"
@@ -292,6 +293,8 @@ QWidget* QuillonSettingsDialog::buildRightContent(int index)
         return new SettingsDataTab(*this, _scroll);
     case kBackupsTab:
         return new SettingsBackupsTab(*this, _scroll);
+    case kRestaurantTab:
+        return new SettingsRestaurantTab(*this, _scroll);
     case kAboutTab:
         if (RootHolders* holders = RootHolders::of(this))
             return new SettingsAboutTab(holders->updates(), _scroll);

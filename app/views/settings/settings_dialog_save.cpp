@@ -87,6 +87,7 @@ bool QuillonSettingsDialog::tabsAcceptSave()
         { kPrintingTab, _draft.printing.refusal(*_settings) },
         { kDataTab, _draft.data.refusal(*_settings) },
         { kBackupsTab, _draft.backups.refusal(*_settings) },
+        { kRestaurantTab, _draft.restaurant.refusal(*_settings) },
     };
     for (const auto& [tab, message] : refusals) {
         if (message.isEmpty())
@@ -192,6 +193,7 @@ void QuillonSettingsDialog::runSave()
             _draft.printing.afterSave(*holders);
             _draft.data.afterSave(*holders);
             _draft.backups.afterSave(*holders);
+            _draft.restaurant.afterSave(*holders);
         }
     } catch (const std::exception& error) {
         // What was done before the failure stays done; the window stays open to try again.

@@ -59,6 +59,7 @@ SettingsWorkingCopy SettingsWorkingCopy::load(const SettingsProvider& settings, 
     copy.printing = SettingsPrintingDraft::load(settings);
     copy.data = SettingsDataDraft::load(settings);
     copy.backups = SettingsBackupsDraft::load(settings);
+    copy.restaurant = SettingsRestaurantDraft::load(settings);
     return copy;
 }
 
@@ -130,6 +131,7 @@ SettingsUpdate SettingsWorkingCopy::toUpdate() const
     printing.addTo(u);
     data.addTo(u);
     backups.addTo(u);
+    restaurant.addTo(u);
     return u;
 }
 

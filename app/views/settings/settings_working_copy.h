@@ -12,6 +12,7 @@
 #include "views/settings/settings_printing_draft.h"
 #include "views/settings/settings_data_draft.h"
 #include "views/settings/settings_backups_draft.h"
+#include "views/settings/settings_restaurant_draft.h"
 
 class KavriLocaleController;
 class SettingsProvider;
@@ -79,6 +80,7 @@ struct SettingsWorkingCopy {
     SettingsPrintingDraft printing;
     SettingsDataDraft data;
     SettingsBackupsDraft backups;
+    SettingsRestaurantDraft restaurant;
 
     // As loaded.
     bool _initialDarkMode = true;

@@ -89,14 +89,16 @@ TEST_F(ManagementDialogTest, AFirstLoadOnAnEmptyDatabaseShowsTheTabAndZeroBadges
     QList<int> listed;
     for (const ManagementTabEntry& e : ManagementDialog::tabEntries())
         listed << e.index;
-    EXPECT_EQ(listed, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(listed, (QList<int>{0, 1, 7, 2, 6, 8, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16}));
     for (int index : {0, 2, 3, 4, 5, 6, 8})
         EXPECT_EQ(dialog->nav()->badgeText(index), QStringLiteral("0")) << index;
     EXPECT_EQ(dialog->nav()->badgeText(1), QString::number(data.products.size()));
     EXPECT_EQ(dialog->nav()->badgeText(7), QString::number(data.categories.size()));
-    // The journal has no count of its own; the panels after it are not on this station.
-    EXPECT_EQ(dialog->nav()->badgeText(9), QString());
-    EXPECT_EQ(dialog->nav()->entry(10), nullptr);
+    // The journal and the panels after it have no count of their own; the workshop is not on
+    // this station.
+    for (int index : {9, 10, 16})
+        EXPECT_EQ(dialog->nav()->badgeText(index), QString()) << index;
+    EXPECT_EQ(dialog->nav()->entry(13), nullptr);
 }
 
 TEST_F(ManagementDialogTest, BothPhasesFillTheListsAndTheBadges)

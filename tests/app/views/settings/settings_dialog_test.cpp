@@ -172,12 +172,9 @@ TEST_F(SettingsDialogTest, TabsWithoutAScreenHereSaySoAndEveryTabIsPictured)
 {
     login(QStringLiteral("admin"), QStringLiteral("4826"));
     open(QuillonSettingsDialog::kGeneralTab);
-    EXPECT_TRUE(dialog->navigateToTab(QuillonSettingsDialog::kRestaurantTab));
-    EXPECT_EQ(in<QLabel>(QStringLiteral("settingsTabUnavailableText"))->text(), QStringLiteral("Écran non disponible sur ce poste."));
-    EXPECT_EQ(dialog->rail()->selected(), QuillonSettingsDialog::kRestaurantTab);
-    picture(dialog, QStringLiteral("settings_unavailable_tab_wide"));
     EXPECT_TRUE(dialog->navigateToTab(42));
-    EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("settingsTabUnavailable")), nullptr);
+    EXPECT_EQ(in<QLabel>(QStringLiteral("settingsTabUnavailableText"))->text(), QStringLiteral("Écran non disponible sur ce poste."));
+    picture(dialog, QStringLiteral("settings_unavailable_tab_wide"));
     QTest::mouseClick(dialog->rail()->entry(QuillonSettingsDialog::kAboutTab), Qt::LeftButton);
     EXPECT_EQ(dialog->selectedTab(), QuillonSettingsDialog::kAboutTab);
     EXPECT_NE(dialog->findChild<SettingsAboutTab*>(), nullptr);
