@@ -21,6 +21,7 @@
 #include "providers/settings_provider.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_search_field.h"
+#include "views/management/warehouse_management_dialog.h"
 #include "views/management/stock_dialog_rules.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
@@ -102,6 +103,13 @@ StockTransferDialog::StockTransferDialog(const std::optional<Product>& product, 
     column->addStretch(1);
     assemble(content, kValidate, AppTheme::primaryGreenOf(this));
 
+    auto* addWarehouse = new QPushButton(QStringLiteral("+ Dépôt"), this);
+    addWarehouse->setObjectName(QStringLiteral("stockTransferAddWarehouse"));
+    const QColor blue = AppTheme::accentBlueOf(this);
+    styleButton(addWarehouse, Qt::transparent, blue, 40, blue, true);
+    connect(addWarehouse, &QPushButton::clicked, this, &StockTransferDialog::manageWarehouses);
+    addHeaderAction(addWarehouse);
+
     startLoad(false);
     if (product) {
         _selected = product;
@@ -148,6 +156,19 @@ QWidget* StockTransferDialog::buildWarehouses(QWidget* parent)
     fillList(_sourceList, _sourceId);
     fillList(_destinationList, _destinationId);
     return box;
+}
+
+void StockTransferDialog::manageWarehouses()
+{
+    // The lists are read again after each change in the warehouses dialog and once more when
+    // it closes, so that a warehouse just created can be picked at once.
+    QPointer<StockTransferDialog> self(this);
+    WarehouseManagementDialog::showOver(this, [self] {
+        if (self)
+            self->startLoad(false);
+    });
+    if (self)
+        startLoad(false);
 }
 
 void StockTransferDialog::fillList(QComboBox* list, qint64 shownId)

@@ -24,6 +24,8 @@ public:
                     std::optional<qint64> sourceWarehouseId = std::nullopt, std::optional<qint64> destinationWarehouseId = std::nullopt);
 
     void submit() override;
+    // "+ Dépôt": the warehouses dialog over this one, then the lists read again.
+    void manageWarehouses();
 
     qint64 sourceWarehouseId() const { return _sourceId; }
     qint64 destinationWarehouseId() const { return _destinationId; }

@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include "stock_dialog_fixture.h"
 #include "views/management/product_search_field.h"
 #include "views/management/stock_transfer_dialog.h"
+#include "views/management/warehouse_management_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 
 namespace {
@@ -162,6 +165,35 @@ TEST_F(StockTransferDialogTest, OpenedForAProductAndTwoWarehousesItShowsThem)
     // Any edit of the selection text drops the product.
     QTest::keyClicks(dialog->searchField()->lineEdit(), QStringLiteral("x"));
     EXPECT_FALSE(dialog->selectedProduct());
+}
+
+TEST_F(StockTransferDialogTest, AWarehouseAddedThroughTheWarehousesDialogCanBePickedAtOnce)
+{
+    putWarehouse(1, QStringLiteral("Magasin"));
+    putArticles({article(1, QStringLiteral("Coca 33cl"), QStringLiteral("BOI-1"), 12)});
+    auto dialog = openTransfer(std::nullopt, 1, 1);
+    ASSERT_EQ(dialog->destinationList()->count(), 1);
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* warehouses = qobject_cast<WarehouseManagementDialog*>(QApplication::activeModalWidget());
+        if (!warehouses || !warehouses->isVisible() || shown)
+            return;
+        shown = true;
+        putWarehouse(4, QStringLiteral("Dépôt Nord"));
+        warehouses->reject();
+    });
+    watch.start();
+    QSignalSpy loaded(dialog.get(), &StockDialogBase::listsLoaded);
+    dialog->findChild<QPushButton*>(QStringLiteral("stockTransferAddWarehouse"))->click();
+    watch.stop();
+    ASSERT_TRUE(shown);
+    KAVRI_WAIT_TRUE(dialog->destinationList()->count() == 2, 10000);
+    // The lists start again from the warehouses the dialog was opened with.
+    EXPECT_EQ(dialog->sourceWarehouseId(), 1);
+    EXPECT_EQ(dialog->destinationWarehouseId(), 1);
+    EXPECT_GE(dialog->destinationList()->findText(QStringLiteral("Dépôt Nord")), 0);
 }
 
 } // namespace
