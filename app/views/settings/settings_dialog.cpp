@@ -60,7 +60,8 @@ QList<QuillonSettingsDialog::TabEntry> QuillonSettingsDialog::tabEntries()
 
 bool QuillonSettingsDialog::isTabAvailable(int index)
 {
-    return index != kRestaurantTab;
+    Q_UNUSED(index);
+    return true;
 }
 
 QuillonSettingsDialog::Layout QuillonSettingsDialog::layoutFor(QSize screen, int keyboardInset)

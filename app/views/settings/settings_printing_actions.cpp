@@ -17,6 +17,7 @@
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_printing_rules.h"
 #include "views/settings/settings_printing_tab.h"
+#include "views/settings/settings_restaurant_tab.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
@@ -44,6 +45,9 @@ bool stillShown(const QPointer<QuillonSettingsDialog>& dialog)
 void redraw(QuillonSettingsDialog& dialog)
 {
     if (auto* tab = dialog.findChild<SettingsPrintingTab*>())
+        tab->refreshState();
+    // Tab 11 shows the same spooler queues on its kitchen-station cards.
+    if (auto* tab = dialog.findChild<SettingsRestaurantTab*>())
         tab->refreshState();
 }
 
