@@ -23,6 +23,7 @@
 #include "core/network/lane_sale_routes.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
+#include "core/services/z_report_email.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
@@ -253,6 +254,11 @@ ShiftProvider& RootHolders::shift()
         ShiftProvider::Services services;
         BackupService* backups = _services.backups;
         services.createBackup = [backups](const QString& kind) { backups->createBackupAsync(kind); };
+        // The close does not wait for the mail, and its outcome is not shown.
+        SettingsProvider* settings = &_settings;
+        services.sendZReportEmail = [settings](const Shift& closed, const QList<QVariantMap>& movements, const QString& address) {
+            (void)ZReportEmail::sendZReportEmail(closed, movements, address, *settings);
+        };
         // A secondary till reports its cash session to the master's live view of the tills.
         if (LanMeshService* mesh = _services.mesh) {
             PosDatabase* database = &_database();
