@@ -14,6 +14,7 @@
 #include "views/management/analytics_hourly_chart.h"
 #include "views/management/analytics_look.h"
 #include "views/management/analytics_metric_strips.h"
+#include "views/management/barcode_label_dialog.h"
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -251,8 +252,8 @@ void AnalyticsOverviewView::unavailable()
     CartViews::showNotice(parent, QStringLiteral("Écran non disponible sur ce poste."), CartViews::NoticeTone::warning, 3000);
 }
 
-// The inventory and label screens are not on this station yet; they say so rather than ask a
-// supervisor for a screen that cannot open.
+// The inventory screen is not on this station yet; it says so rather than ask a supervisor for
+// a screen that cannot open.
 void AnalyticsOverviewView::openStockAudit()
 {
     unavailable();
@@ -260,7 +261,8 @@ void AnalyticsOverviewView::openStockAudit()
 
 void AnalyticsOverviewView::openLabels()
 {
-    unavailable();
+    QWidget* parent = _context.window() ? _context.window() : window();
+    BarcodeLabelDialog::open(parent, std::nullopt, _context.data().products);
 }
 
 void AnalyticsOverviewView::openRefund()

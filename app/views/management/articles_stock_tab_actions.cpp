@@ -19,6 +19,7 @@
 #include "views/management/articles_stock_delegate.h"
 #include "views/management/articles_stock_delete_dialog.h"
 #include "views/management/articles_stock_model.h"
+#include "views/management/barcode_label_dialog.h"
 #include "views/management/bulk_csv_import_dialog.h"
 #include "views/management/create_product_dialog.h"
 #include "views/management/edit_product_dialog.h"
@@ -108,9 +109,9 @@ void ArticlesStockTab::editProduct(Product product)
         _context.loadData();
 }
 
-void ArticlesStockTab::printShelfLabel(const Product&)
+void ArticlesStockTab::printShelfLabel(const Product& product)
 {
-    sayUnavailable();
+    BarcodeLabelDialog::open(dialogParent(), product);
 }
 
 void ArticlesStockTab::moveStock(const Product& product, const QString& direction)

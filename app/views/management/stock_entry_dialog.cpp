@@ -17,6 +17,7 @@
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
+#include "views/management/barcode_label_dialog.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_form_rules.h"
 #include "views/management/product_search_field.h"
@@ -94,10 +95,6 @@ StockEntryDialog::StockEntryDialog(const std::optional<Product>& product, QWidge
     _printLabels = new QCheckBox(QStringLiteral("Imprimer les étiquettes de prix de rayon après validation"), content);
     _printLabels->setObjectName(QStringLiteral("stockEntryPrintLabels"));
     _printLabels->setMinimumHeight(40);
-    // The shelf-label screen is not part of this station yet: the box says so instead of
-    // promising labels that would never come.
-    _printLabels->setEnabled(false);
-    _printLabels->setToolTip(QStringLiteral("Écran non disponible sur ce poste."));
     column->addWidget(_printLabels);
     column->addStretch(1);
     assemble(content, kValidate, ProductFormFields::tealOf(this));
@@ -286,5 +283,13 @@ void StockEntryDialog::submit()
                QStringLiteral("+") + StockDialogRules::noticeQuantity(qty) + QStringLiteral(" unités ajoutées au stock de \"") + product.label
                    + QStringLiteral("\""),
                NoticeTone::success, kNoticeMs);
+    // The entry is recorded whatever happens to the labels; this dialog closes after them.
+    if (_printLabels->isChecked()) {
+        QPointer<StockEntryDialog> self(this);
+        // Over the window rather than this smaller dialog, so that it takes its full size.
+        BarcodeLabelDialog::open(noticeHost() ? noticeHost() : this, product);
+        if (!self)
+            return;
+    }
     accept();
 }
