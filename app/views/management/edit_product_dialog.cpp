@@ -9,9 +9,11 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "views/management/add_product_lot_dialog.h"
 #include "views/management/product_edit_sold_out_card.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_form_tracking_section.h"
+#include "views/management/variant_matrix_editor_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
 
@@ -45,18 +47,13 @@ ProductFormPhotoRow::Texts photoTexts()
     return t;
 }
 
-// A screen this station does not have yet answers so instead of doing nothing.
-QPushButton* unavailableButton(const QString& key, const QString& icon, const QString& text, const QColor& colour, QWidget* parent,
-                               EditProductDialog* dialog)
+QPushButton* trackingButton(const QString& key, const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* button = new QPushButton(iconText(icon) + QStringLiteral("  ") + text, parent);
     button->setObjectName(key);
     button->setAutoDefault(false);
     useIconFallback(button);
     styleButton(button, withAlpha(colour, 0.12), colour, 44, withAlpha(colour, 0.35), true);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog] {
-        showNotice(dialog, QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::warning, 4000);
-    });
     return button;
 }
 
@@ -120,14 +117,24 @@ QWidget* EditProductDialog::buildTracking(QWidget* parent)
 {
     ProductFormDialog::buildTracking(QStringLiteral("edit_switch_track_imei"), QStringLiteral("edit_switch_track_lots"),
                                      QStringLiteral("edit_switch_has_variants"), parent);
-    // The lot entry and variant matrix screens are not on this station yet.
-    _tracking->setExtra(ProductFormTrackingSection::lots,
-                        unavailableButton(QStringLiteral("edit_btn_add_lot"), QStringLiteral("add"), QStringLiteral("Ajouter Lot / DLC"),
-                                          AppTheme::accentOrangeOf(this), _tracking, this));
-    _tracking->setExtra(ProductFormTrackingSection::variants,
-                        unavailableButton(QStringLiteral("edit_btn_manage_variants"), QStringLiteral("checkroom"),
-                                          QStringLiteral("Gérer Variantes (Taille × Couleur)"), ProductFormFields::violetOf(this), _tracking,
-                                          this));
+    // Both open on the article as received and write on their own; their answer changes
+    // nothing in this form.
+    QPushButton* lot = trackingButton(QStringLiteral("edit_btn_add_lot"), QStringLiteral("add"), QStringLiteral("Ajouter Lot / DLC"),
+                                      AppTheme::accentOrangeOf(this), _tracking);
+    connect(lot, &QPushButton::clicked, this, [this] {
+        Product tracked = _received;
+        tracked.trackLots = true;
+        AddProductLotDialog::ask(this, tracked);
+    });
+    _tracking->setExtra(ProductFormTrackingSection::lots, lot);
+    QPushButton* variants = trackingButton(QStringLiteral("edit_btn_manage_variants"), QStringLiteral("checkroom"),
+                                           QStringLiteral("Gérer Variantes (Taille × Couleur)"), ProductFormFields::violetOf(this), _tracking);
+    connect(variants, &QPushButton::clicked, this, [this] {
+        Product withVariants = _received;
+        withVariants.hasVariants = true;
+        VariantMatrixEditorDialog::show(this, withVariants);
+    });
+    _tracking->setExtra(ProductFormTrackingSection::variants, variants);
     return _tracking;
 }
 

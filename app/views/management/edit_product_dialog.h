@@ -48,6 +48,7 @@ private:
     void placeFooter(bool narrow);
     void fillFromProduct();
     void loadChoices();
+    void reloadChoices() override { loadChoices(); }
 
     void applyChoices(const ProductFormChoices& choices) override;
     void toggleOptionGroup(const QString& id) override;

@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
+#include "views/management/category_management_dialog.h"
 #include "views/management/product_form_advanced_section.h"
 #include "views/management/product_form_dialog_steps.h"
 #include "views/management/product_form_fields.h"
@@ -166,9 +168,8 @@ QWidget* ProductFormDialog::buildCategoryPicker(QWidget* parent)
     column->setSpacing(4);
     auto* captionRow = new QHBoxLayout();
     captionRow->addWidget(ProductFormFields::caption(QStringLiteral("Catégorie / Sous-catégorie de l'article *"), box), 1);
-    // No category editor on this station yet.
     QPushButton* manage = ProductFormFields::touchPill(AppTheme::accentBlueOf(this), QStringLiteral("tune"), QStringLiteral("+ Gérer"),
-                                                       [this] { say(QStringLiteral("Écran non disponible sur ce poste."), false); }, box);
+                                                       [this] { openCategoryManager(); }, box);
     manage->setObjectName(_names + QStringLiteral("ManageCategories"));
     captionRow->addWidget(manage);
     column->addLayout(captionRow);
@@ -176,6 +177,19 @@ QWidget* ProductFormDialog::buildCategoryPicker(QWidget* parent)
     connect(_pathList, &QComboBox::activated, this, &ProductFormDialog::applyPath);
     column->addWidget(_pathList);
     return box;
+}
+
+void ProductFormDialog::openCategoryManager()
+{
+    QPointer<ProductFormDialog> self(this);
+    CategoryManagementDialog::open(this);
+    if (self && isVisible())
+        reloadChoices();
+}
+
+void ProductFormDialog::reloadChoices()
+{
+    readChoices({}, true);
 }
 
 QFrame* ProductFormDialog::buildStockTile(QWidget* parent)

@@ -97,6 +97,9 @@ protected:
     void fillPaths();
     void fillPlaces();
     void openCreateSupplier();
+    // The category manager; once it has closed, the choice lists are read again.
+    void openCategoryManager();
+    virtual void reloadChoices();
     virtual void toggleOptionGroup(const QString& id);
     virtual void refreshOptionGroups() = 0;
     void setRate(double rate);

@@ -5,6 +5,7 @@
 #include "config/root_holders.h"
 #include "providers/keyboard_provider.h"
 #include "providers/cart_provider.h"
+#include "views/management/category_management_dialog.h"
 #include "views/restaurant/combo_builder_dialog.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/cart_panel.h"
@@ -81,8 +82,8 @@ OrderViewHooks orderViewHooks()
         reportNotAvailable(context);
         return false;
     };
-    // The vehicle lookup, the other shops' stock and the catalogue's editors have no screen on
-    // this station yet: their buttons say so rather than doing nothing.
+    // The vehicle lookup and the other shops' stock have no screen on this station yet: their
+    // buttons say so rather than doing nothing.
     hooks.openAutoPartsLookup = [](QWidget* context, bool) { openAutoPartsLookup(context); };
     hooks.showMultiStoreStock = [](QWidget* context, const Product&) { reportNotAvailable(context); };
     hooks.openCreateProduct = [](QWidget* context) {
@@ -92,7 +93,7 @@ OrderViewHooks orderViewHooks()
         else
             reportNotAvailable(context);
     };
-    hooks.openCategoryManagement = [](QWidget* context) { reportNotAvailable(context); };
+    hooks.openCategoryManagement = [](QWidget* context) { CategoryManagementDialog::open(context); };
     hooks.composeCombo = [](QWidget* context, const QList<Product>& products, const ComboMenu& menu)
         -> std::optional<OrderViewHooks::ComboChoice> {
         const std::optional<ComboSelectionResult> chosen = ComboBuilderDialog::show(context, products, menu);

@@ -17,6 +17,7 @@
 #include "core/database/people_store.h"
 #include "core/database/stock_store.h"
 #include "core/platform/platform_channels.h"
+#include "views/management/category_management_dialog.h"
 #include "views/management/create_product_dialog.h"
 #include "utils/ean_barcode_helper.h"
 #include "views/management/product_form_picture.h"
@@ -97,9 +98,11 @@ TEST_F(CreateProductDialogTest, OpensWithTheScannedCodeAndTheNextFreeReference)
     EXPECT_TRUE(generated.startsWith(QLatin1String("611")));
     EXPECT_TRUE(EanBarcodeHelper::isValidEan13(generated));
     EXPECT_EQ(CartViews::currentNoticeText(dialog.get()), QStringLiteral("Code-barres EAN-13 officiel généré : ") + generated);
-    // Screens this station does not have say so.
+    // "+ Gérer" opens the category manager.
+    bool managerShown = false;
+    whenModal<CategoryManagementDialog>([](CategoryManagementDialog*) {}, &managerShown);
     named<QPushButton>(dialog.get(), QStringLiteral("createProductManageCategories"))->click();
-    EXPECT_EQ(CartViews::currentNoticeText(dialog.get()), QStringLiteral("Écran non disponible sur ce poste."));
+    EXPECT_TRUE(managerShown);
 
     // A reference typed before the lists arrive stays; a blank initial code leaves the field empty.
     auto typed = std::make_unique<CreateProductDialog>(QStringLiteral("   "), window.get());

@@ -20,6 +20,7 @@
 #include "views/management/product_edit_rules.h"
 #include "views/management/product_edit_sold_out_card.h"
 #include "views/management/product_form_advanced_section.h"
+#include "views/management/variant_matrix_editor_dialog.h"
 #include "views/widgets/toggle_switch.h"
 
 namespace {
@@ -125,12 +126,14 @@ TEST_F(EditProductDialogTest, OpensOnTheStoredArticleWithItsValues)
     EXPECT_EQ(named<QComboBox>(dialog.get(), QStringLiteral("editProductWarehouse"))->currentText(), QStringLiteral("#3 Réserve (Fès)"));
     EXPECT_EQ(dialog->draft().warehouseId, 9);
 
-    // Variants turned on: its button is offered before any save, and says the screen is missing.
+    // Variants turned on: its button is offered before any save and opens the variant editor.
     named<ToggleSwitch>(dialog.get(), QStringLiteral("edit_switch_has_variants"))->click();
     QPushButton* variants = named<QPushButton>(dialog.get(), QStringLiteral("edit_btn_manage_variants"));
     ASSERT_TRUE(variants->isVisibleTo(dialog.get()));
+    bool editorShown = false;
+    whenModal<VariantMatrixEditorDialog>([](VariantMatrixEditorDialog*) {}, &editorShown);
     variants->click();
-    EXPECT_EQ(CartViews::currentNoticeText(dialog.get()), QStringLiteral("Écran non disponible sur ce poste."));
+    EXPECT_TRUE(editorShown);
 
     CartViews::hideNotice(dialog.get());
     picture(dialog.get(), QStringLiteral("edit_product_wide_top"));
