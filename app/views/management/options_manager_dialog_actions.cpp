@@ -13,6 +13,7 @@
 #include "views/management/management_context.h"
 #include "views/management/options_manager_option_editor.h"
 #include "views/management/options_manager_rules.h"
+#include "views/restaurant/widgets/modifier_group_editor_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 
 // What the manager's buttons do: each change is saved whole through the store and the
@@ -56,6 +57,7 @@ void OptionsManagerDialog::open(QWidget* parent, const ManagementContext& contex
     }
     const QStringList categories = OptionsManagerRules::availableCategories(context.data().categories, products);
     OptionsManagerDialog dialog(database, groups, products, categories, parent ? parent->window() : nullptr);
+    dialog.setGroupEditor(&ModifierGroupEditorDialog::ask);
     dialog.exec();
 }
 
