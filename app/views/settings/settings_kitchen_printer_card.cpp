@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -33,7 +34,8 @@ QString stationIcon(const QString& code)
     return icons.value(code, QStringLiteral("print"));
 }
 
-// A press on the header row, outside its buttons, opens or closes the card.
+// A press on the header row, outside its buttons, opens or closes the card; so do Enter and
+// Space once the header has the focus.
 class HeaderTap : public QObject {
 public:
     HeaderTap(QWidget* header, std::function<void()> action)
@@ -49,6 +51,13 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             _action();
             return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                _action();
+                return true;
+            }
         }
         return false;
     }
@@ -202,6 +211,11 @@ QWidget* buildKitchenPrinterCard(QuillonSettingsDialog& dialog, const QString& s
     header->setObjectName(QStringLiteral("settingsStationHeader_") + station);
     header->setMinimumHeight(56);
     header->setCursor(Qt::PointingHandCursor);
+    header->setFocusPolicy(Qt::StrongFocus);
+    header->setAccessibleName(Rules::stationName(station));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#%1 { border: 2px solid transparent; border-radius: 8px; } #%1:focus { border-color: %2; }")
+                              .arg(header->objectName(), colourText(accent)));
     auto* line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);

@@ -66,20 +66,27 @@ void SettingsRestaurantTab::refreshState()
 
 void SettingsRestaurantTab::rebuild()
 {
+    // The focused control, by its name, gets the focus back in the new body: a field keeps its
+    // cursor, a card header opened from the keyboard stays under the keyboard.
     QString focusedKey;
     int cursor = -1;
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && _body->isAncestorOf(field)) {
-        focusedKey = field->objectName();
-        cursor = field->cursorPosition();
+    if (QWidget* focused = QApplication::focusWidget(); focused && _body->isAncestorOf(focused)) {
+        focusedKey = focused->objectName();
+        if (auto* field = qobject_cast<QLineEdit*>(focused))
+            cursor = field->cursorPosition();
     }
     QWidget* old = _body;
     _body = buildBody();
     delete _column->replaceWidget(old, _body);
     delete old;
     if (!focusedKey.isEmpty()) {
-        if (auto* field = _body->findChild<QLineEdit*>(focusedKey)) {
-            field->setFocus();
-            field->setCursorPosition(cursor);
+        // Only a name the body holds once: the steppers' buttons share theirs.
+        const QList<QWidget*> named = _body->findChildren<QWidget*>(focusedKey);
+        if (named.size() == 1) {
+            QWidget* again = named.first();
+            again->setFocus();
+            if (auto* field = qobject_cast<QLineEdit*>(again); field && cursor >= 0)
+                field->setCursorPosition(cursor);
         }
     }
 }
