@@ -77,6 +77,8 @@ void SettingsWorkingCopy::reloadPresetValues(const SettingsProvider& settings)
     catalogue.posLayoutMode = settings.posLayoutMode();
     catalogue.catalogDisplayMode = settings.catalogDisplayMode();
     scale.scaleEnabled = settings.scaleEnabled();
+    restaurant.enableCourseHoldAndFire = settings.enableCourseHoldAndFire();
+    restaurant.requireCoversOnTableOpen = settings.requireCoversOnTableOpen();
 }
 
 SettingsUpdate SettingsWorkingCopy::toUpdate() const

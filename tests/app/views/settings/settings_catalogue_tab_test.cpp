@@ -260,3 +260,23 @@ TEST_F(SettingsCatalogueTabTest, ABusinessPresetStoredFromTheGeneralTabIsKeptByT
     EXPECT_EQ(settings->catalogDisplayMode(), display);
     EXPECT_EQ(settings->scaleEnabled(), scale);
 }
+
+TEST_F(SettingsCatalogueTabTest, AFastFoodPresetKeepsItsTableValuesThroughTheNextSave)
+{
+    save([](SettingsUpdate& u) {
+        u.posOperatingMode = PosOperatingMode::fastFood;
+        u.requireCoversOnTableOpen = true;
+        u.enableCourseHoldAndFire = false;
+    });
+    open(QuillonSettingsDialog::kGeneralTab);
+    auto* general = dialog->findChild<SettingsGeneralTab*>();
+    ASSERT_NE(general, nullptr);
+    general->applyMetierPreset();
+    settle();
+    const bool covers = settings->requireCoversOnTableOpen();
+    const bool courses = settings->enableCourseHoldAndFire();
+    ASSERT_FALSE(covers);
+    pressSave();
+    EXPECT_EQ(settings->requireCoversOnTableOpen(), covers);
+    EXPECT_EQ(settings->enableCourseHoldAndFire(), courses);
+}
