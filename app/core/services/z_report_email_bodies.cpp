@@ -231,7 +231,8 @@ ZReportEmail::Bodies ZReportEmail::buildZReportEmailBodies(const Shift& shift, c
     v.expected = shift.expectedCash();
     v.counted = shift.actual_cash.value_or(0.0);
     v.gap = shift.discrepancy();
-    if (std::abs(v.gap) >= 0.01)
+    // A one-cent gap computed in binary can fall a hair under 0.01.
+    if (std::abs(v.gap) >= 0.01 - 1e-9)
         v.gapState = v.gap > 0 ? GapState::surplus : GapState::shortage;
     for (const QVariantMap& row : movements)
         v.movements << movementOf(row, shift.cashier_name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
 #include "views/management/product_form_rules.h"
 
@@ -68,8 +69,12 @@ std::variant<ProductLot, QString> lotToSave(const Entry& entry, const QDateTime&
     // An unreadable stored expiry left untouched stays unreadable (and expired).
     if (!entry.expiry.isValid() && entry.existing)
         lot.unreadable_expiry_text = entry.existing->unreadable_expiry_text;
-    lot.qty_remaining = quantity;
-    lot.cost_ht = cost;
+    // The form shows two decimals: an entry left as shown keeps the stored value (3.456 kg is
+    // not rewritten as 3.46 by a change of expiry alone).
+    const bool quantityUntouched = entry.existing && entry.quantity.trimmed() == QuantityText::twoDecimals(entry.existing->qty_remaining);
+    const bool costUntouched = entry.existing && entry.cost.trimmed() == costText(entry.existing->cost_ht);
+    lot.qty_remaining = quantityUntouched ? entry.existing->qty_remaining : quantity;
+    lot.cost_ht = costUntouched ? std::max(0.0, entry.existing->cost_ht) : cost;
     lot.created_at = entry.existing ? entry.existing->created_at : now;
     return lot;
 }

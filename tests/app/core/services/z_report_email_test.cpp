@@ -251,3 +251,20 @@ TEST_F(ZReportEmailTest, WithoutCompanyNameTheReportIsKavriPos)
     EXPECT_TRUE(QString::fromUtf8(relay.data).contains(QStringLiteral("From: \"") + EmailService::_encodeHeaderUtf8(QStringLiteral("Kavri POS"))
                                                        + QStringLiteral("\" <caisse@atlas.ma>")));
 }
+
+TEST_F(ZReportEmailTest, AOneCentGapIsNeverCalledBalanced)
+{
+    // 10.01 - 10.00 is a hair under 0.01 in binary: the count is still one cent over or under.
+    Shift shift;
+    shift.cashier_name = QStringLiteral("Nadia");
+    shift.start_time = QDateTime(QDate(2026, 3, 2), QTime(8, 5));
+    shift.end_time = QDateTime(QDate(2026, 3, 2), QTime(20, 40));
+    shift.total_cash_sales = 10.0;
+    shift.actual_cash = 10.01;
+    EXPECT_TRUE(ZReportEmail::buildZReportEmailBodies(shift, *settings, {}).plainText.contains(QStringLiteral("  Écart (Excédent)    : +0,01 MAD")));
+    shift.total_cash_sales = 10.01;
+    shift.actual_cash = 10.0;
+    const ZReportEmail::Bodies under = ZReportEmail::buildZReportEmailBodies(shift, *settings, {});
+    EXPECT_TRUE(under.plainText.contains(QStringLiteral("  Écart (Manquant)    : -0,01 MAD")));
+    EXPECT_TRUE(under.html.contains(QStringLiteral("color:#dc2626;\">-0,01 MAD")));
+}

@@ -245,7 +245,37 @@ TEST_F(AddProductLotDialogTest, EditingKeepsWarehouseAndCreationAndMovesToAnothe
     EXPECT_EQ(saved.first().product_id, 2);
     EXPECT_EQ(saved.first().warehouse_id, 9);
     EXPECT_EQ(saved.first().created_at, lot.created_at);
-    EXPECT_DOUBLE_EQ(saved.first().qty_remaining, 3.46);
+    EXPECT_DOUBLE_EQ(saved.first().qty_remaining, 3.456);
+}
+
+TEST_F(AddProductLotDialogTest, EditingKeepsTheStoredFiguresUnlessRetyped)
+{
+    seedProducts();
+    ProductLot lot;
+    lot.product_id = 1;
+    lot.warehouse_id = 1;
+    lot.lot_number = QStringLiteral("FAR-8");
+    lot.expiry_date = QDateTime(QDate::currentDate().addDays(12), QTime(0, 0));
+    lot.qty_remaining = 1.255;
+    lot.cost_ht = 7.125;
+    lot.created_at = QDateTime(QDate(2025, 11, 3), QTime(8, 0));
+    lot.id = db().catalog().upsertProductLot(lot);
+    openDialog(std::nullopt, lot, db().catalog().getProducts());
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("lotQuickExpiry90")), Qt::LeftButton);
+    saveAndWait();
+    QList<ProductLot> saved = lots();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_DOUBLE_EQ(saved.first().qty_remaining, 1.255);
+    EXPECT_DOUBLE_EQ(saved.first().cost_ht, 7.125);
+
+    openDialog(std::nullopt, saved.first(), db().catalog().getProducts());
+    field("lot_qty_field")->setText(QStringLiteral("1.3"));
+    field("lot_cost_field")->setText(QStringLiteral("7.10"));
+    saveAndWait();
+    saved = lots();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_DOUBLE_EQ(saved.first().qty_remaining, 1.3);
+    EXPECT_DOUBLE_EQ(saved.first().cost_ht, 7.1);
 }
 
 TEST_F(AddProductLotDialogTest, AnswersOfTheModalForm)
