@@ -226,7 +226,8 @@ QList<QLineEdit*> ComboMenuEditor::fields() const
 void ComboMenuEditor::save()
 {
     const QString name = _name->text().trimmed();
-    const double price = parseTypedAmount(_price->text()).value_or(0);
+    // Stored to the cent, as the card and the ticket show it.
+    const double price = Rounding::cents(parseTypedAmount(_price->text()).value_or(0));
     QString problem;
     if (name.isEmpty())
         problem = QStringLiteral("Saisissez le nom de la formule.");

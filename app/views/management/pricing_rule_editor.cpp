@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
+#include "utils/rounding.h"
 #include "views/management/combos_happy_hour_texts.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/widgets/cart_panel_support.h"
@@ -44,6 +45,13 @@ PosDialogShell::Options optionsFor(bool editing, QWidget* parent)
     o.maximumHeight = 680;
     o.showCloseButton = true;
     return o;
+}
+
+// Empty stands for the default window; anything else must read as a time of day at the till.
+bool isClockTime(const QString& text)
+{
+    static const QRegularExpression kTime(QStringLiteral("^([01]?[0-9]|2[0-3]):[0-5][0-9]$"));
+    return text.isEmpty() || kTime.match(text).hasMatch();
 }
 
 QWidget* chipRow(QWidget* parent, const QList<QPushButton*>& chips)
@@ -171,8 +179,9 @@ QWidget* PricingRuleEditor::buildBody(const std::optional<PricingRule>& existing
     _end->setPlaceholderText(QStringLiteral("20:00"));
     times->addWidget(ManagementForm::labelled(QStringLiteral("Heure début (HH:mm)"), _start, body), 1);
     times->addWidget(ManagementForm::labelled(QStringLiteral("Heure fin (HH:mm)"), _end, body), 1);
-    attachKeyboard(_start, QStringLiteral("17:00"), true);
-    attachKeyboard(_end, QStringLiteral("20:00"), true);
+    // The number pad has no ":", and a time without one runs from midnight at the till.
+    attachKeyboard(_start, QStringLiteral("17:00"), false);
+    attachKeyboard(_end, QStringLiteral("20:00"), false);
     column->addLayout(times);
 
     column->addStretch(1);
@@ -286,12 +295,20 @@ void PricingRuleEditor::redraw()
 void PricingRuleEditor::save()
 {
     const QString name = _name->text().trimmed();
-    const double value = parseTypedAmount(_value->text()).value_or(0);
+    double value = parseTypedAmount(_value->text()).value_or(0);
+    if (_discountType != QLatin1String("percent"))
+        value = Rounding::cents(value);
+    const QString start = _start->text().trimmed();
+    const QString end = _end->text().trimmed();
     QString problem;
     if (name.isEmpty())
         problem = QStringLiteral("Saisissez le nom de la promotion.");
     else if (!(value > 0))
         problem = QStringLiteral("Saisissez une valeur de remise supérieure à 0 (ex. 12,5).");
+    else if (!isClockTime(start))
+        problem = QStringLiteral("Saisissez l'heure de début au format HH:mm (ex. 17:00).");
+    else if (!isClockTime(end))
+        problem = QStringLiteral("Saisissez l'heure de fin au format HH:mm (ex. 20:00).");
     ManagementForm::setError(this, _error, problem);
     if (!problem.isEmpty())
         return;
@@ -308,8 +325,6 @@ void PricingRuleEditor::save()
     for (int day = 1; day <= 7; ++day)
         if (_selectedDays.isEmpty() || _selectedDays.contains(day))
             rule.weekdays.append(day);
-    const QString start = _start->text().trimmed();
-    const QString end = _end->text().trimmed();
     rule.startTime = start.isEmpty() ? QStringLiteral("17:00") : start;
     rule.endTime = end.isEmpty() ? QStringLiteral("20:00") : end;
     rule.isActive = _isActive;
