@@ -248,8 +248,12 @@ void LotsAndExpiryPanel::loadData()
     _reads << read;
     // Parented to the panel: a read that ends after the panel went is dropped with it.
     auto* watcher = new QFutureWatcher<std::optional<Lists>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    // Only the latest read is shown: an earlier one ending last would show another filter's lots.
+    const quint64 generation = ++_readGeneration;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
+        if (generation != _readGeneration)
+            return;
         const std::optional<Lists> lists = watcher->result();
         if (lists)
             apply(*lists);

@@ -91,4 +91,5 @@ private:
     QListView* _list = nullptr;
     LotsExpiryModel* _model = nullptr;
     LotsExpiryDelegate* _delegate = nullptr;
+    quint64 _readGeneration = 0;
 };
