@@ -199,8 +199,9 @@ void RecipesWasteRecipesTab::openRecipeEditor(const std::optional<Product>& prod
         _panel.afterWrite();
 }
 
-void RecipesWasteRecipesTab::confirmDeleteRecipe(const ProductRecipe& recipe, const std::optional<Product>& product)
+void RecipesWasteRecipesTab::confirmDeleteRecipe(ProductRecipe recipe, std::optional<Product> product)
 {
+    // Held by value: a reload while the question is open replaces the rows the caller may point into.
     const QString name = product ? product->label : QStringLiteral("Article #") + QString::number(recipe.product_id);
     QPointer<RecipesWasteRecipesTab> self(this);
     bool confirmed = false;
@@ -216,8 +217,9 @@ void RecipesWasteRecipesTab::confirmDeleteRecipe(const ProductRecipe& recipe, co
     try {
         _panel.database().production().deleteProductRecipe(recipe.product_id);
     } catch (const std::exception& error) {
-        // Nothing is said and nothing reloaded: the card stays as it was.
+        // The card stays as it was, and staff are told it does.
         qWarning() << "[BomRecipeAndWastePanel] recipe delete failed:" << error.what();
+        showNotice(_panel.dialogParent(), QStringLiteral("Erreur suppression : ") + QString::fromUtf8(error.what()), NoticeTone::error, 4000);
         return;
     }
     showNotice(_panel.dialogParent(), QStringLiteral("Fiche technique supprimée pour « ") + name + QStringLiteral(" »."), NoticeTone::warning, 4000);

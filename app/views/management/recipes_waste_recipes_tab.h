@@ -29,7 +29,7 @@ public:
     void setFilter(RecipesWaste::RecipeFilter filter);
     void setSearchText(const QString& text);
     void openRecipeEditor(const std::optional<Product>& product, const std::optional<ProductRecipe>& recipe);
-    void confirmDeleteRecipe(const ProductRecipe& recipe, const std::optional<Product>& product);
+    void confirmDeleteRecipe(ProductRecipe recipe, std::optional<Product> product);
 
     // Reading, for tests.
     RecipesWasteRecipeModel* model() const { return _model; }
