@@ -19,6 +19,7 @@
 #include "config/app_theme.h"
 #include "core/hardware/printer_service.h"
 #include "core/services/export_file.h"
+#include "utils/rounding.h"
 #include "providers/settings_provider.h"
 #include "views/management/analytics_look.h"
 #include "views/management/consolidated_z_csv.h"
@@ -40,10 +41,33 @@ double amountOf(const QVariantMap& map, const QString& key)
     return ok ? value : 0.0;
 }
 
+// Whole cents: the sums of a report carry binary leftovers, and the gap's colour must agree
+// with the amount shown beside it.
+qint64 centsOf(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    return std::llround(Rounding::cents(amount) * 100.0);
+}
+
 // A difference within five centimes is no difference for the drawer count.
 bool isGap(double difference)
 {
-    return std::fabs(difference) > 0.05 + 1e-9;
+    return std::llabs(centsOf(difference)) > 5;
+}
+
+// A nothing left by the sums reads "0,00", never "-0,00" taken for a shortage.
+QString money(double amount)
+{
+    if (!std::isfinite(amount))
+        return AppTheme::formatCurrency(amount);
+    return AppTheme::formatCurrency(double(centsOf(amount)) / 100.0);
+}
+
+QString refundsText(double refunds)
+{
+    const QString text = money(std::fabs(refunds));
+    return centsOf(refunds) != 0 ? u'-' + text : text;
 }
 
 } // namespace
@@ -170,17 +194,17 @@ QWidget* MultiRegisterSupervisionPanel::buildZGlobalView(QWidget* parent)
     kpis->setSpacing(12);
     const QList<QWidget*> cards {
         MultiRegisterCards::kpiCard(AppTheme::accentBlueOf(view), QStringLiteral("payments"), QStringLiteral("CA Net TTC Global"),
-                                    AppTheme::formatCurrency(amountOf(_report, QStringLiteral("net_ttc"))), QStringLiteral("zKpiNet"), view),
+                                    money(amountOf(_report, QStringLiteral("net_ttc"))), QStringLiteral("zKpiNet"), view),
         MultiRegisterCards::kpiCard(green, QStringLiteral("account_balance_wallet"), QStringLiteral("Total Espèces"),
-                                    AppTheme::formatCurrency(amountOf(_report, QStringLiteral("cash_total"))), QStringLiteral("zKpiCash"), view),
+                                    money(amountOf(_report, QStringLiteral("cash_total"))), QStringLiteral("zKpiCash"), view),
         MultiRegisterCards::kpiCard(AppTheme::accentBlueOf(view), QStringLiteral("credit_card"), QStringLiteral("Total Carte / TPE"),
-                                    AppTheme::formatCurrency(amountOf(_report, QStringLiteral("card_total"))), QStringLiteral("zKpiCard"), view),
+                                    money(amountOf(_report, QStringLiteral("card_total"))), QStringLiteral("zKpiCard"), view),
         MultiRegisterCards::kpiCard(AppTheme::accentOrangeOf(view), QStringLiteral("assignment_return"), QStringLiteral("Avoirs / Retours"),
-                                    u'-' + AppTheme::formatCurrency(amountOf(_report, QStringLiteral("refunds_ttc"))), QStringLiteral("zKpiRefunds"), view),
+                                    refundsText(amountOf(_report, QStringLiteral("refunds_ttc"))), QStringLiteral("zKpiRefunds"), view),
         MultiRegisterCards::kpiCard(AppTheme::accentBlueOf(view), QStringLiteral("point_of_sale"), QStringLiteral("Attendu Tiroirs"),
-                                    AppTheme::formatCurrency(amountOf(_report, QStringLiteral("expected_cash"))), QStringLiteral("zKpiExpected"), view),
+                                    money(amountOf(_report, QStringLiteral("expected_cash"))), QStringLiteral("zKpiExpected"), view),
         MultiRegisterCards::kpiCard(isGap(difference) ? red : green, QStringLiteral("warning"), QStringLiteral("Écart Global Tiroirs"),
-                                    AppTheme::formatCurrency(difference), QStringLiteral("zKpiDifference"), view),
+                                    money(difference), QStringLiteral("zKpiDifference"), view),
     };
     const int perLine = std::clamp((std::max(width(), 200) - 40) / 192, 1, 6);
     const int lines = (int(cards.size()) + perLine - 1) / perLine;
@@ -232,7 +256,7 @@ QWidget* MultiRegisterSupervisionPanel::buildZGlobalView(QWidget* parent)
                 cell->setObjectName(prefix + key);
                 grid->addWidget(cell, row, c);
             };
-            const auto money = [&](const QString& key) { return AppTheme::formatCurrency(amountOf(lane, key)); };
+            const auto laneMoney = [&](const QString& key) { return money(amountOf(lane, key)); };
             double others = 0;
             for (const char* key : {"credit_total", "check_total", "transfer_total", "mobile_pay_total", "meal_voucher_total", "voucher_total"})
                 others += amountOf(lane, QString::fromLatin1(key));
@@ -244,13 +268,13 @@ QWidget* MultiRegisterSupervisionPanel::buildZGlobalView(QWidget* parent)
                 QStringLiteral("tickets"));
             put(2, AnalyticsLook::figure(QString::number(lane.value(QStringLiteral("refunds_count")).toLongLong()), text, false, rightAlign, table),
                 QStringLiteral("refunds"));
-            put(3, AnalyticsLook::figure(money(QStringLiteral("cash_total")), text, false, rightAlign, table), QStringLiteral("cash"));
-            put(4, AnalyticsLook::figure(money(QStringLiteral("card_total")), text, false, rightAlign, table), QStringLiteral("card"));
-            put(5, AnalyticsLook::figure(AppTheme::formatCurrency(others), text, false, rightAlign, table), QStringLiteral("others"));
-            QWidget* net = AnalyticsLook::figure(money(QStringLiteral("net_ttc")), text, true, rightAlign, table, 14);
+            put(3, AnalyticsLook::figure(laneMoney(QStringLiteral("cash_total")), text, false, rightAlign, table), QStringLiteral("cash"));
+            put(4, AnalyticsLook::figure(laneMoney(QStringLiteral("card_total")), text, false, rightAlign, table), QStringLiteral("card"));
+            put(5, AnalyticsLook::figure(money(others), text, false, rightAlign, table), QStringLiteral("others"));
+            QWidget* net = AnalyticsLook::figure(laneMoney(QStringLiteral("net_ttc")), text, true, rightAlign, table, 14);
             put(6, net, QStringLiteral("net"));
-            put(7, AnalyticsLook::figure(money(QStringLiteral("expected_cash")), text, false, rightAlign, table), QStringLiteral("expected"));
-            QWidget* gapCell = AnalyticsLook::figure(AppTheme::formatCurrency(gap), isGap(gap) ? red : green, true, rightAlign, table);
+            put(7, AnalyticsLook::figure(laneMoney(QStringLiteral("expected_cash")), text, false, rightAlign, table), QStringLiteral("expected"));
+            QWidget* gapCell = AnalyticsLook::figure(money(gap), isGap(gap) ? red : green, true, rightAlign, table);
             gapCell->setProperty("accent", (isGap(gap) ? red : green).name());
             put(8, gapCell, QStringLiteral("difference"));
             ++row;

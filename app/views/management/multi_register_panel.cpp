@@ -122,9 +122,10 @@ void MultiRegisterSupervisionPanel::refreshAll()
     auto* watcher = new QFutureWatcher<ZAnswer>();
     QPointer<MultiRegisterSupervisionPanel> self(this);
     std::shared_ptr<bool> alive = _alive;
-    connect(watcher, &QFutureWatcher<ZAnswer>::finished, watcher, [watcher, self, alive] {
+    const quint64 serial = ++_refreshSerial;
+    connect(watcher, &QFutureWatcher<ZAnswer>::finished, watcher, [watcher, self, alive, serial] {
         watcher->deleteLater();
-        if (!*alive || !self)
+        if (!*alive || !self || serial != self->_refreshSerial)
             return;
         const ZAnswer answer = watcher->result();
         std::optional<QVariantList> lanes;

@@ -87,6 +87,8 @@ private:
     bool _compact = false;
     int _subView = 0;
     bool _loading = true;
+    // Only the latest refresh may land: an earlier one answers for another period or till.
+    quint64 _refreshSerial = 0;
     bool _printing = false;
     QVariantList _lanes;
     QVariantMap _report;

@@ -115,9 +115,10 @@ void MultiSiteBiPanel::loadSummaries()
     auto* watcher = new QFutureWatcher<SummariesAnswer>();
     QPointer<MultiSiteBiPanel> self(this);
     std::shared_ptr<bool> alive = _alive;
-    connect(watcher, &QFutureWatcher<SummariesAnswer>::finished, watcher, [watcher, self, alive] {
+    const quint64 serial = ++_loadSerial;
+    connect(watcher, &QFutureWatcher<SummariesAnswer>::finished, watcher, [watcher, self, alive, serial] {
         watcher->deleteLater();
-        if (!*alive || !self)
+        if (!*alive || !self || serial != self->_loadSerial)
             return;
         const SummariesAnswer answer = watcher->result();
         if (answer.ok)

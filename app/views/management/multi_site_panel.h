@@ -94,6 +94,8 @@ private:
     BiPeriod _period = BiPeriod::month;
     QList<BranchPerformanceSummary> _summaries;
     bool _loading = true;
+    // Only the latest load may land: an earlier one answers for another period.
+    quint64 _loadSerial = 0;
     QString _error;
     bool _testRunning = false;
     QString _testMessage;

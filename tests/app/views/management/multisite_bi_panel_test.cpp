@@ -252,3 +252,45 @@ TEST_F(MultisiteBiPanelTest, AnAnswerAfterThePanelClosedIsDropped)
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     ASSERT_TRUE(TestSupport::flushPostedEvents());
 }
+
+// Two period changes in a row: the answer of the first must not land under the second chip.
+// One pool thread makes the first answer arrive first.
+TEST_F(MultisiteBiPanelTest, AnEarlierPeriodsAnswerDoesNotLand)
+{
+    seedTwoBranches();
+    SaleOrder old;
+    old.id = QStringLiteral("id-TK-OLD");
+    old.localRef = QStringLiteral("TK-OLD");
+    old.totalTtc = 100;
+    old.totalHt = 100 / 1.2;
+    old.totalVat = 100 - 100 / 1.2;
+    old.paymentMethod = PaymentMethodType::cash;
+    old.cashAmount = 100;
+    old.amountPaid = 100;
+    old.cashierName = QStringLiteral("Sara");
+    old.createdAt = QDateTime::currentDateTime().addDays(-40);
+    ASSERT_TRUE(db().sales().insertSale(old));
+    openPanel(1440);
+    ASSERT_EQ(tab->period(), Period::month);
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QList<double> landed;
+    QObject::connect(tab, &MultiSiteBiPanel::loadFinished, tab, [&] {
+        double revenue = 0;
+        for (const BranchPerformanceSummary& s : tab->summaries())
+            revenue += s.revenue_ttc;
+        landed << revenue;
+    });
+    tab->choosePeriod(Period::all);
+    tab->choosePeriod(Period::month);
+    const bool drained = pool->waitForDone(10000);
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(drained);
+    KAVRI_WAIT_TRUE(!tab->isLoading(), 10000);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_EQ(landed.size(), 1);
+    EXPECT_NEAR(landed.first(), 19.50, 0.001);
+    EXPECT_EQ(tab->period(), Period::month);
+}

@@ -32,6 +32,13 @@ QString fitted(QWidget* parent, const QString& name)
     return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
 }
 
+// Some seconds ago, but never before midnight: the "today" figures must hold at any hour.
+QDateTime earlierToday(int seconds)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return std::max(now.addSecs(-seconds), QDateTime(now.date(), QTime(0, 0)));
+}
+
 quint16 freeUdpPort()
 {
     QUdpSocket probe;
@@ -113,8 +120,8 @@ protected:
         Shift s;
         s.id = id;
         s.cashier_name = QStringLiteral("Sara");
-        s.start_time = QDateTime::currentDateTime().addSecs(-60);
-        s.end_time = QDateTime::currentDateTime();
+        s.start_time = earlierToday(60);
+        s.end_time = earlierToday(0);
         s.status = QStringLiteral("closed");
         s.station_code = code;
         s.station_name = code == QLatin1String("C01") ? QStringLiteral("Comptoir") : QStringLiteral("Caisse; \"Terrasse\"");
@@ -140,7 +147,7 @@ protected:
         s.cashierName = QStringLiteral("Sara");
         s.stationCode = code;
         s.stationName = code == QLatin1String("C01") ? QStringLiteral("Comptoir") : QStringLiteral("Caisse; \"Terrasse\"");
-        s.createdAt = QDateTime::currentDateTime().addSecs(-30);
+        s.createdAt = earlierToday(30);
         ASSERT_TRUE(db().sales().insertSale(s));
     }
 
@@ -278,15 +285,15 @@ TEST_F(MultisiteSupervisionTest, StoreZAddsUpTheTillsShifts)
     EXPECT_EQ(fitted(tab, QStringLiteral("zKpiNetValue")), QStringLiteral("170,45 DH"));
     EXPECT_EQ(fitted(tab, QStringLiteral("zKpiCashValue")), QStringLiteral("120,50 DH"));
     EXPECT_EQ(fitted(tab, QStringLiteral("zKpiCardValue")), QStringLiteral("49,95 DH"));
-    EXPECT_EQ(fitted(tab, QStringLiteral("zKpiRefundsValue")), QStringLiteral("-0,00 DH"));
+    EXPECT_EQ(fitted(tab, QStringLiteral("zKpiRefundsValue")), QStringLiteral("0,00 DH"));
     // Floats + cash sales + cash in - cash out of both shifts: 307.60 + 177.90.
     EXPECT_EQ(fitted(tab, QStringLiteral("zKpiExpectedValue")), QStringLiteral("485,50 DH"));
-    // -0.05 + 0.051: within five centimes for the store, not for C02.
+    // -0.05 + 0.051: within five centimes for the store and for each till (C02 reads 0,05).
     EXPECT_EQ(named(tab, QStringLiteral("zKpiDifference"))->property("accent").toString(), AppTheme::primaryGreenOf(tab).name());
     EXPECT_EQ(fitted(tab, QStringLiteral("zLane_C01_net")), QStringLiteral("150,05 DH"));
     EXPECT_EQ(fitted(tab, QStringLiteral("zLane_C01_expected")), QStringLiteral("307,60 DH"));
     EXPECT_EQ(named(tab, QStringLiteral("zLane_C01_difference"))->property("accent").toString(), AppTheme::primaryGreenOf(tab).name());
-    EXPECT_EQ(named(tab, QStringLiteral("zLane_C02_difference"))->property("accent").toString(), AppTheme::accentRedOf(tab).name());
+    EXPECT_EQ(named(tab, QStringLiteral("zLane_C02_difference"))->property("accent").toString(), AppTheme::primaryGreenOf(tab).name());
     EXPECT_EQ(fitted(tab, QStringLiteral("zLane_C02_tickets")), QStringLiteral("1"));
     picture(tab, QStringLiteral("multisite_zglobal_wide"));
 
@@ -389,7 +396,7 @@ TEST_F(MultisiteSupervisionTest, EmptyPeriodShowsTheEmptyFrameAndCsvTotalOnly)
     tab->showSubView(1);
     TestSupport::settleLayouts();
     EXPECT_EQ(labelText(tab, QStringLiteral("zLanesEmpty")), QStringLiteral("Aucune vente ni shift enregistré sur cette période."));
-    EXPECT_EQ(fitted(tab, QStringLiteral("zKpiRefundsValue")), QStringLiteral("-0,00 DH"));
+    EXPECT_EQ(fitted(tab, QStringLiteral("zKpiRefundsValue")), QStringLiteral("0,00 DH"));
     const QStringList lines = ConsolidatedZCsv::build(tab->report(), QStringLiteral("DH")).split(u'\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("TOTAL MAGASIN;Toutes Caisses;0;0;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00"));
@@ -404,4 +411,61 @@ TEST_F(MultisiteSupervisionTest, AnAnswerAfterThePanelClosedIsDropped)
     LaneStatusBoard::of(*mesh).recordLaneHeartbeat(0, Shift {}, QStringLiteral("C07"), QStringLiteral("Caisse 7"));
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     ASSERT_TRUE(TestSupport::flushPostedEvents());
+}
+
+// The gap's colour follows the amount shown to the cent, whatever its sign, and a nothing left
+// by the sums never reads as a shortage.
+TEST_F(MultisiteSupervisionTest, GapColourFollowsTheShownCentsAndZeroHasNoSign)
+{
+    struct Case {
+        const char* code;
+        double counted; // expected drawer: 100 + 10 - 2.5
+        const char* shown;
+        bool red;
+    };
+    const Case cases[] {
+        {"C01", 107.45, "-0,05 DH", false}, {"C02", 107.55, "0,05 DH", false}, {"C03", 107.551, "0,05 DH", false},
+        {"C04", 107.449, "-0,05 DH", false}, {"C05", 107.56, "0,06 DH", true}, {"C06", 107.44, "-0,06 DH", true},
+        {"C07", 107.499, "0,00 DH", false},
+    };
+    for (const Case& c : cases)
+        db().shifts().insertShift(shiftOf(QStringLiteral("s-") + QLatin1String(c.code), QLatin1String(c.code), 100, 0, c.counted));
+    openPanel(1280);
+    tab->showSubView(1);
+    TestSupport::settleLayouts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString prefix = QStringLiteral("zLane_") + QLatin1String(c.code);
+        EXPECT_EQ(fitted(tab, prefix + QStringLiteral("_difference")), QString::fromUtf8(c.shown));
+        EXPECT_EQ(named(tab, prefix + QStringLiteral("_difference"))->property("accent").toString(),
+                  (c.red ? AppTheme::accentRedOf(tab) : AppTheme::primaryGreenOf(tab)).name());
+    }
+    // The gaps cancel out but for -0.001.
+    EXPECT_EQ(fitted(tab, QStringLiteral("zKpiDifferenceValue")), QStringLiteral("0,00 DH"));
+    EXPECT_EQ(named(tab, QStringLiteral("zKpiDifference"))->property("accent").toString(), AppTheme::primaryGreenOf(tab).name());
+    EXPECT_EQ(fitted(tab, QStringLiteral("zKpiRefundsValue")), QStringLiteral("0,00 DH"));
+}
+
+// "Hier" then "Aujourd'hui" at once: yesterday's answer must not land under today's chip (a print
+// would then carry it). One pool thread makes the first answer arrive first.
+TEST_F(MultisiteSupervisionTest, AnEarlierPresetsAnswerDoesNotLand)
+{
+    seedTwoTills();
+    openPanel(1280);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QList<double> landed;
+    QObject::connect(tab, &MultiRegisterSupervisionPanel::refreshFinished, tab,
+            [&] { landed << tab->report().value(QStringLiteral("net_ttc")).toDouble(); });
+    tab->choosePreset(Preset::yesterday);
+    tab->choosePreset(Preset::today);
+    const bool drained = pool->waitForDone(10000);
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(drained);
+    KAVRI_WAIT_TRUE(!tab->isLoading(), 10000);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_EQ(landed.size(), 1);
+    EXPECT_NEAR(landed.first(), 170.45, 0.001);
+    EXPECT_EQ(tab->preset(), Preset::today);
 }
