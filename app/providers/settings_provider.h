@@ -197,8 +197,9 @@ public:
     QString effectiveReceiptFooter() const;
     // The visual identity's brand name, else the company name, else "KAVRI RESTO".
     QString effectiveRestaurantBrandName() const;
-    // Holds and stores the map; a failed write is logged, and listeners hear of it either way.
-    void saveStationPrinters(const StationPrinterConfigMap& printers);
+    // Holds and stores the map; a failed write is logged and answers false, and listeners hear
+    // of it either way.
+    bool saveStationPrinters(const StationPrinterConfigMap& printers);
     // The station's printer, or a default one on the main receipt printer (not stored).
     StationPrinterConfig printerConfigForStation(KitchenStation station) const;
     // Holds and stores the identity, notifies, then shares it with the store network unless it

@@ -175,15 +175,17 @@ QString SettingsProvider::effectiveRestaurantBrandName() const
     return company.isEmpty() ? QStringLiteral("KAVRI RESTO") : company;
 }
 
-void SettingsProvider::saveStationPrinters(const StationPrinterConfigMap& printers)
+bool SettingsProvider::saveStationPrinters(const StationPrinterConfigMap& printers)
 {
     _stationPrinters = printers;
     QVariantMap encoded;
     for (const auto& [code, config] : printers)
         encoded.insert(code, config.toMap());
-    if (!_services.preferences->setString(QStringLiteral("pos_station_printers_json"), JsonText::writeString(encoded)))
+    const bool written = _services.preferences->setString(QStringLiteral("pos_station_printers_json"), JsonText::writeString(encoded));
+    if (!written)
         kDebug("SettingsProvider") << QStringLiteral("Error saving station printers: the preference store refused the write");
     emit changed();
+    return written;
 }
 
 StationPrinterConfig SettingsProvider::printerConfigForStation(KitchenStation station) const

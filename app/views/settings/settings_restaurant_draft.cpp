@@ -1,6 +1,7 @@
 #include "views/settings/settings_restaurant_draft.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "config/root_holders.h"
 #include "providers/settings_provider.h"
@@ -115,7 +116,9 @@ QString SettingsRestaurantDraft::refusal(const SettingsProvider& settings) const
 
 void SettingsRestaurantDraft::afterSave(RootHolders& holders) const
 {
-    holders.settings().saveStationPrinters(syncedStationPrinters());
+    // The save reports the refusal and stays open; the other values are stored already.
+    if (!holders.settings().saveStationPrinters(syncedStationPrinters()))
+        throw std::runtime_error("les imprimantes des postes de cuisine n'ont pas été enregistrées.");
 }
 
 StationPrinterConfig SettingsRestaurantDraft::stationConfig(const QString& code) const
