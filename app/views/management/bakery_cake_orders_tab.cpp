@@ -217,6 +217,20 @@ std::optional<CakeOrder> BakeryCakeOrdersTab::orderOf(const QString& orderId) co
     return std::nullopt;
 }
 
+std::optional<CakeOrder> BakeryCakeOrdersTab::storedOrder(const QString& orderId)
+{
+    for (const CakeOrder& order : _panel.database().production().getCakeOrders())
+        if (order.id == orderId)
+            return order;
+    return std::nullopt;
+}
+
+void BakeryCakeOrdersTab::refuseStale()
+{
+    showNotice(this, QStringLiteral("Cette commande a déjà été retirée ou annulée."), NoticeTone::warning, 4000);
+    _panel.reloadOwn();
+}
+
 void BakeryCakeOrdersTab::advanceStatus(const QString& orderId, const QString& status)
 {
     if (_busy)
@@ -224,6 +238,17 @@ void BakeryCakeOrdersTab::advanceStatus(const QString& orderId, const QString& s
     _busy = true;
     _model->setBusy(true);
     try {
+        // A card read before the order was picked up or cancelled must not bring it back.
+        const std::optional<CakeOrder> stored = storedOrder(orderId);
+        const QString current = stored ? CakeOrderStatus::normalized(stored->status) : QString();
+        const bool forward = (current == u"booked" && (status == u"in_production" || status == u"ready"))
+                             || (current == u"in_production" && status == u"ready");
+        if (!forward) {
+            _busy = false;
+            _model->setBusy(false);
+            refuseStale();
+            return;
+        }
         _panel.database().production().updateCakeOrderStatus(orderId, status);
     } catch (const std::exception& error) {
         kWarning("BakeryProductionPanel").nospace() << "Status change failed: " << error.what();
@@ -239,9 +264,22 @@ void BakeryCakeOrdersTab::advanceStatus(const QString& orderId, const QString& s
 
 void BakeryCakeOrdersTab::checkout(const QString& orderId)
 {
-    const std::optional<CakeOrder> order = orderOf(orderId);
-    if (!order)
+    if (!orderOf(orderId))
         return;
+    // The till charges the balance of the order as stored: one already picked up (paid on
+    // another register since this list was read) or cancelled is not charged again.
+    std::optional<CakeOrder> order;
+    try {
+        order = storedOrder(orderId);
+    } catch (const std::exception& error) {
+        kWarning("BakeryProductionPanel").nospace() << "Order read failed: " << error.what();
+        showNotice(this, QStringLiteral("Erreur lors de la lecture de la commande : ") + QString::fromUtf8(error.what()), NoticeTone::error, 4000);
+        return;
+    }
+    if (!order || !CakeOrderStatus::isActive(order->status)) {
+        refuseStale();
+        return;
+    }
     emit _panel.orderForTill(*order);
     if (_panel.isVisible())
         _panel.reloadOwn();

@@ -48,6 +48,10 @@ private:
     void refreshChips();
     void arrangeSummary(int width);
     std::optional<CakeOrder> orderOf(const QString& orderId) const;
+    // The order as stored now: another register may have moved it since the list was read.
+    std::optional<CakeOrder> storedOrder(const QString& orderId);
+    // The order is no longer active: say so and redraw from the stored lists.
+    void refuseStale();
 
     BakeryProductionPanel& _panel;
     QString _filter = QStringLiteral("all");

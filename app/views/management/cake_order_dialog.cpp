@@ -13,6 +13,7 @@
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
 #include "core/database/production_store.h"
+#include "utils/rounding.h"
 #include "views/management/bakery_look.h"
 #include "views/management/bakery_text.h"
 #include "views/management/cake_order_pickers.h"
@@ -271,14 +272,15 @@ void CakeOrderDialog::refreshPickup()
     _timeButton->setText(_pickup.toString(QStringLiteral("HH:mm")));
 }
 
+// To the cent: the deposit goes into the shift's cash and the balance to the till as typed.
 double CakeOrderDialog::totalTtc() const
 {
-    return std::clamp(BakeryText::parseNumber(_total->text()), 0.0, kMaxAmount);
+    return Rounding::cents(std::clamp(BakeryText::parseNumber(_total->text()), 0.0, kMaxAmount));
 }
 
 double CakeOrderDialog::depositPaid() const
 {
-    return std::clamp(BakeryText::parseNumber(_deposit->text()), 0.0, kMaxAmount);
+    return Rounding::cents(std::clamp(BakeryText::parseNumber(_deposit->text()), 0.0, kMaxAmount));
 }
 
 double CakeOrderDialog::remainingBalance() const

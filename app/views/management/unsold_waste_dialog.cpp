@@ -222,16 +222,19 @@ void UnsoldWasteDialog::confirm()
             ++written;
         }
     });
-    _written = written;
+    // A retry after a failure adds to what the earlier tries wrote.
+    _written += written;
     if (ok) {
         accept();
         return;
     }
     // What was written before the failure stays written; those lines are not offered again.
+    // Emptying their fields clears the error, so it is kept first.
+    const QString failure = errorText();
     for (int i = 0; i < written; ++i)
         _model->setQuantityText(lines.at(i).first.id, QString());
     if (written > 0)
-        setError(errorText() + QStringLiteral(" (") + QString::number(written) + QStringLiteral(" article(s) déjà déclaré(s))"));
+        setError(failure + QStringLiteral(" (") + QString::number(written) + QStringLiteral(" article(s) déjà déclaré(s))"));
 }
 
 QList<QLineEdit*> UnsoldWasteDialog::fields() const
