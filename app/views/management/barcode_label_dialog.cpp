@@ -309,17 +309,26 @@ void BarcodeLabelDialog::printLabels()
         return;
     _state.isPrinting = true;
     redraw();
+    // The copies and the paper may be changed while the printer works: the notice tells what was sent.
+    const QString sentNotice = _state.printedNotice();
     QFuture<PrinterResult> future;
     try {
         future = PrinterService::instance().printBarcodeLabel(*_state.selectedProduct, _state.copies, _state.currencySuffix, _state.printOptions(),
                                                               _state.printWidth());
     } catch (...) {
+        // Thrown out of a button's slot it would end the till; the request never left, so it is
+        // an ordinary print failure.
+        const QString failure = exceptionText(std::current_exception(), QString());
+        qWarning().noquote() << QStringLiteral("Error starting label print in BarcodeLabelDialog: ") + failure;
         _state.isPrinting = false;
         redraw();
-        throw;
+        playError(this);
+        showPrintError(failure);
+        emit printFinished();
+        return;
     }
     auto* watcher = new QFutureWatcher<PrinterResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, sentNotice] {
         watcher->deleteLater();
         std::optional<PrinterResult> result;
         QString failure;
@@ -332,7 +341,7 @@ void BarcodeLabelDialog::printLabels()
         redraw();
         if (result && result->success) {
             playSuccess(this);
-            showNotice(this, _state.printedNotice(), NoticeTone::success, kNoticeMs);
+            showNotice(this, sentNotice, NoticeTone::success, kNoticeMs);
         } else {
             playError(this);
             showPrintError(result ? result->errorMessage.value_or(QString()) : failure);

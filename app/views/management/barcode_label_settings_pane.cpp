@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/management/barcode_label_settings_look.h"
 #include "views/management/product_form_fields.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -17,46 +18,10 @@
 #include "views/widgets/form_look.h"
 
 using namespace CartViews;
+using namespace BarcodeLabelLook;
 using Element = BarcodeLabelState::Element;
 
 namespace {
-
-const char* kKey = "labelChipKey";
-const char* kValue = "labelChipValue";
-
-struct ElementChip {
-    QString text;
-    Element element;
-};
-
-const QList<ElementChip>& elementChips()
-{
-    static const QList<ElementChip> chips = {
-        {QStringLiteral("Nom Boutique"), Element::shopName},
-        {QStringLiteral("Nom Produit"), Element::productName},
-        {QStringLiteral("Réf SKU"), Element::ref},
-        {QStringLiteral("Préfixe \"RÉF:\""), Element::refPrefix},
-        {QStringLiteral("Code-barres"), Element::barcode},
-        {QStringLiteral("Chiffres EAN-13"), Element::eanDigits},
-        {QStringLiteral("Prix TTC"), Element::price},
-    };
-    return chips;
-}
-
-// French texts that begin or end with a digit or a sign keep their order under an Arabic
-// interface.
-QString leftToRight(const QString& text)
-{
-    return QChar(0x200E) + text + QChar(0x200E);
-}
-
-QLabel* sectionTitle(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 800;").arg(colourText(AppTheme::textMutedOf(parent))));
-    return label;
-}
 
 QWidget* sectionLine(const QString& icon, const QString& text, QWidget* trailing, QWidget* parent)
 {
@@ -240,68 +205,6 @@ QWidget* BarcodeLabelSettingsPane::buildPaperSection()
     return box;
 }
 
-QWidget* BarcodeLabelSettingsPane::buildContentSection()
-{
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(sectionTitle(QStringLiteral("MODÈLES RAPIDES :"), box));
-    auto* presets = new QWidget(box);
-    auto* presetFlow = new ComboBuilderFlowLayout(presets, 6);
-    for (const BarcodeLabelPresets::Preset& p : BarcodeLabelPresets::all()) {
-        QPushButton* chip = addChip(presetFlow, QStringLiteral("barcodeLabelPreset_") + p.id, p.chipLabel);
-        chip->setProperty(kKey, QStringLiteral("preset"));
-        chip->setProperty(kValue, p.id);
-    }
-    column->addWidget(presets);
-
-    column->addWidget(sectionTitle(QStringLiteral("ÉLÉMENTS À INCLURE (RÉORGANISATION DYNAMIQUE) :"), box));
-    auto* elements = new QWidget(box);
-    auto* elementFlow = new ComboBuilderFlowLayout(elements, 6);
-    for (const ElementChip& e : elementChips()) {
-        QPushButton* chip = addChip(elementFlow, QStringLiteral("barcodeLabelElement_%1").arg(int(e.element)), e.text);
-        chip->setProperty(kKey, QStringLiteral("element"));
-        chip->setProperty(kValue, int(e.element));
-    }
-    column->addWidget(elements);
-
-    column->addWidget(buildChoiceRow(QStringLiteral("Alignement :"), QStringLiteral("align"),
-                                     {{QStringLiteral("Centré"), QStringLiteral("center")}, {QStringLiteral("Gauche"), QStringLiteral("left")},
-                                      {QStringLiteral("Droite"), QStringLiteral("right")}}));
-    QList<std::pair<QString, QString>> bars;
-    for (const char* mode : {"Automatique", "Compact", "Moyen", "Grand"})
-        bars.append({QString::fromLatin1(mode), QString::fromLatin1(mode)});
-    column->addWidget(buildChoiceRow(QStringLiteral("Hauteur barres :"), QStringLiteral("bar"), bars));
-    column->addWidget(buildChoiceRow(QStringLiteral("Style du prix :"), QStringLiteral("style"),
-                                     {{QStringLiteral("Badge Noir"), QStringLiteral("badge")}, {QStringLiteral("Bordé"), QStringLiteral("bordered")},
-                                      {QStringLiteral("Texte Pur"), QStringLiteral("plain")}}));
-    column->addWidget(buildChoiceRow(QStringLiteral("Bordure étiquette :"), QStringLiteral("border"),
-                                     {{QStringLiteral("Sans Cadre"), QStringLiteral("off")}, {QStringLiteral("Avec Cadre"), QStringLiteral("on")}}));
-    const QString s = _currencySymbol;
-    column->addWidget(buildChoiceRow(QStringLiteral("Mention devise :"), QStringLiteral("suffix"),
-                                     {{s + QStringLiteral(" TTC"), s + QStringLiteral(" TTC")}, {s, s}, {s + QStringLiteral(" HT"), s + QStringLiteral(" HT")}}));
-    return box;
-}
-
-QWidget* BarcodeLabelSettingsPane::buildChoiceRow(const QString& title, const QString& key, const QList<std::pair<QString, QString>>& choices)
-{
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(sectionTitle(title, box));
-    auto* chips = new QWidget(box);
-    auto* flow = new ComboBuilderFlowLayout(chips, 6);
-    for (int i = 0; i < choices.size(); ++i) {
-        QPushButton* chip = addChip(flow, QStringLiteral("barcodeLabel_%1_%2").arg(key).arg(i), choices.at(i).first);
-        chip->setProperty(kKey, key);
-        chip->setProperty(kValue, choices.at(i).second);
-    }
-    column->addWidget(chips);
-    return box;
-}
-
 QPushButton* BarcodeLabelSettingsPane::addChip(QLayout* row, const QString& name, const QString& text)
 {
     // A button reads "&" as a shortcut mark: "Prix & Code-barres" keeps its sign.
@@ -312,8 +215,8 @@ QPushButton* BarcodeLabelSettingsPane::addChip(QLayout* row, const QString& name
     row->addWidget(chip);
     _chips.append(chip);
     connect(chip, &QPushButton::clicked, this, [this, chip] {
-        const QString key = chip->property(kKey).toString();
-        const QVariant value = chip->property(kValue);
+        const QString key = chip->property(chipKey).toString();
+        const QVariant value = chip->property(chipValue);
         change([this, key, value] {
             if (key == u"preset")
                 _state.applyPreset(value.toString());
@@ -363,8 +266,8 @@ void BarcodeLabelSettingsPane::fillColumnChips()
         return;
     for (int n : _state.selectedFormat.columnChoices) {
         QPushButton* c = addChip(flow, QStringLiteral("barcodeLabelColumns_%1").arg(n), QStringLiteral("%1 col").arg(n));
-        c->setProperty(kKey, QStringLiteral("columns"));
-        c->setProperty(kValue, n);
+        c->setProperty(chipKey, QStringLiteral("columns"));
+        c->setProperty(chipValue, n);
     }
 }
 
@@ -414,8 +317,8 @@ void BarcodeLabelSettingsPane::redraw()
     _plus->setEnabled(_state.canIncreaseCopies());
 
     for (QPushButton* c : std::as_const(_chips)) {
-        const QString key = c->property(kKey).toString();
-        const QVariant value = c->property(kValue);
+        const QString key = c->property(chipKey).toString();
+        const QVariant value = c->property(chipValue);
         bool on = false;
         if (key == u"preset")
             on = _state.activePreset == value.toString();

@@ -289,3 +289,43 @@ TEST_F(BarcodeLabelDialogTest, TheProductsTabAndTheStockEntryOpenItForTheirProdu
     EXPECT_EQ(entry.result(), QDialog::Accepted);
     EXPECT_EQ(db().catalog().getProductById(11)->stockReel, 50);
 }
+
+TEST_F(BarcodeLabelDialogTest, APrintThatCannotStartIsAnAlertAndTheDialogStaysReady)
+{
+    PrinterService::instance().setSettingsReader([]() -> PrinterSettings { throw std::runtime_error("base verrouillée"); });
+    auto d = openDialog(water(), {});
+    QString shown;
+    bool seen = false;
+    whenModal<PosDialogShell>(
+        [&shown](PosDialogShell* alert) {
+            if (alert->objectName() == u"barcodeLabelPrintError")
+                shown = labelText(alert, QStringLiteral("barcodeLabelPrintErrorText"));
+        },
+        &seen);
+    QSignalSpy finished(d.get(), &BarcodeLabelDialog::printFinished);
+    EXPECT_NO_THROW(pane(d.get())->printButton()->click());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(u8(shown), "base verrouillée");
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->state().isPrinting);
+    EXPECT_TRUE(pane(d.get())->printButton()->isEnabled());
+}
+
+TEST_F(BarcodeLabelDialogTest, TheNoticeTellsWhatWasSentEvenIfTheCopiesChangeMeanwhile)
+{
+    FakePrinter printer;
+    usePrinter(QStringLiteral("network"), QStringLiteral("127.0.0.1"), printer.port());
+    auto d = openDialog(water(), {});
+    BarcodeLabelSettingsPane* p = pane(d.get());
+    QSignalSpy finished(d.get(), &BarcodeLabelDialog::printFinished);
+    p->printButton()->click();
+    // The answer comes through the event loop, so these changes land while the print runs.
+    p->plusButton()->click();
+    p->plusButton()->click();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(u8(CartViews::currentNoticeText(d.get())), u8(QStringLiteral("1 étiquette(s) [40×25 mm] envoyée(s) à l'imprimante !")));
+    KAVRI_WAIT_TRUE(printer.bytes.count(QByteArray("REF: R11")) >= 1, 10000);
+    EXPECT_EQ(printer.bytes.count(QByteArray("REF: R11")), 1);
+    EXPECT_EQ(u8(p->printButton()->text()), u8(QStringLiteral("IMPRIMER L'ÉTIQUETTE (3)")));
+}
