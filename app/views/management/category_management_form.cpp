@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "core/database/category_write_refused.h"
 #include "providers/catalog_provider.h"
 #include "views/management/category_editor.h"
 #include "views/management/category_editor_swatches.h"
@@ -282,6 +283,17 @@ void CategoryManagementForm::saveCategory()
             _catalog.addCategory(record);
         else
             _catalog.updateCategory(record, *_editing);
+    } catch (const CategoryWriteRefusedException& error) {
+        _saving = false;
+        refresh();
+        // The holder still has the old tree: without a fresh read, reopening the category
+        // would offer the same stale record and every save would be refused again.
+        try {
+            _catalog.reloadCategories();
+        } catch (const std::exception&) {
+        }
+        say(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()), false);
+        return;
     } catch (const std::exception& error) {
         _saving = false;
         refresh();

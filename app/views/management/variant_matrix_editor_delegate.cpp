@@ -1,5 +1,7 @@
 #include "views/management/variant_matrix_editor_delegate.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -61,7 +63,9 @@ VariantMatrixEditorDelegate::Layout VariantMatrixEditorDelegate::layoutOf(const 
     const int headerMid = inner.top() + kHeader / 2;
     l.dot = QRect(inner.left(), headerMid - 7, 14, 14);
     l.remove = QRect(inner.right() - 43, inner.top() - 2, 44, 44);
-    l.sku = QRect(l.remove.left() - 8 - 190, headerMid - 14, 190, 28);
+    // On a phone-wide card a full-size SKU chip would leave the label a few letters.
+    const int skuWidth = std::clamp(inner.width() / 3, 110, 190);
+    l.sku = QRect(l.remove.left() - 8 - skuWidth, headerMid - 14, skuWidth, 28);
     l.label = QRect(l.dot.right() + 10, inner.top(), l.sku.left() - l.dot.right() - 18, kHeader);
     const bool compact = rect.width() < compactWidth;
     const int firstTop = inner.top() + kHeader + 8;

@@ -142,6 +142,15 @@ void VariantMatrixEditorDialog::saveVariants()
     QList<ProductVariant> variants;
     for (const VariantRowDraft& row : _model->rows())
         variants.append(variantOf(_product, row));
+    if (const std::optional<QString> shared = sharedBarcode(variants)) {
+        _saving = false;
+        refreshButtons();
+        showNotice(this,
+                   QStringLiteral("Erreur sauvegarde variantes : le code-barres ") + *shared
+                       + QStringLiteral(" est donné à plusieurs variantes."),
+                   NoticeTone::error, 4000);
+        return;
+    }
     try {
         while (!_toDelete.isEmpty()) {
             root.database().catalog().deleteProductVariant(_toDelete.first());

@@ -184,4 +184,18 @@ ProductVariant variantOf(const Product& product, const VariantRowDraft& row)
     return v;
 }
 
+std::optional<QString> sharedBarcode(const QList<ProductVariant>& variants)
+{
+    QSet<QString> seen;
+    for (const ProductVariant& v : variants) {
+        const QString code = v.barcode.value_or(QString()).trimmed();
+        if (code.isEmpty())
+            continue;
+        if (seen.contains(code.toLower()))
+            return code;
+        seen.insert(code.toLower());
+    }
+    return std::nullopt;
+}
+
 } // namespace VariantMatrixEditorRules

@@ -60,5 +60,8 @@ Generated generate(const Product& product, const QList<VariantRowDraft>& rows, c
                    const QString& defaultStock);
 // The record each row is saved as.
 ProductVariant variantOf(const Product& product, const VariantRowDraft& row);
+// The first barcode given to two of `variants` (ignoring case), none when all differ. The
+// batch write finds a new variant by its barcode: the second one would overwrite the first.
+std::optional<QString> sharedBarcode(const QList<ProductVariant>& variants);
 
 } // namespace VariantMatrixEditorRules
