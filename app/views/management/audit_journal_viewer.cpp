@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -23,6 +22,7 @@
 #include "views/management/audit_journal_model.h"
 #include "views/management/audit_journal_style.h"
 #include "views/management/management_blocks.h"
+#include "views/management/management_list_tab.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment/button_progress_ring.h"
@@ -213,16 +213,7 @@ void AuditJournalViewer::buildFilters()
 void AuditJournalViewer::buildListArea()
 {
     _body = new QStackedWidget(this);
-    _loadingPage = new QWidget(_body);
-    auto* loading = new QVBoxLayout(_loadingPage);
-    loading->addStretch(1);
-    auto* ring = new QProgressBar(_loadingPage);
-    ring->setObjectName(QStringLiteral("auditJournalLoading"));
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setMaximumWidth(220);
-    loading->addWidget(ring, 0, Qt::AlignCenter);
-    loading->addStretch(1);
+    _loadingPage = ManagementListTab::loadingPage(QStringLiteral("auditJournalLoading"), _body);
     _body->addWidget(_loadingPage);
 
     _errorPage = centredMessage(_body, QStringLiteral("error_outline"), AppTheme::accentRedOf(this), &_errorLabel, QStringLiteral("auditJournalError"));

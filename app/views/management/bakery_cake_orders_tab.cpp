@@ -104,35 +104,15 @@ BakeryCakeOrdersTab::BakeryCakeOrdersTab(BakeryProductionPanel& panel, QWidget* 
     _model = new CakeOrderModel(this);
     _delegate = new CakeOrderDelegate(this);
     _delegate->setThemeContext(this);
-    _list = new QListView(_body);
-    _list->setObjectName(QStringLiteral("bakery_cake_list"));
-    _list->setModel(_model);
-    _list->setItemDelegate(_delegate);
-    _list->setSelectionMode(QAbstractItemView::NoSelection);
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setResizeMode(QListView::Adjust);
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    _list = BakeryLook::cardList(QStringLiteral("bakery_cake_list"), _model, _delegate, _body);
     _body->addWidget(_list);
-    auto* empty = new QWidget(_body);
-    empty->setObjectName(QStringLiteral("bakery_cakes_empty"));
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch();
-    emptyColumn->addWidget(iconLabel(QStringLiteral("cake"), 40, AppTheme::accentOrangeOf(this), empty), 0, Qt::AlignCenter);
-    auto* title = new QLabel(QStringLiteral("Aucune commande gâteau sur-mesure"), empty);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px; color: %1;").arg(colourText(AppTheme::textOf(this))));
-    auto* hint = new QLabel(QStringLiteral("Enregistrez vos commandes personnalisées avec inscription, date de retrait et acompte pour encaisser "
-                                           "le solde en 1 clic au retrait."),
-                            empty);
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
-    emptyColumn->addWidget(title);
-    emptyColumn->addWidget(hint);
-    emptyColumn->addStretch();
-    _body->addWidget(empty);
+    const QColor orange = AppTheme::accentOrangeOf(this);
+    _body->addWidget(BakeryLook::emptyPage(
+        QStringLiteral("bakery_cakes_empty"), [orange](QWidget* page) { return iconLabel(QStringLiteral("cake"), 40, orange, page); },
+        QStringLiteral("Aucune commande gâteau sur-mesure"),
+        QStringLiteral("Enregistrez vos commandes personnalisées avec inscription, date de retrait et acompte pour encaisser "
+                       "le solde en 1 clic au retrait."),
+        this, _body));
     _column->addWidget(_body, 1);
 
     connect(_delegate, &CakeOrderDelegate::actionTriggered, this, [this](const QString& id, CakeOrderRow::Action action) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -137,6 +138,42 @@ void clear(QLayout* layout)
             clear(inner);
         delete item;
     }
+}
+
+QListView* cardList(const QString& name, QAbstractItemModel* model, QAbstractItemDelegate* delegate, QWidget* parent)
+{
+    auto* list = new QListView(parent);
+    list->setObjectName(name);
+    list->setModel(model);
+    list->setItemDelegate(delegate);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    return list;
+}
+
+QWidget* emptyPage(const QString& name, const std::function<QLabel*(QWidget* page)>& makeIcon, const QString& title, const QString& hint,
+                   const QWidget* theme, QWidget* parent)
+{
+    auto* empty = new QWidget(parent);
+    empty->setObjectName(name);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(makeIcon(empty), 0, Qt::AlignCenter);
+    auto* titleLabel = new QLabel(title, empty);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px; color: %1;").arg(colourText(AppTheme::textOf(theme))));
+    auto* hintLabel = new QLabel(hint, empty);
+    hintLabel->setWordWrap(true);
+    hintLabel->setAlignment(Qt::AlignCenter);
+    hintLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(theme))));
+    emptyColumn->addWidget(titleLabel);
+    emptyColumn->addWidget(hintLabel);
+    emptyColumn->addStretch();
+    return empty;
 }
 
 } // namespace BakeryLook

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QString>
 
+class QAbstractItemDelegate;
+class QAbstractItemModel;
 class QLabel;
 class QLayout;
+class QListView;
 class QWidget;
 
 // The small blocks the bakery screens are made of, in the theme's colours.
@@ -27,6 +32,12 @@ QLabel* boldLine(const QString& text, const QColor& colour, QWidget* parent);
 // value label is named `valueName`.
 QWidget* kpiPill(const QColor& colour, const QString& icon, const QString& label, const QString& value, const QString& valueName,
                  QWidget* parent);
+// A list of cards of differing heights over the panel's background, scrolled by pixels.
+QListView* cardList(const QString& name, QAbstractItemModel* model, QAbstractItemDelegate* delegate, QWidget* parent);
+// What stands in the list's place when it is empty: the icon `makeIcon` builds in the page, a
+// bold title and a muted wrapped hint, centred; the colours are read from `theme`.
+QWidget* emptyPage(const QString& name, const std::function<QLabel*(QWidget* page)>& makeIcon, const QString& title, const QString& hint,
+                   const QWidget* theme, QWidget* parent);
 // Deletes every item of the layout and its widgets.
 void clear(QLayout* layout);
 

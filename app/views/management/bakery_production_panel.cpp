@@ -243,40 +243,20 @@ QWidget* BakeryProductionPanel::buildBatchesTab()
     _batchModel = new BakeryBatchModel(this);
     _batchDelegate = new BakeryBatchDelegate(this);
     _batchDelegate->setThemeContext(this);
-    _batchList = new QListView(_batchBody);
-    _batchList->setObjectName(QStringLiteral("bakery_batch_list"));
-    _batchList->setModel(_batchModel);
-    _batchList->setItemDelegate(_batchDelegate);
-    _batchList->setSelectionMode(QAbstractItemView::NoSelection);
-    _batchList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _batchList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _batchList->setResizeMode(QListView::Adjust);
-    _batchList->setFrameShape(QFrame::NoFrame);
-    _batchList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    _batchList = BakeryLook::cardList(QStringLiteral("bakery_batch_list"), _batchModel, _batchDelegate, _batchBody);
     _batchBody->addWidget(_batchList);
 
-    auto* empty = new QWidget(_batchBody);
-    empty->setObjectName(QStringLiteral("bakery_batches_empty"));
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch();
-    QLabel* icon = iconLabel(QStringLiteral("bakery_dining"), 40, orange, empty);
-    icon->setFixedSize(72, 72);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(icon->styleSheet() + QStringLiteral("background: %1; border-radius: 16px;").arg(colourText(withAlpha(orange, 0.12))));
-    emptyColumn->addWidget(icon, 0, Qt::AlignCenter);
-    auto* title = new QLabel(QStringLiteral("Aucune fournée enregistrée"), empty);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px; color: %1;").arg(colourText(AppTheme::textOf(this))));
-    auto* hint = new QLabel(QStringLiteral("Lancez votre production matinale pour déduire les matières premières BOM et alimenter le stock "
-                                           "de viennoiseries et pains."),
-                            empty);
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
-    emptyColumn->addWidget(title);
-    emptyColumn->addWidget(hint);
-    emptyColumn->addStretch();
-    _batchBody->addWidget(empty);
+    const auto makeIcon = [orange](QWidget* page) {
+        QLabel* icon = iconLabel(QStringLiteral("bakery_dining"), 40, orange, page);
+        icon->setFixedSize(72, 72);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setStyleSheet(icon->styleSheet() + QStringLiteral("background: %1; border-radius: 16px;").arg(colourText(withAlpha(orange, 0.12))));
+        return icon;
+    };
+    _batchBody->addWidget(BakeryLook::emptyPage(QStringLiteral("bakery_batches_empty"), makeIcon, QStringLiteral("Aucune fournée enregistrée"),
+        QStringLiteral("Lancez votre production matinale pour déduire les matières premières BOM et alimenter le stock "
+                       "de viennoiseries et pains."),
+        this, _batchBody));
     column->addWidget(_batchBody, 1);
     return tab;
 }

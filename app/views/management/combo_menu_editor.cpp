@@ -80,11 +80,9 @@ ComboMenuEditor::~ComboMenuEditor() = default;
 
 QWidget* ComboMenuEditor::buildBody(const std::optional<ComboMenu>& existing)
 {
-    auto* scroll = new FormScroll(this);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->setSpacing(12);
+    const ManagementForm::ScrolledFields scrolled = ManagementForm::scrolledFields(this);
+    QWidget* body = scrolled.body;
+    QVBoxLayout* column = scrolled.column;
 
     _name = FormLook::textField(QStringLiteral("combo_name"), existing ? existing->name : QString(), 48, body);
     _name->setPlaceholderText(QStringLiteral("ex. Menu Smash Signature"));
@@ -151,20 +149,7 @@ QWidget* ComboMenuEditor::buildBody(const std::optional<ComboMenu>& existing)
         addStep(QStringLiteral("Choix principal"));
     }
 
-    column->addStretch(1);
-    scroll->setWidget(body);
-    // The refusal stays in sight under the scrolling fields, above the footer.
-    auto* holder = new QWidget(this);
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    stack->addWidget(scroll, 1);
-    _error = ManagementForm::errorLine(holder, QStringLiteral("comboEditorErrorBox"), QStringLiteral("comboEditorError"), true);
-    auto* errorRow = new QHBoxLayout();
-    errorRow->setContentsMargins(18, 6, 18, 8);
-    errorRow->addWidget(_error.box);
-    stack->addLayout(errorRow);
-    return holder;
+    return ManagementForm::overErrorLine(this, scrolled, _error, QStringLiteral("comboEditorErrorBox"), QStringLiteral("comboEditorError"));
 }
 
 void ComboMenuEditor::attachKeyboard(QLineEdit* field, const QString& hint, bool numeric)

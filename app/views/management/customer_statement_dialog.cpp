@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -24,6 +23,7 @@
 #include "utils/log.h"
 #include "views/management/customer_statement_csv.h"
 #include "views/management/customer_statement_ledger.h"
+#include "views/management/management_list_tab.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
@@ -200,16 +200,7 @@ void CustomerStatementDialog::buildMetrics(QVBoxLayout* column)
 void CustomerStatementDialog::buildBody(QVBoxLayout* column)
 {
     _body = new QStackedWidget(this);
-    _loadingPage = new QWidget(_body);
-    auto* loading = new QVBoxLayout(_loadingPage);
-    loading->addStretch(1);
-    auto* ring = new QProgressBar(_loadingPage);
-    ring->setObjectName(QStringLiteral("customerStatementLoading"));
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setMaximumWidth(220);
-    loading->addWidget(ring, 0, Qt::AlignCenter);
-    loading->addStretch(1);
+    _loadingPage = ManagementListTab::loadingPage(QStringLiteral("customerStatementLoading"), _body);
     _body->addWidget(_loadingPage);
 
     _emptyLedger = new QLabel(QStringLiteral("Aucune opération enregistrée pour ce client sur cette période."), _body);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -82,16 +81,7 @@ LotsAndExpiryPanel::LotsAndExpiryPanel(ManagementContext& context, QWidget* pare
     column->addWidget(_search);
 
     _body = new QStackedWidget(this);
-    _loadingPage = new QWidget(_body);
-    auto* loading = new QVBoxLayout(_loadingPage);
-    loading->addStretch(1);
-    auto* ring = new QProgressBar(_loadingPage);
-    ring->setObjectName(QStringLiteral("lotsLoading"));
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setMaximumWidth(220);
-    loading->addWidget(ring, 0, Qt::AlignCenter);
-    loading->addStretch(1);
+    _loadingPage = ManagementListTab::loadingPage(QStringLiteral("lotsLoading"), _body);
     _body->addWidget(_loadingPage);
 
     _model = new LotsExpiryModel(this);

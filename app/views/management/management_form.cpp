@@ -81,6 +81,34 @@ QString errorText(const ErrorLine& line)
     return line.box->isHidden() ? QString() : line.text->text();
 }
 
+ScrolledFields scrolledFields(QWidget* form)
+{
+    ScrolledFields out;
+    out.scroll = new FormScroll(form);
+    out.body = new QWidget(out.scroll);
+    out.column = new QVBoxLayout(out.body);
+    out.column->setContentsMargins(18, 14, 18, 14);
+    out.column->setSpacing(12);
+    return out;
+}
+
+QWidget* overErrorLine(QWidget* form, const ScrolledFields& fields, ErrorLine& error, const QString& boxName, const QString& textName)
+{
+    fields.column->addStretch(1);
+    fields.scroll->setWidget(fields.body);
+    auto* holder = new QWidget(form);
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(fields.scroll, 1);
+    error = errorLine(holder, boxName, textName, true);
+    auto* errorRow = new QHBoxLayout();
+    errorRow->setContentsMargins(18, 6, 18, 8);
+    errorRow->addWidget(error.box);
+    stack->addLayout(errorRow);
+    return holder;
+}
+
 SaveFooter saveFooter(PosDialogShell* form, const QString& prefix, const QString& saveText)
 {
     SaveFooter footer;

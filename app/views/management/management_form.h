@@ -14,6 +14,7 @@ class DialogKeyboard;
 class QLabel;
 class QLineEdit;
 class QShowEvent;
+class QVBoxLayout;
 class QWidget;
 
 // What the back office's customer and supplier forms share: the labelled fields, the error
@@ -37,6 +38,17 @@ ErrorLine errorLine(QWidget* parent, const QString& boxName, const QString& text
 void setError(PosDialogShell* form, const ErrorLine& line, const QString& text);
 // The shown error, empty when none.
 QString errorText(const ErrorLine& line);
+
+// The fields of an editor in a scroll area, their column spaced 12 within margins of 18 by 14.
+struct ScrolledFields {
+    FormScroll* scroll = nullptr;
+    QWidget* body = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+ScrolledFields scrolledFields(QWidget* form);
+// Closes the column and sets the body in its scroll area; returns the scrolled fields over the
+// boxed error line (kept in `error`), so that a refusal stays in sight above the footer.
+QWidget* overErrorLine(QWidget* form, const ScrolledFields& fields, ErrorLine& error, const QString& boxName, const QString& textName);
 
 // "Annuler" and the green save button named `prefix` + "Cancel" / "Save", the ring in the
 // latter.

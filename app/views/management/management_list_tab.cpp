@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include "config/app_theme.h"
 #include "views/management/management_blocks.h"
@@ -129,4 +131,19 @@ QListView* ManagementListTab::cardList(const QString& name, QAbstractItemModel* 
     list->setMouseTracking(true);
     list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     return list;
+}
+
+QWidget* ManagementListTab::loadingPage(const QString& ringName, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* loading = new QVBoxLayout(page);
+    loading->addStretch(1);
+    auto* ring = new QProgressBar(page);
+    ring->setObjectName(ringName);
+    ring->setRange(0, 0);
+    ring->setTextVisible(false);
+    ring->setMaximumWidth(220);
+    loading->addWidget(ring, 0, Qt::AlignCenter);
+    loading->addStretch(1);
+    return page;
 }

@@ -43,6 +43,8 @@ public:
     // The list of cards over the tab's background, scrolled by pixels, hovered for the card
     // actions.
     static QListView* cardList(const QString& name, QAbstractItemModel* model, QAbstractItemDelegate* delegate, QWidget* parent);
+    // The page shown while rows are read: a turning bar named `ringName`, centred.
+    static QWidget* loadingPage(const QString& ringName, QWidget* parent);
 
 protected:
     ManagementListTab(ManagementContext& context, QWidget* parent);

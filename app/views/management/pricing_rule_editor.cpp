@@ -123,11 +123,9 @@ PricingRuleEditor::~PricingRuleEditor() = default;
 
 QWidget* PricingRuleEditor::buildBody(const std::optional<PricingRule>& existing)
 {
-    auto* scroll = new FormScroll(this);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->setSpacing(12);
+    const ManagementForm::ScrolledFields scrolled = ManagementForm::scrolledFields(this);
+    QWidget* body = scrolled.body;
+    QVBoxLayout* column = scrolled.column;
 
     _name = FormLook::textField(QStringLiteral("pricing_rule_name"), existing ? existing->name : QString(), 48, body);
     _name->setPlaceholderText(QStringLiteral("ex. Happy Hour Boissons 17h-20h"));
@@ -184,20 +182,7 @@ QWidget* PricingRuleEditor::buildBody(const std::optional<PricingRule>& existing
     attachKeyboard(_end, QStringLiteral("20:00"), false);
     column->addLayout(times);
 
-    column->addStretch(1);
-    scroll->setWidget(body);
-    // The refusal stays in sight under the scrolling fields, above the footer.
-    auto* holder = new QWidget(this);
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    stack->addWidget(scroll, 1);
-    _error = ManagementForm::errorLine(holder, QStringLiteral("pricingRuleEditorErrorBox"), QStringLiteral("pricingRuleEditorError"), true);
-    auto* errorRow = new QHBoxLayout();
-    errorRow->setContentsMargins(18, 6, 18, 8);
-    errorRow->addWidget(_error.box);
-    stack->addLayout(errorRow);
-    return holder;
+    return ManagementForm::overErrorLine(this, scrolled, _error, QStringLiteral("pricingRuleEditorErrorBox"), QStringLiteral("pricingRuleEditorError"));
 }
 
 QWidget* PricingRuleEditor::buildChoices(QWidget* body)

@@ -2,9 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/management/management_list_tab.h"
+#include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -82,6 +86,55 @@ QPushButton* actionButton(const QString& name, const QString& text, const QStrin
     button->setIconSize(QSize(20, 20));
     styleButton(button, colour, Qt::white, 46, std::nullopt, true);
     return button;
+}
+
+QWidget* summaryRow(const QList<PillSpec>& specs, QList<RecipesWasteKpiPill*>& pills, const std::function<QPushButton*(QWidget* row)>& makeAction,
+                    QWidget* parent)
+{
+    auto* summary = new QWidget(parent);
+    auto* summaryFlow = new ComboBuilderFlowLayout(summary, 10);
+    for (const PillSpec& spec : specs) {
+        auto* pill = new RecipesWasteKpiPill(spec.name, spec.icon, spec.label, summary);
+        pills.append(pill);
+        summaryFlow->addWidget(pill);
+    }
+    summaryFlow->addWidget(makeAction(summary));
+    return summary;
+}
+
+QListView* cardList(const QString& name, QAbstractItemModel* model, QAbstractItemDelegate* delegate, QWidget* parent)
+{
+    QListView* list = ManagementListTab::cardList(name, model, delegate, parent);
+    list->setUniformItemSizes(false);
+    list->setResizeMode(QListView::Adjust);
+    return list;
+}
+
+QWidget* emptyState(const QString& name, const QString& icon, const QString& title, const QString& text, QWidget* parent,
+                    const std::function<QPushButton*(QWidget* page)>& makeAction)
+{
+    auto* empty = new QWidget(parent);
+    empty->setObjectName(name);
+    auto* column = new QVBoxLayout(empty);
+    column->addStretch();
+    column->addWidget(iconLabel(icon, 48, AppTheme::textMutedOf(parent), empty), 0, Qt::AlignHCenter);
+    auto* titleLabel = new QLabel(title, empty);
+    titleLabel->setFont(figuresFont(titleLabel->font(), 17, true));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    auto* textLabel = new QLabel(text, empty);
+    textLabel->setWordWrap(true);
+    textLabel->setAlignment(Qt::AlignCenter);
+    textLabel->setMaximumWidth(520);
+    textLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(parent))));
+    QPushButton* action = makeAction ? makeAction(empty) : nullptr;
+    column->addWidget(titleLabel);
+    column->addWidget(textLabel, 0, Qt::AlignHCenter);
+    if (action) {
+        column->addSpacing(8);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+    return empty;
 }
 
 } // namespace RecipesWastePieces

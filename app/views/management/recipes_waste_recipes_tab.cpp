@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -34,29 +33,15 @@ constexpr int kCompactWidth = 560;
 
 QWidget* emptyState(QPushButton** create, QWidget* parent)
 {
-    auto* empty = new QWidget(parent);
-    empty->setObjectName(QStringLiteral("bomRecipesEmpty"));
-    auto* column = new QVBoxLayout(empty);
-    column->addStretch();
-    column->addWidget(iconLabel(QStringLiteral("menu_book"), 48, AppTheme::textMutedOf(parent), empty), 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("Aucune fiche technique configurée"), empty);
-    title->setFont(figuresFont(title->font(), 17, true));
-    title->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(QStringLiteral("Associez des ingrédients à vos plats pour calculer le Coût Matière HT, la marge brute et déduire "
-                                           "automatiquement le stock en cuisine."),
-        empty);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setMaximumWidth(520);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(parent))));
-    *create = RecipesWastePieces::actionButton(QStringLiteral("btn_empty_create_bom_recipe"), QStringLiteral("Créer une fiche technique"),
-        QStringLiteral("add"), AppTheme::primaryGreenOf(parent), empty);
-    column->addWidget(title);
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addSpacing(8);
-    column->addWidget(*create, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return empty;
+    return RecipesWastePieces::emptyState(QStringLiteral("bomRecipesEmpty"), QStringLiteral("menu_book"),
+        QStringLiteral("Aucune fiche technique configurée"),
+        QStringLiteral("Associez des ingrédients à vos plats pour calculer le Coût Matière HT, la marge brute et déduire "
+                       "automatiquement le stock en cuisine."),
+        parent, [create, parent](QWidget* page) {
+            *create = RecipesWastePieces::actionButton(QStringLiteral("btn_empty_create_bom_recipe"), QStringLiteral("Créer une fiche technique"),
+                QStringLiteral("add"), AppTheme::primaryGreenOf(parent), page);
+            return *create;
+        });
 }
 
 } // namespace
@@ -69,17 +54,17 @@ RecipesWasteRecipesTab::RecipesWasteRecipesTab(BomRecipeAndWastePanel& panel, QW
     column->setContentsMargins(16, 14, 16, 8);
     column->setSpacing(12);
 
-    auto* summary = new QWidget(this);
-    auto* summaryFlow = new ComboBuilderFlowLayout(summary, 10);
-    _pills = {new RecipesWasteKpiPill(QStringLiteral("bomPillRecipes"), QStringLiteral("receipt_long"), QStringLiteral("Recettes"), summary),
-        new RecipesWasteKpiPill(QStringLiteral("bomPillCost"), QStringLiteral("payments"), QStringLiteral("Coût Matière Moy."), summary),
-        new RecipesWasteKpiPill(QStringLiteral("bomPillMargin"), QStringLiteral("percent"), QStringLiteral("Marge Moy."), summary)};
-    for (RecipesWasteKpiPill* pill : _pills)
-        summaryFlow->addWidget(pill);
-    _create = RecipesWastePieces::actionButton(QStringLiteral("btn_create_bom_recipe"), QStringLiteral("Créer / Modifier Recette"),
-        QStringLiteral("add"), AppTheme::primaryGreenOf(this), summary);
-    summaryFlow->addWidget(_create);
-    column->addWidget(summary);
+    column->addWidget(RecipesWastePieces::summaryRow(
+        {{QStringLiteral("bomPillRecipes"), QStringLiteral("receipt_long"), QStringLiteral("Recettes")},
+            {QStringLiteral("bomPillCost"), QStringLiteral("payments"), QStringLiteral("Coût Matière Moy.")},
+            {QStringLiteral("bomPillMargin"), QStringLiteral("percent"), QStringLiteral("Marge Moy.")}},
+        _pills,
+        [this](QWidget* row) {
+            _create = RecipesWastePieces::actionButton(QStringLiteral("btn_create_bom_recipe"), QStringLiteral("Créer / Modifier Recette"),
+                QStringLiteral("add"), AppTheme::primaryGreenOf(this), row);
+            return _create;
+        },
+        this));
 
     auto* filters = new QWidget(this);
     auto* filterFlow = new ComboBuilderFlowLayout(filters, 10);
@@ -96,10 +81,7 @@ RecipesWasteRecipesTab::RecipesWasteRecipesTab(BomRecipeAndWastePanel& panel, QW
     _model = new RecipesWasteRecipeModel(this);
     _delegate = new RecipesWasteRecipeDelegate(_model, this);
     _delegate->setThemeContext(this);
-    _list = ManagementListTab::cardList(QStringLiteral("bomRecipesList"), _model, _delegate, _body);
-    // Cards differ in height (ingredient chips, notes) and grow as the width wraps them.
-    _list->setUniformItemSizes(false);
-    _list->setResizeMode(QListView::Adjust);
+    _list = RecipesWastePieces::cardList(QStringLiteral("bomRecipesList"), _model, _delegate, _body);
     _body->addWidget(_list);
     _empty = emptyState(&_emptyCreate, _body);
     _body->addWidget(_empty);

@@ -1,7 +1,6 @@
 #include "views/management/recipes_waste_waste_tab.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -11,14 +10,12 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "views/management/management_list_tab.h"
 #include "views/management/recipes_waste_figures.h"
 #include "views/management/recipes_waste_panel.h"
 #include "views/management/recipes_waste_pieces.h"
 #include "views/management/waste_declare_dialog.h"
 #include "views/management/waste_log_delegate.h"
 #include "views/management/waste_log_model.h"
-#include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
@@ -27,24 +24,10 @@ namespace {
 
 QWidget* emptyState(QWidget* parent)
 {
-    auto* empty = new QWidget(parent);
-    empty->setObjectName(QStringLiteral("wasteLogsEmpty"));
-    auto* column = new QVBoxLayout(empty);
-    column->addStretch();
-    column->addWidget(iconLabel(QStringLiteral("inventory"), 48, AppTheme::textMutedOf(parent), empty), 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("Aucune perte ou casse enregistrée"), empty);
-    title->setFont(figuresFont(title->font(), 17, true));
-    title->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(
-        QStringLiteral("Déclarez vos pertes (péremption, casse, invendu, erreur cuisine) pour ajuster le stock et suivre la démarque."), empty);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setMaximumWidth(520);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(parent))));
-    column->addWidget(title);
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return empty;
+    return RecipesWastePieces::emptyState(QStringLiteral("wasteLogsEmpty"), QStringLiteral("inventory"),
+        QStringLiteral("Aucune perte ou casse enregistrée"),
+        QStringLiteral("Déclarez vos pertes (péremption, casse, invendu, erreur cuisine) pour ajuster le stock et suivre la démarque."),
+        parent);
 }
 
 } // namespace
@@ -57,16 +40,16 @@ RecipesWasteWasteTab::RecipesWasteWasteTab(BomRecipeAndWastePanel& panel, QWidge
     column->setContentsMargins(16, 14, 16, 8);
     column->setSpacing(12);
 
-    auto* summary = new QWidget(this);
-    auto* summaryFlow = new ComboBuilderFlowLayout(summary, 10);
-    _pills = {new RecipesWasteKpiPill(QStringLiteral("wastePillCount"), QStringLiteral("warning"), QStringLiteral("Déclarations"), summary),
-        new RecipesWasteKpiPill(QStringLiteral("wastePillCost"), QStringLiteral("payments"), QStringLiteral("Coût Total Perdu HT"), summary)};
-    for (RecipesWasteKpiPill* pill : _pills)
-        summaryFlow->addWidget(pill);
-    _declare = RecipesWastePieces::actionButton(QStringLiteral("btn_declare_waste"), QStringLiteral("Déclarer une Perte / Casse"),
-        QStringLiteral("delete"), AppTheme::accentRedOf(this), summary);
-    summaryFlow->addWidget(_declare);
-    column->addWidget(summary);
+    column->addWidget(RecipesWastePieces::summaryRow(
+        {{QStringLiteral("wastePillCount"), QStringLiteral("warning"), QStringLiteral("Déclarations")},
+            {QStringLiteral("wastePillCost"), QStringLiteral("payments"), QStringLiteral("Coût Total Perdu HT")}},
+        _pills,
+        [this](QWidget* row) {
+            _declare = RecipesWastePieces::actionButton(QStringLiteral("btn_declare_waste"), QStringLiteral("Déclarer une Perte / Casse"),
+                QStringLiteral("delete"), AppTheme::accentRedOf(this), row);
+            return _declare;
+        },
+        this));
 
     auto* chipsScroll = new QScrollArea(this);
     chipsScroll->setObjectName(QStringLiteral("wasteFilterScroll"));
@@ -99,10 +82,7 @@ RecipesWasteWasteTab::RecipesWasteWasteTab(BomRecipeAndWastePanel& panel, QWidge
     _model = new WasteLogModel(this);
     _delegate = new WasteLogDelegate(_model, this);
     _delegate->setThemeContext(this);
-    _list = ManagementListTab::cardList(QStringLiteral("wasteLogsList"), _model, _delegate, _body);
-    // Cards differ in height (ingredient chips, notes) and grow as the width wraps them.
-    _list->setUniformItemSizes(false);
-    _list->setResizeMode(QListView::Adjust);
+    _list = RecipesWastePieces::cardList(QStringLiteral("wasteLogsList"), _model, _delegate, _body);
     _body->addWidget(_list);
     _empty = emptyState(_body);
     _body->addWidget(_empty);
