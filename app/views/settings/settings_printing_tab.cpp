@@ -1,11 +1,9 @@
 #include "views/settings/settings_printing_tab.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,53 +18,17 @@
 using namespace CartViews;
 
 SettingsPrintingTab::SettingsPrintingTab(QuillonSettingsDialog& dialog, QWidget* parent)
-    : QWidget(parent)
+    : SettingsRebuiltTab(QStringLiteral("settingsPrintingTab"), KeptFocus::field, parent)
     , _dialog(dialog)
-    , _redraw(this, [this] { rebuild(); })
 {
-    setObjectName(QStringLiteral("settingsPrintingTab"));
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(24, 12, 24, 24);
-    _column->setSpacing(0);
-    _body = buildBody();
-    _column->addWidget(_body);
-    _column->addStretch(1);
+    start();
 }
 
 SettingsPrintingTab::~SettingsPrintingTab() = default;
 
-void SettingsPrintingTab::refreshState()
-{
-    _redraw.schedule();
-}
-
-void SettingsPrintingTab::rebuild()
-{
-    QString focusedKey;
-    int cursor = -1;
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && _body->isAncestorOf(field)) {
-        focusedKey = field->objectName();
-        cursor = field->cursorPosition();
-    }
-    QWidget* old = _body;
-    _body = buildBody();
-    delete _column->replaceWidget(old, _body);
-    delete old;
-    if (!focusedKey.isEmpty()) {
-        if (auto* field = _body->findChild<QLineEdit*>(focusedKey)) {
-            field->setFocus();
-            field->setCursorPosition(cursor);
-        }
-    }
-}
-
 QWidget* SettingsPrintingTab::buildBody()
 {
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("settingsPrintingBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto [body, column] = newBody(QStringLiteral("settingsPrintingBody"));
     buildPrinter(column, body);
     buildAfterSale(column, body);
     buildLogo(column, body);

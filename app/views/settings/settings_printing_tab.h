@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
-#include "views/widgets/deferred_redraw.h"
+#include "views/settings/settings_rebuilt_tab.h"
 
 class QVBoxLayout;
 class QuillonSettingsDialog;
@@ -11,20 +9,15 @@ class QuillonSettingsDialog;
 // sale, the logo, header and footer and the mentions of the receipt; its tests and detections
 // act at once with the unsaved drafts. Everything it shows is in the window's working copy, so
 // it is built again from there after each change that adds or removes a block.
-class SettingsPrintingTab : public QWidget {
+class SettingsPrintingTab : public SettingsRebuiltTab {
     Q_OBJECT
 
 public:
     SettingsPrintingTab(QuillonSettingsDialog& dialog, QWidget* parent);
     ~SettingsPrintingTab() override;
 
-    // Builds the tab again once the current event is over (a test ended, a list came back, a
-    // block appears or goes); the focused field keeps its focus and cursor.
-    void refreshState();
-
 private:
-    void rebuild();
-    QWidget* buildBody();
+    QWidget* buildBody() override;
     void buildPrinter(QVBoxLayout* column, QWidget* body);
     void buildAfterSale(QVBoxLayout* column, QWidget* body);
     void buildLogo(QVBoxLayout* column, QWidget* body);
@@ -32,7 +25,4 @@ private:
     void addSwitch(QVBoxLayout* column, QWidget* body, const QString& label, bool* value, const QString& key, bool redraw = false);
 
     QuillonSettingsDialog& _dialog;
-    QVBoxLayout* _column = nullptr;
-    QWidget* _body = nullptr;
-    DeferredRedraw _redraw;
 };

@@ -1,9 +1,7 @@
 #include "views/settings/settings_restaurant_tab.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "config/app_theme.h"
@@ -44,60 +42,17 @@ const ModeCard kModes[] = {
 } // namespace
 
 SettingsRestaurantTab::SettingsRestaurantTab(QuillonSettingsDialog& dialog, QWidget* parent)
-    : QWidget(parent)
+    : SettingsRebuiltTab(QStringLiteral("settingsRestaurantTab"), KeptFocus::anyControl, parent)
     , _dialog(dialog)
-    , _redraw(this, [this] { rebuild(); })
 {
-    setObjectName(QStringLiteral("settingsRestaurantTab"));
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(24, 12, 24, 24);
-    _column->setSpacing(0);
-    _body = buildBody();
-    _column->addWidget(_body);
-    _column->addStretch(1);
+    start();
 }
 
 SettingsRestaurantTab::~SettingsRestaurantTab() = default;
 
-void SettingsRestaurantTab::refreshState()
-{
-    _redraw.schedule();
-}
-
-void SettingsRestaurantTab::rebuild()
-{
-    // The focused control, by its name, gets the focus back in the new body: a field keeps its
-    // cursor, a card header opened from the keyboard stays under the keyboard.
-    QString focusedKey;
-    int cursor = -1;
-    if (QWidget* focused = QApplication::focusWidget(); focused && _body->isAncestorOf(focused)) {
-        focusedKey = focused->objectName();
-        if (auto* field = qobject_cast<QLineEdit*>(focused))
-            cursor = field->cursorPosition();
-    }
-    QWidget* old = _body;
-    _body = buildBody();
-    delete _column->replaceWidget(old, _body);
-    delete old;
-    if (!focusedKey.isEmpty()) {
-        // Only a name the body holds once: the steppers' buttons share theirs.
-        const QList<QWidget*> named = _body->findChildren<QWidget*>(focusedKey);
-        if (named.size() == 1) {
-            QWidget* again = named.first();
-            again->setFocus();
-            if (auto* field = qobject_cast<QLineEdit*>(again); field && cursor >= 0)
-                field->setCursorPosition(cursor);
-        }
-    }
-}
-
 QWidget* SettingsRestaurantTab::buildBody()
 {
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("settingsRestaurantBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto [body, column] = newBody(QStringLiteral("settingsRestaurantBody"));
     buildModes(column, body);
     buildRoles(column, body);
     buildSatellites(column, body);

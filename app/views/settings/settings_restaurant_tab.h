@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QWidget>
-
 #include "core/services/station_settings_enums.h"
-#include "views/widgets/deferred_redraw.h"
+#include "views/settings/settings_rebuilt_tab.h"
 
 class QVBoxLayout;
 class QuillonSettingsDialog;
@@ -15,19 +13,15 @@ class QuillonSettingsDialog;
 // the buttons that open other screens, create the billiard room or test a printer, which act
 // at once; the tab is built again from the working copy after each change that shows or hides
 // a block.
-class SettingsRestaurantTab : public QWidget {
+class SettingsRestaurantTab : public SettingsRebuiltTab {
     Q_OBJECT
 
 public:
     SettingsRestaurantTab(QuillonSettingsDialog& dialog, QWidget* parent);
     ~SettingsRestaurantTab() override;
 
-    // Builds the tab again once the current event is over; the focused field keeps its focus.
-    void refreshState();
-
 private:
-    void rebuild();
-    QWidget* buildBody();
+    QWidget* buildBody() override;
     void buildModes(QVBoxLayout* column, QWidget* body);
     void buildRoles(QVBoxLayout* column, QWidget* body);
     void buildSatellites(QVBoxLayout* column, QWidget* body);
@@ -49,7 +43,4 @@ private:
     void openStudio();
 
     QuillonSettingsDialog& _dialog;
-    QVBoxLayout* _column = nullptr;
-    QWidget* _body = nullptr;
-    DeferredRedraw _redraw;
 };

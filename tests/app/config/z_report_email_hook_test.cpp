@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../core/services/z_report_email_relay.h"
+#include "fake_smtp_server.h"
 #include "../views/widgets/cart_panel_fixture.h"
 #include "providers/shift_provider.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 class ZReportEmailHookTest : public CartViewTest {
 protected:
-    TinySmtpRelay relay;
+    FakeSmtpServer relay;
 
     void mailTo(const QString& owner)
     {

@@ -5,7 +5,7 @@
 #include "../../providers/settings_fixture.h"
 #include "app/models/shift.h"
 #include "core/services/z_report_email.h"
-#include "z_report_email_relay.h"
+#include "fake_smtp_server.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ QVariantMap movement(const QString& type, const QVariant& amount, const QVariant
 class ZReportEmailTest : public SettingsFixture {
 protected:
     std::unique_ptr<SettingsProvider> settings;
-    TinySmtpRelay relay;
+    FakeSmtpServer relay;
 
     void SetUp() override
     {
@@ -69,13 +69,6 @@ protected:
         return future.isFinished() ? future.result() : EmailSendResult {};
     }
 
-    static QString decodedPart(const QByteArray& data, int index)
-    {
-        const QStringList parts = QString::fromUtf8(data).split(QStringLiteral("Content-Transfer-Encoding: base64\r\n\r\n"));
-        if (parts.size() <= index)
-            return QString();
-        return QString::fromUtf8(QByteArray::fromBase64(parts.at(index).section(QStringLiteral("\r\n--"), 0, 0).toLatin1()));
-    }
 };
 
 } // namespace
@@ -196,14 +189,14 @@ TEST_F(ZReportEmailTest, AReportGoesToTheRelayWithItsSubjectAndBothParts)
     EXPECT_TRUE(relay.commands.contains(QStringLiteral("RCPT TO:<patron@atlas.ma>")));
     const QString subject = QStringLiteral("Rapport Z Café <Atlas> & Fils - 02/03/2026 20:40 (Nadia <b>)");
     EXPECT_TRUE(QString::fromUtf8(relay.data).contains(QStringLiteral("Subject: ") + EmailService::_encodeHeaderUtf8(subject)));
-    EXPECT_EQ(decodedPart(relay.data, 1), ZReportEmail::buildZReportEmailBodies(shift, *settings, {}).plainText);
+    EXPECT_EQ(relay.decodedPart(1), ZReportEmail::buildZReportEmailBodies(shift, *settings, {}).plainText);
 
     // No end time: the close time is the moment of sending.
     shift.end_time = QDateTime();
     const QDateTime before = QDateTime::currentDateTime();
     ASSERT_TRUE(send(shift, QStringLiteral("patron@atlas.ma")).success);
     const QDateTime after = QDateTime::currentDateTime();
-    const QString plain = decodedPart(relay.data, 1);
+    const QString plain = relay.decodedPart(1);
     EXPECT_TRUE(plain.contains(QStringLiteral("Clôture   : ") + before.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
                 || plain.contains(QStringLiteral("Clôture   : ") + after.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
 }

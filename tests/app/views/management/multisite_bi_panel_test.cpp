@@ -11,22 +11,12 @@
 #include "core/database/stock_store.h"
 #include "core/network/standby_failover_service.h"
 #include "config/app_theme.h"
-#include "management_tab_fixture.h"
+#include "multisite_panel_fixture.h"
 #include "views/management/multi_site_panel.h"
-#include "views/shifts/shift_fitted_label.h"
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 using Period = MultiSiteBiPanel::BiPeriod;
-
-QString fitted(QWidget* parent, const QString& name)
-{
-    auto* label = parent->findChild<ShiftFittedLabel*>(name);
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
-}
 
 QString pillText(QWidget* pill)
 {
@@ -36,7 +26,7 @@ QString pillText(QWidget* pill)
 
 } // namespace
 
-class MultisiteBiPanelTest : public ManagementTabTest<MultiSiteBiPanel> {
+class MultisiteBiPanelTest : public MultisitePanelTest<MultiSiteBiPanel, &MultiSiteBiPanel::loadFinished> {
 protected:
     // Two branches: this station's (1), which sold two tickets, and a depot (2) that only
     // holds stock. Money to the cent.
@@ -79,22 +69,6 @@ protected:
         ASSERT_TRUE(db().sales().insertSale(s));
     }
 
-    void openPanel(int width)
-    {
-        open(width, 900);
-        waitLoaded();
-    }
-
-    void waitLoaded()
-    {
-        if (tab->isLoading()) {
-            QSignalSpy finished(tab, &MultiSiteBiPanel::loadFinished);
-            ASSERT_TRUE(finished.wait(10000));
-        }
-        TestSupport::settleLayouts();
-    }
-
-    QPushButton* button(const QString& name) { return tab->findChild<QPushButton*>(name); }
     QString kpi(const QString& name, const QString& part) { return fitted(tab, name + part); }
 };
 
@@ -172,12 +146,12 @@ TEST_F(MultisiteBiPanelTest, PeriodChipsAndAFailedReloadKeepsTheFigures)
     EXPECT_FALSE(tab->isLoading());
     QTest::mouseClick(button(QStringLiteral("biPeriodChip_3")), Qt::LeftButton);
     EXPECT_EQ(tab->period(), Period::all);
-    waitLoaded();
+    waitRead();
     EXPECT_EQ(tab->summaries().size(), 2);
 
     db().writer()->execute(QStringLiteral("DROP TABLE product_warehouse_stock"));
     QTest::mouseClick(button(QStringLiteral("biRefreshButton")), Qt::LeftButton);
-    waitLoaded();
+    waitRead();
     EXPECT_TRUE(tab->errorText().startsWith(QStringLiteral("Impossible de charger les indicateurs multi-sites : "))) << tab->errorText().toStdString();
     ASSERT_NE(named(tab, QStringLiteral("biErrorBanner")), nullptr);
     EXPECT_EQ(tab->summaries().size(), 2);

@@ -13,24 +13,14 @@
 #include "core/network/lane_status_board.h"
 #include "loopback_devices.h"
 #include "config/app_theme.h"
-#include "management_tab_fixture.h"
+#include "multisite_panel_fixture.h"
 #include "views/management/consolidated_z_csv.h"
 #include "views/management/multi_register_cards.h"
 #include "views/management/multi_register_panel.h"
-#include "views/shifts/shift_fitted_label.h"
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 using Preset = MultiRegisterSupervisionPanel::ZDatePreset;
-
-QString fitted(QWidget* parent, const QString& name)
-{
-    auto* label = parent ? parent->findChild<ShiftFittedLabel*>(name) : nullptr;
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
-}
 
 // Some seconds ago, but never before midnight: the "today" figures must hold at any hour.
 QDateTime earlierToday(int seconds)
@@ -49,13 +39,13 @@ quint16 freeUdpPort()
 } // namespace
 
 // The panel over a store network of the test's own database, listening on 127.0.0.1 only.
-class MultisiteSupervisionTest : public ManagementTabTest<MultiRegisterSupervisionPanel> {
+class MultisiteSupervisionTest : public MultisitePanelTest<MultiRegisterSupervisionPanel, &MultiRegisterSupervisionPanel::refreshFinished> {
 protected:
     std::unique_ptr<LanMeshService> mesh;
 
     void SetUp() override
     {
-        ManagementTabTest::SetUp();
+        MultisitePanelTest::SetUp();
         LanMeshService::Config config;
         config.listenAddress = QHostAddress::LocalHost;
         config.port = 0;
@@ -94,26 +84,9 @@ protected:
         tab = nullptr;
         if (mesh->isServerRunning())
             mesh->stopMasterServer();
-        ManagementTabTest::TearDown();
+        MultisitePanelTest::TearDown();
         mesh.reset();
     }
-
-    void openPanel(int width)
-    {
-        open(width, 900);
-        waitRefreshed();
-    }
-
-    void waitRefreshed()
-    {
-        if (tab->isLoading()) {
-            QSignalSpy done(tab, &MultiRegisterSupervisionPanel::refreshFinished);
-            ASSERT_TRUE(done.wait(10000));
-        }
-        TestSupport::settleLayouts();
-    }
-
-    QPushButton* button(const QString& name) { return tab->findChild<QPushButton*>(name); }
 
     static Shift shiftOf(const QString& id, const QString& code, double starting, double cash, std::optional<double> counted)
     {
@@ -355,7 +328,7 @@ TEST_F(MultisiteSupervisionTest, StationFilterSurvivesAPresetAndPrinting)
     tab->resize(1280, 900);
     window->show();
     tab->show();
-    waitRefreshed();
+    waitRead();
 
     tab->showSubView(1);
     TestSupport::settleLayouts();
@@ -366,16 +339,16 @@ TEST_F(MultisiteSupervisionTest, StationFilterSurvivesAPresetAndPrinting)
     ASSERT_EQ(selector->count(), 3);
     EXPECT_EQ(selector->itemText(2), QStringLiteral("Poste C02"));
     tab->chooseStation(QStringLiteral("C02"));
-    waitRefreshed();
+    waitRead();
     EXPECT_EQ(ConsolidatedZCsv::lanesOf(tab->report()).size(), 1);
     QTest::mouseClick(button(QStringLiteral("zPresetChip_3")), Qt::LeftButton);
-    waitRefreshed();
+    waitRead();
     EXPECT_EQ(tab->preset(), Preset::thisMonth);
     EXPECT_EQ(tab->stationFilter(), std::optional<QString>(QStringLiteral("C02")));
     EXPECT_EQ(tab->findChild<QComboBox*>(QStringLiteral("zStationSelector"))->currentText(), QStringLiteral("Poste C02"));
     EXPECT_EQ(fitted(tab, QStringLiteral("zKpiNetValue")), QStringLiteral("20,40 DH"));
     tab->chooseStation(std::nullopt);
-    waitRefreshed();
+    waitRead();
     EXPECT_EQ(ConsolidatedZCsv::lanesOf(tab->report()).size(), 2);
 
     QSignalSpy printed(tab, &MultiRegisterSupervisionPanel::printFinished);
@@ -392,7 +365,7 @@ TEST_F(MultisiteSupervisionTest, EmptyPeriodShowsTheEmptyFrameAndCsvTotalOnly)
 {
     openPanel(1280);
     tab->choosePreset(Preset::yesterday);
-    waitRefreshed();
+    waitRead();
     tab->showSubView(1);
     TestSupport::settleLayouts();
     EXPECT_EQ(labelText(tab, QStringLiteral("zLanesEmpty")), QStringLiteral("Aucune vente ni shift enregistré sur cette période."));

@@ -1,78 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
-
 #include "core/services/email_service.h"
+#include "fake_smtp_server.h"
 #include "settings_devices_fixture.h"
 #include "views/settings/settings_email_draft.h"
 
 namespace {
 
 const QString kResult = QStringLiteral("settings_smtp_result");
-
-// A plain SMTP server on 127.0.0.1 that accepts everything and keeps the commands and the
-// message text it received.
-class SmallSmtpServer : public QObject {
-public:
-    QStringList commands;
-    QByteArray data;
-    int connections = 0;
-
-    SmallSmtpServer()
-    {
-        _server.listen(QHostAddress::LocalHost, 0);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
-                socket->write("220 small.test ESMTP\r\n");
-            }
-        });
-    }
-    int port() const { return _server.serverPort(); }
-    bool done() const { return commands.contains(QStringLiteral("QUIT")); }
-
-private:
-    void onRead(QTcpSocket* socket)
-    {
-        _buffer += socket->readAll();
-        for (;;) {
-            if (_inData) {
-                const qsizetype end = _buffer.indexOf("\r\n.\r\n");
-                if (end < 0)
-                    return;
-                data = _buffer.left(end + 2);
-                _buffer.remove(0, end + 5);
-                _inData = false;
-                socket->write("250 queued\r\n");
-                continue;
-            }
-            const qsizetype end = _buffer.indexOf("\r\n");
-            if (end < 0)
-                return;
-            const QString line = QString::fromUtf8(_buffer.left(end));
-            _buffer.remove(0, end + 2);
-            commands << line;
-            if (line.startsWith(u"EHLO"))
-                socket->write("250-small.test\r\n250 AUTH PLAIN\r\n");
-            else if (line.startsWith(u"AUTH PLAIN"))
-                socket->write("235 ok\r\n");
-            else if (line == u"DATA") {
-                _inData = true;
-                socket->write("354 go\r\n");
-            } else if (line == u"QUIT") {
-                socket->write("221 bye\r\n");
-                socket->disconnectFromHost();
-            } else
-                socket->write("250 ok\r\n");
-        }
-    }
-
-    QTcpServer _server;
-    QByteArray _buffer;
-    bool _inData = false;
-};
 
 } // namespace
 
@@ -182,7 +117,7 @@ TEST_F(SettingsEmailTabTest, EditsAreSavedAsTheSaveConvertsThemAndThePasswordSta
 
 TEST_F(SettingsEmailTabTest, AnInvalidRecipientIsRefusedBeforeAnyConnection)
 {
-    SmallSmtpServer smtp;
+    FakeSmtpServer smtp;
     open(QuillonSettingsDialog::kEmailTab);
     field("settings_smtp_host_field")->setText(QStringLiteral("127.0.0.1"));
     field("settings_smtp_port_field")->setText(QString::number(smtp.port()));
@@ -200,7 +135,7 @@ TEST_F(SettingsEmailTabTest, AnInvalidRecipientIsRefusedBeforeAnyConnection)
 
 TEST_F(SettingsEmailTabTest, AnEmptyRecipientTakesTheStoreEmailAndARealMessageIsSentWithoutSaving)
 {
-    SmallSmtpServer smtp;
+    FakeSmtpServer smtp;
     open(QuillonSettingsDialog::kEmailTab);
     const QVariantMap before = store.getAll();
     dialog->draft().companyName = QStringLiteral(" Atlas ");

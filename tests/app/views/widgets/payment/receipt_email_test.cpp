@@ -8,11 +8,10 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "core/services/email_service.h"
+#include "fake_smtp_server.h"
 #include "payment_test_fixture.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
@@ -20,151 +19,6 @@
 #include "views/widgets/payment/receipt_preview_dialog.h"
 
 namespace {
-
-// Accepts every connection as a TLS-capable socket, in clear until STARTTLS.
-class SmtpListener : public QTcpServer {
-public:
-    QSslCertificate certificate;
-    QSslKey key;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QSslSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        if (!certificate.isNull()) {
-            socket->setLocalCertificate(certificate);
-            socket->setPrivateKey(key);
-        }
-        addPendingConnection(socket);
-    }
-};
-
-// An SMTP server on 127.0.0.1 that plays a configurable part of the conversation and keeps
-// every command it received and the message text of DATA.
-class FakeSmtpServer : public QObject {
-public:
-    QStringList ehlo { QStringLiteral("250-fake.test greets you"), QStringLiteral("250-AUTH PLAIN LOGIN"), QStringLiteral("250 SIZE 10240000") };
-    int plainCode = 235;
-    int rcptCode = 250;
-    bool silent = false;
-    bool implicitTls = false; // TLS from the first byte, as on port 465
-    QString closeOn; // a command prefix at which the server hangs up without answering
-    QStringList commands;
-    QByteArray data;
-    int connections = 0;
-
-    FakeSmtpServer()
-    {
-        _server.listen(QHostAddress::LocalHost, 0);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
-                if (implicitTls) {
-                    // Encrypted from the first byte: the greeting waits for the handshake.
-                    auto* tls = static_cast<QSslSocket*>(socket);
-                    connect(tls, &QSslSocket::encrypted, this, [tls] { tls->write("220 fake.test ESMTP over TLS\r\n"); });
-                    tls->startServerEncryption();
-                    continue;
-                }
-                if (!silent) {
-                    // The greeting in two packets: the client reads whole lines only.
-                    socket->write("220 fake.test ES");
-                    socket->flush();
-                    socket->write("MTP ready\r\n");
-                }
-            }
-        });
-    }
-    ~FakeSmtpServer() override
-    {
-        for (QTcpSocket* socket : _server.findChildren<QTcpSocket*>())
-            socket->disconnect(this);
-    }
-
-    int port() const { return _server.serverPort(); }
-    bool done() const { return commands.contains(QStringLiteral("QUIT")); }
-
-private:
-    void onRead(QTcpSocket* socket)
-    {
-        _buffer += socket->readAll();
-        for (;;) {
-            if (_inData) {
-                const qsizetype end = _buffer.indexOf("\r\n.\r\n");
-                if (end < 0)
-                    return;
-                data = _buffer.left(end + 2);
-                _buffer.remove(0, end + 5);
-                _inData = false;
-                socket->write("250 2.0.0 queued as 42\r\n");
-                continue;
-            }
-            const qsizetype end = _buffer.indexOf("\r\n");
-            if (end < 0)
-                return;
-            const QString line = QString::fromUtf8(_buffer.left(end));
-            _buffer.remove(0, end + 2);
-            commands << line;
-            if (line == u"STARTTLS" && !_server.certificate.isNull()) {
-                socket->write("220 2.0.0 Ready to start TLS\r\n");
-                socket->flush();
-                _buffer.clear();
-                static_cast<QSslSocket*>(socket)->startServerEncryption();
-                return;
-            }
-            if (!closeOn.isEmpty() && line.startsWith(closeOn)) {
-                socket->disconnectFromHost();
-                return;
-            }
-            socket->write(answer(line).toUtf8());
-            if (line == u"QUIT")
-                socket->disconnectFromHost();
-        }
-    }
-
-    QString answer(const QString& line)
-    {
-        if (_loginStep == 1) {
-            _loginStep = 2;
-            return QStringLiteral("334 UGFzc3dvcmQ6\r\n");
-        }
-        if (_loginStep == 2) {
-            _loginStep = 0;
-            return QStringLiteral("235 2.7.0 Accepted\r\n");
-        }
-        if (line.startsWith(u"EHLO"))
-            return ehlo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        if (line.startsWith(u"HELO"))
-            return QStringLiteral("250 fake.test\r\n");
-        if (line.startsWith(u"AUTH PLAIN"))
-            return QStringLiteral("%1 auth\r\n").arg(plainCode);
-        if (line == u"AUTH LOGIN") {
-            _loginStep = 1;
-            return QStringLiteral("334 VXNlcm5hbWU6\r\n");
-        }
-        if (line.startsWith(u"MAIL FROM"))
-            return QStringLiteral("250 2.1.0 Ok\r\n");
-        if (line.startsWith(u"RCPT TO"))
-            return rcptCode == 550 ? QStringLiteral("550-5.1.1 no such user\r\n550 5.1.1 rejected\r\n") : QStringLiteral("%1 Ok\r\n").arg(rcptCode);
-        if (line == u"DATA") {
-            _inData = true;
-            return QStringLiteral("354 End data with <CR><LF>.<CR><LF>\r\n");
-        }
-        if (line == u"QUIT")
-            return QStringLiteral("221 Bye\r\n");
-        return QStringLiteral("502 unknown\r\n");
-    }
-
-public:
-    SmtpListener _server;
-
-private:
-    QByteArray _buffer;
-    bool _inData = false;
-    int _loginStep = 0;
-};
 
 // A certificate of our own for 127.0.0.1, made with openssl for this test only.
 void giveCertificate(FakeSmtpServer& smtp)
@@ -181,9 +35,9 @@ void giveCertificate(FakeSmtpServer& smtp)
     QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
     QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
     ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    smtp._server.certificate = QSslCertificate(&certFile, QSsl::Pem);
-    smtp._server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
-    ASSERT_FALSE(smtp._server.certificate.isNull());
+    smtp.listener.certificate = QSslCertificate(&certFile, QSsl::Pem);
+    smtp.listener.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+    ASSERT_FALSE(smtp.listener.certificate.isNull());
 }
 
 bool tlsAvailable()
@@ -218,14 +72,6 @@ protected:
         return future.isFinished() ? future.result() : EmailSendResult {};
     }
 
-    static QString decodedPart(const QByteArray& data, int index)
-    {
-        const QStringList parts = QString::fromUtf8(data).split(QStringLiteral("Content-Transfer-Encoding: base64\r\n\r\n"));
-        if (parts.size() <= index)
-            return QString();
-        const QString encoded = parts.at(index).section(QStringLiteral("\r\n--"), 0, 0);
-        return QString::fromUtf8(QByteArray::fromBase64(encoded.toLatin1()));
-    }
 
     void enableEmail(bool enabled = true)
     {
@@ -274,8 +120,8 @@ TEST_F(ReceiptEmailTest, AMessageGoesThroughTheWholeConversation)
                               + QStringLiteral("?=\r\n")));
     EXPECT_TRUE(data.contains(QRegularExpression(QStringLiteral("\r\nDate: [A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} GMT\r\n"))));
     EXPECT_TRUE(data.contains(QRegularExpression(QStringLiteral("Content-Type: multipart/alternative; boundary=\"kavripos_boundary_\\d+\""))));
-    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
-    EXPECT_EQ(decodedPart(smtp.data, 2), QStringLiteral("<p>Bonjour</p>"));
+    EXPECT_EQ(smtp.decodedPart(1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+    EXPECT_EQ(smtp.decodedPart(2), QStringLiteral("<p>Bonjour</p>"));
     EXPECT_TRUE(data.endsWith(QStringLiteral("--\r\n\r\n")));
 
     EXPECT_EQ(QString::fromLatin1(EmailService::toDataBytes(QStringLiteral(".a\r\nb\n..c\n"))), QStringLiteral("..a\r\nb\r\n...c\r\n"));
@@ -474,13 +320,13 @@ TEST_F(ReceiptEmailTest, StartTlsProtectsTheCredentialsOnASubmissionPort)
     EXPECT_FALSE(smtp.commands.join(u'\n').contains(QStringLiteral("AUTH")));
 
     smtp.commands.clear();
-    m.extraCaCertificates = { smtp._server.certificate };
+    m.extraCaCertificates = { smtp.listener.certificate };
     const EmailSendResult sent = send(m);
     ASSERT_TRUE(sent.success) << sent.message.toStdString();
     const QStringList expected { QStringLiteral("EHLO kavri-pos.local"), QStringLiteral("STARTTLS"), QStringLiteral("EHLO kavri-pos.local") };
     EXPECT_EQ(smtp.commands.mid(0, 3), expected);
     EXPECT_TRUE(smtp.commands.at(3).startsWith(QStringLiteral("AUTH PLAIN ")));
-    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+    EXPECT_EQ(smtp.decodedPart(1), QStringLiteral("Bonjour,\n.ligne à point\n"));
 }
 
 TEST_F(ReceiptEmailTest, ImplicitTlsEncryptsTheWholeConversationOnItsPort)
@@ -500,7 +346,7 @@ TEST_F(ReceiptEmailTest, ImplicitTlsEncryptsTheWholeConversationOnItsPort)
     EXPECT_TRUE(smtp.commands.isEmpty()) << smtp.commands.join(u' ').toStdString();
 
     // Trusted: no STARTTLS on this port, the credentials and the message go encrypted.
-    m.extraCaCertificates = { smtp._server.certificate };
+    m.extraCaCertificates = { smtp.listener.certificate };
     const EmailSendResult sent = send(m);
     ASSERT_TRUE(sent.success) << sent.message.toStdString();
     ASSERT_GE(smtp.commands.size(), 2);
@@ -508,7 +354,7 @@ TEST_F(ReceiptEmailTest, ImplicitTlsEncryptsTheWholeConversationOnItsPort)
     EXPECT_FALSE(smtp.commands.contains(QStringLiteral("STARTTLS")));
     EXPECT_TRUE(smtp.commands.at(1).startsWith(QStringLiteral("AUTH PLAIN ")));
     EXPECT_TRUE(smtp.commands.contains(QStringLiteral("RCPT TO:<client@exemple.ma>")));
-    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+    EXPECT_EQ(smtp.decodedPart(1), QStringLiteral("Bonjour,\n.ligne à point\n"));
     EXPECT_TRUE(smtp.done());
 
     // A relay that talks in clear on the TLS port: the handshake fails, nothing secret leaves.
