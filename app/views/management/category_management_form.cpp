@@ -16,6 +16,7 @@
 #include "config/app_theme.h"
 #include "core/database/category_write_refused.h"
 #include "providers/catalog_provider.h"
+#include "utils/log.h"
 #include "views/management/category_editor.h"
 #include "views/management/category_editor_swatches.h"
 #include "views/management/category_management_tree_model.h"
@@ -290,7 +291,8 @@ void CategoryManagementForm::saveCategory()
         // would offer the same stale record and every save would be refused again.
         try {
             _catalog.reloadCategories();
-        } catch (const std::exception&) {
+        } catch (const std::exception& reload) {
+            kWarning("CategoryManagementDialog").nospace() << "Category reload after a refused save failed: " << reload.what();
         }
         say(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()), false);
         return;
