@@ -20,6 +20,7 @@
 #include "core/network/lan_mesh_service.h"
 #include "core/network/lane_status_board.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 #include "views/management/analytics_look.h"
 #include "views/management/management_context.h"
 #include "views/management/multi_register_cards.h"
@@ -131,7 +132,8 @@ void MultiRegisterSupervisionPanel::refreshAll()
         std::optional<QVariantList> lanes;
         try {
             lanes = self->readLanes();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("MultiRegisterSupervisionPanel").nospace() << "Lane read failed: " << error.what();
         }
         if (answer.ok && lanes) {
             self->_lanes = *lanes;
@@ -146,7 +148,8 @@ void MultiRegisterSupervisionPanel::refreshAll()
         try {
             answer.report = db->reports().getConsolidatedZReport(from, to, filter);
             answer.ok = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("MultiRegisterSupervisionPanel").nospace() << "Consolidated Z read failed: " << error.what();
         }
         return answer;
     }));
@@ -156,7 +159,8 @@ void MultiRegisterSupervisionPanel::loadLanesOnly()
 {
     try {
         _lanes = readLanes();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("MultiRegisterSupervisionPanel").nospace() << "Lane read failed: " << error.what();
         return;
     }
     redraw();

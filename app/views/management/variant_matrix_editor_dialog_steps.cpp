@@ -14,6 +14,7 @@
 #include "core/database/pos_database.h"
 #include "providers/catalog_provider.h"
 #include "utils/ean_barcode_helper.h"
+#include "utils/log.h"
 #include "views/management/variant_matrix_editor_delegate.h"
 #include "views/management/variant_matrix_editor_model.h"
 #include "views/widgets/cart_panel_support.h"
@@ -65,7 +66,8 @@ void VariantMatrixEditorDialog::load()
         try {
             read.variants = db->catalog().getVariantsForProduct(productId);
             read.ok = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("VariantMatrixEditorDialog").nospace() << "Variant read failed: " << error.what();
         }
         return read;
     }));
