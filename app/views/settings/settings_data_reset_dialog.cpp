@@ -1,6 +1,5 @@
 #include "views/settings/settings_data_reset_dialog.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "config/app_theme.h"
 #include "views/auth/keyboard_attach_hook.h"
 #include "views/settings/settings_data_look.h"
+#include "views/settings/settings_rows.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
 
@@ -28,27 +28,6 @@ PosDialogShell::Options optionsFor(QWidget* parent)
     o.showCloseButton = false;
     return o;
 }
-
-class TapToType : public QObject {
-public:
-    explicit TapToType(QLineEdit* field)
-        : QObject(field)
-        , _field(field)
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            KeyboardAttachHook::attach({ _field, QStringLiteral("Tapez RESET pour confirmer"), false, false, true });
-        return false;
-    }
-
-private:
-    QLineEdit* _field;
-};
 
 } // namespace
 
@@ -89,7 +68,7 @@ SettingsDataResetDialog::SettingsDataResetDialog(std::function<QFuture<QString>(
                                         "QLineEdit:focus { border: 2px solid %4; }")
                              .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::textOf(this)), colourText(AppTheme::borderStrongOf(this)),
                                   colourText(red)));
-    new TapToType(_word);
+    SettingsRows::keyboardOnTap(_word, QStringLiteral("Tapez RESET pour confirmer"));
     column->addWidget(_word);
     pages->addWidget(form);
 

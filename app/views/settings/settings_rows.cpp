@@ -115,6 +115,11 @@ private:
 
 } // namespace
 
+void keyboardOnTap(QLineEdit* field, const QString& hint, bool numeric)
+{
+    new FieldTap(field, { field, hint, numeric, false, true });
+}
+
 QString keyboardHint(const QString& label)
 {
     static const QRegularExpression parenthesised(QStringLiteral("\\([^()]*?\\)"));

@@ -38,6 +38,9 @@ TextField textField(const QString& label, const QString& text, const TextFieldOp
 enum class Entry { text, numeric, secret };
 // A textField named `fieldKey` showing `*value`, whose every edit is written back to `*value`.
 TextField boundTextField(const QString& label, QString* value, const QString& fieldKey, QWidget* parent, Entry entry = Entry::text);
+// Each tap on `field` brings the on-screen keyboard up on it with `hint` (digits when
+// `numeric`; masked while the field masks its text).
+void keyboardOnTap(QLineEdit* field, const QString& hint, bool numeric = false);
 // The keyboard's hint of a label: " :" and " *" removed, every parenthesised part removed,
 // trimmed; "Saisie..." when nothing is left.
 QString keyboardHint(const QString& label);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "views/auth/keyboard_attach_hook.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_rows.h"
 #include "views/settings/settings_security_rules.h"
@@ -30,28 +28,6 @@ QLabel* paragraph(const QString& text, QWidget* parent)
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(colourText(AppTheme::textMutedOf(parent))));
     return label;
 }
-
-// A tap on the threshold field brings the keyboard up on it.
-class ThresholdTap : public QObject {
-public:
-    explicit ThresholdTap(QLineEdit* field)
-        : QObject(field)
-        , _field(field)
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            KeyboardAttachHook::attach({ _field, QStringLiteral("Seuil remise (%)"), true, false, true });
-        return false;
-    }
-
-private:
-    QLineEdit* _field;
-};
 
 } // namespace
 
@@ -144,7 +120,7 @@ QWidget* SettingsSecurityTab::buildThreshold()
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     _thresholdField->setTextMargins(rtl ? 18 : 0, 0, rtl ? 0 : 18, 0);
     suffix->setGeometry(rtl ? 6 : 96 - 24, 0, 18, 48);
-    new ThresholdTap(_thresholdField);
+    SettingsRows::keyboardOnTap(_thresholdField, QStringLiteral("Seuil remise (%)"), true);
     top->addWidget(_thresholdField, 0, Qt::AlignVCenter);
     column->addLayout(top);
     connect(_thresholdField, &QLineEdit::textEdited, this, [this](const QString& text) {
