@@ -13,6 +13,7 @@
 #include "views/management/categories_tab.h"
 #include "views/management/combos_happy_hour_panel.h"
 #include "views/management/customers_tab.h"
+#include "views/management/garage_workshop_panel.h"
 #include "views/management/lots_expiry_panel.h"
 #include "views/management/management_context.h"
 #include "views/management/multi_register_panel.h"
@@ -53,7 +54,7 @@ protected:
 
 QList<ManagementTabEntry> ManagementDialog::tabEntries()
 {
-    // The order of the navigation; the workshop tab is not on this station.
+    // The order of the navigation.
     return {
         {0, QStringLiteral("Documents de vente"), QStringLiteral("Documents"), QStringLiteral("receipt_long"), 0},
         {1, QStringLiteral("Articles & stocks"), QStringLiteral("Produits"), QStringLiteral("inventory_2"), 0},
@@ -68,6 +69,7 @@ QList<ManagementTabEntry> ManagementDialog::tabEntries()
         {10, QStringLiteral("Menus & Happy Hour"), QStringLiteral("Menus & Happy Hour"), QStringLiteral("lunch_dining"), std::nullopt},
         {11, QStringLiteral("Recettes & Pertes"), QStringLiteral("Recettes & Pertes"), QStringLiteral("menu_book"), std::nullopt},
         {12, QStringLiteral("Lots & DLC"), QStringLiteral("Lots & DLC"), QStringLiteral("event_busy"), std::nullopt},
+        {13, QStringLiteral("Atelier & Consignes"), QStringLiteral("Atelier & Consignes"), QStringLiteral("car_repair"), std::nullopt},
         {14, QStringLiteral("Boulangerie & Gâteaux"), QStringLiteral("Boulangerie & Gâteaux"), QStringLiteral("bakery_dining"), std::nullopt},
         {15, QStringLiteral("Multi-Sites & BI"), QStringLiteral("Multi-Sites & BI"), QStringLiteral("storefront"), std::nullopt},
         {16, QStringLiteral("Multi-Caisses & Z Global"), QStringLiteral("Multi-Caisses & Z Global"), QStringLiteral("point_of_sale"), std::nullopt},
@@ -92,6 +94,18 @@ QWidget* ManagementDialog::buildTab(int tabIndex)
     case 10: tab = new CombosAndHappyHourPanel(*_context, _tabStack); break;
     case 11: tab = new BomRecipeAndWastePanel(*_context, _tabStack); break;
     case 12: tab = new LotsAndExpiryPanel(*_context, _tabStack); break;
+    case 13: {
+        auto* garage = new GarageWorkshopPanel(*_context, 0, _tabStack);
+        connect(garage, &GarageWorkshopPanel::checkoutOrder, this, [this](const RepairOrder& order) {
+            RootHolders* holders = RootHolders::of(this);
+            if (!holders || !holders->hasCart())
+                return;
+            holders->cart().loadRepairOrderIntoCart(order);
+            accept();
+        });
+        tab = garage;
+        break;
+    }
     case 14: {
         auto* bakery = new BakeryProductionPanel(*_context, _tabStack);
         connect(bakery, &BakeryProductionPanel::orderForTill, this, [this](const CakeOrder& order) {
