@@ -154,6 +154,7 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
         AuthProvider::provide(window(), _auth);
     _holders = std::make_unique<RootHolders>(_settings, services);
     _holders->provideOn(this);
+    _holders->setAppOpener([this](const QString& appId, bool replaceTop) { return openApp(appId, replaceTop) != nullptr; });
     _routes = new PosRouteActivityObserver(this);
     _routes->watchDialogsOver(this);
     _theme = new ThemeTransition(200, this);
@@ -248,12 +249,13 @@ QWidget* KavriPosApp::currentPage() const
     return _navigator->currentWidget();
 }
 
-KavriPosApp::HomePage KavriPosApp::homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin)
+KavriPosApp::HomePage KavriPosApp::homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin,
+                                               bool dedicatedRole)
 {
     if (!settingsLoaded || !usersLoaded)
         return HomePage::progress;
     if (setupCompleted && !needsInitialAdmin)
-        return HomePage::salesScreen;
+        return dedicatedRole ? HomePage::dedicatedApp : HomePage::salesScreen;
     return HomePage::setupWizard;
 }
 
@@ -262,13 +264,19 @@ void KavriPosApp::_rebuild()
     const bool settingsReady = _settings.isLoaded() || !_settingsError.isEmpty();
     _homePage = !_databaseError.isEmpty()
         ? HomePage::databaseError
-        : homePageFor(settingsReady, _auth->isInitialized(), _settings.isSetupCompleted(), _auth->needsInitialAdminSetup());
+        : homePageFor(settingsReady, _auth->isInitialized(), _settings.isSetupCompleted(), _auth->needsInitialAdminSetup(),
+                      !dedicatedAppFor(_settings.deviceRole()).isEmpty());
     const int dark = _settings.isDarkMode() ? 1 : 0;
     if (dark != _installedTheme) {
         _installedTheme = dark;
         _theme->apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     }
     QWidget* page = _page(_homePage);
+    if (_homePage != HomePage::dedicatedApp && _appPage) {
+        _navigator->removeWidget(_appPage);
+        _appPage->deleteLater();
+        _appPage = nullptr;
+    }
     if (page != _homeRoute) {
         // A new home page takes the old one's place under the pushed pages.
         if (_homeRoute)
@@ -347,8 +355,25 @@ void KavriPosApp::didDetach()
 
 QWidget* KavriPosApp::_page(HomePage page)
 {
+    if (page == HomePage::dedicatedApp) {
+        const QString appId = dedicatedAppFor(_settings.deviceRole());
+        // Another role's app goes: the kiosk keeps its timers only while it is shown.
+        if (_appPage && _appPageId != appId) {
+            _navigator->removeWidget(_appPage);
+            _appPage->deleteLater();
+            _appPage = nullptr;
+        }
+        if (!_appPage) {
+            _appPage = _createApp(appId);
+            _appPageId = appId;
+            _navigator->addWidget(_appPage);
+        }
+        return _appPage;
+    }
     QPointer<QWidget>* slot = nullptr;
     switch (page) {
+    case HomePage::dedicatedApp:
+        break;
     case HomePage::progress:
         slot = &_progressPage;
         break;

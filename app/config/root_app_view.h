@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "config/root_holders.h"
+#include "core/services/station_settings_enums.h"
 
 class AuthProvider;
 class KavriInactivityWatchdog;
@@ -41,7 +42,9 @@ class KavriPosApp : public QWidget {
     Q_OBJECT
 
 public:
-    enum class HomePage { progress, salesScreen, setupWizard, databaseError };
+    // dedicatedApp: the kitchen display, the kiosk or the calling board of a station whose
+    // role is that app.
+    enum class HomePage { progress, salesScreen, setupWizard, databaseError, dedicatedApp };
 
     // `services` must all be given (RootHolderServices::checked); without `auth` the view makes
     // an authentication state of its own over the given database and sounds.
@@ -69,19 +72,28 @@ public:
     void pushPage(QWidget* page);
     void popPage();
     int pushedPageCount() const { return int(_pushed.size()); }
+    // Front-of-house apps ("kds", "kiosk", "tv"): opens one as a full page, pushed over the
+    // current one or in place of the pushed page on top. Its exit goes back to the page below;
+    // the app that is the home page has none below, and its exit makes the station a main
+    // till again. Unknown ids open nothing.
+    QWidget* openApp(const QString& appId, bool replaceTop);
+    // The app that a station of that role shows as its home, or empty.
+    static QString dedicatedAppFor(DeviceRole role);
 
     // Lifecycle: the window system's application state, and the end of the application.
     void didChangeAppLifecycleState(Qt::ApplicationState state);
     void didDetach();
 
     // The home rule, on its inputs.
-    static HomePage homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin);
+    static HomePage homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin,
+                                bool dedicatedRole = false);
 
 private:
     void _showDatabaseError();
     void _rebuild();
     QWidget* _page(HomePage page);
     void _showTop();
+    QWidget* _createApp(const QString& appId);
 
     SettingsProvider& _settings;
     PosDatabase& _database;
@@ -96,6 +108,8 @@ private:
     QPointer<QWidget> _salesPage;
     QPointer<QWidget> _setupPage;
     QPointer<QWidget> _databaseErrorPage;
+    QPointer<QWidget> _appPage;
+    QString _appPageId;
     std::unique_ptr<RootHolders> _holders;
     PosRouteActivityObserver* _routes = nullptr;
     ThemeTransition* _theme = nullptr;

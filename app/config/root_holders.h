@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AdminRecoveryService;
@@ -112,6 +113,13 @@ public:
     bool hasKds() const { return bool(_kds); }
     bool hasKiosk() const { return bool(_kiosk); }
 
+    // Front-of-house apps ("kds", "kiosk", "tv") open as full pages of the root: over the
+    // current page, or in place of the app on top. The root gives the opener; without one (no
+    // root above the holders) nothing opens and this answers false.
+    void setAppOpener(std::function<bool(const QString& appId, bool replaceTop)> opener) { _appOpener = std::move(opener); }
+    bool canOpenApps() const { return bool(_appOpener); }
+    bool openApp(const QString& appId, bool replaceTop) { return _appOpener && _appOpener(appId, replaceTop); }
+
     // Disposes and drops the owned holders and the restaurant's subscriptions; runs once.
     void dispose();
     bool isDisposed() const { return _isDisposed; }
@@ -146,6 +154,7 @@ private:
     std::unique_ptr<BilliardSounds> _billiardSounds;
     std::unique_ptr<BilliardRelayLink> _billiardRelays;
     std::unique_ptr<CartBilliardLink> _billiardCart;
+    std::function<bool(const QString&, bool)> _appOpener;
     bool _restaurantUsed = false;
     bool _isDisposed = false;
 };

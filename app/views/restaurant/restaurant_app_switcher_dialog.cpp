@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -281,9 +282,18 @@ void RestaurantAppSwitcherDialog::openAppNow(const QString& appId)
         reject();
         return;
     }
-    // The kitchen display, the kiosk and the calling board are not part of this program yet:
-    // the switcher stays open and says so rather than closing onto nothing.
-    _say(QStringLiteral("Écran non disponible sur ce poste."));
+    RootHolders* holders = RootHolders::of(this);
+    if (!holders || !holders->canOpenApps()) {
+        // Outside the application's window there is nowhere to open a full page.
+        _say(QStringLiteral("Écran non disponible sur ce poste."));
+        return;
+    }
+    // From the till the app goes over it; from another app it takes that app's place. The
+    // page changes once the switcher and the screen that opened it have returned.
+    const bool replaceTop = _currentApp != u"pos" && _currentApp != u"waiter";
+    const QString id = appId;
+    QTimer::singleShot(0, holders, [holders, id, replaceTop] { holders->openApp(id, replaceTop); });
+    accept();
 }
 
 void RestaurantAppSwitcherDialog::setStandaloneRole(DeviceRole role)

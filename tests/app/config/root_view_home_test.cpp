@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,11 @@
 #include "providers/shift_provider.h"
 #include "test_support.h"
 #include "views/auth/lock_screen_dialog.h"
+#include "views/kds/kitchen_display_screen.h"
+#include "views/kds/order_calling_screen.h"
+#include "views/kiosk/kiosk_main_screen.h"
+#include "views/restaurant/restaurant_app_switcher_dialog.h"
+#include "views/restaurant/switcher_app_card.h"
 #include "views/sales_screen/sales_screen.h"
 
 namespace {
@@ -91,6 +97,14 @@ TEST_F(RootViewTest, ProgressViewUntilTheSettingsLoadThenTheSetupWizardOfANewIns
     EXPECT_EQ(title->toolTip(), QStringLiteral("KAVRI POS — Assistant de Première Configuration"));
     EXPECT_TRUE(title->isVisible());
     savePicture(*view, QStringLiteral("root_view_setup.png"));
+    // A kitchen display, kiosk or calling board station shows its app once it would show the till.
+    EXPECT_EQ(KavriPosApp::homePageFor(true, true, true, false, true), Home::dedicatedApp);
+    EXPECT_EQ(KavriPosApp::homePageFor(true, true, false, false, true), Home::setupWizard);
+    EXPECT_EQ(KavriPosApp::homePageFor(true, false, true, false, true), Home::progress);
+    EXPECT_EQ(KavriPosApp::dedicatedAppFor(DeviceRole::kdsCuisine), QStringLiteral("kds"));
+    EXPECT_EQ(KavriPosApp::dedicatedAppFor(DeviceRole::kioskClient), QStringLiteral("kiosk"));
+    EXPECT_EQ(KavriPosApp::dedicatedAppFor(DeviceRole::orderCallingScreen), QStringLiteral("tv"));
+    EXPECT_TRUE(KavriPosApp::dedicatedAppFor(DeviceRole::waiterTablet).isEmpty());
 }
 
 TEST_F(RootViewTest, SalesScreenWithTheLockScreenOnceSetupIsDoneAndAnAdministratorExists)
@@ -197,3 +211,72 @@ TEST_F(RootViewTest, TheWatchdogFollowsTheSettings)
 }
 
 } // namespace
+
+namespace {
+
+void dropDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST_F(RootViewTest, AStationWhoseRoleIsAnAppShowsThatAppAsItsHome)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(people.auth.get());
+    completeSetup();
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    ASSERT_EQ(view->homePage(), Home::salesScreen);
+
+    ASSERT_TRUE(settings->setDeviceRole(DeviceRole::kdsCuisine).success);
+    EXPECT_EQ(view->homePage(), Home::dedicatedApp);
+    QPointer<QWidget> kitchen = qobject_cast<KitchenDisplayScreen*>(view->currentPage());
+    ASSERT_TRUE(kitchen);
+
+    // Another app role replaces the page; the till role brings the sales screen back and the
+    // app page goes with its timers.
+    ASSERT_TRUE(settings->setDeviceRole(DeviceRole::kioskClient).success);
+    QPointer<QWidget> kiosk = qobject_cast<KioskMainScreen*>(view->currentPage());
+    ASSERT_TRUE(kiosk);
+    dropDeferredDeletes();
+    EXPECT_FALSE(kitchen);
+    ASSERT_TRUE(settings->setDeviceRole(DeviceRole::masterPos).success);
+    EXPECT_NE(qobject_cast<SalesScreen*>(view->currentPage()), nullptr);
+    dropDeferredDeletes();
+    EXPECT_FALSE(kiosk);
+}
+
+TEST_F(RootViewTest, TheSwitcherOpensAnAppOverTheTillAndAnotherAppInItsPlace)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(people.auth.get());
+    completeSetup();
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    auto* sales = qobject_cast<SalesScreen*>(view->currentPage());
+    ASSERT_NE(sales, nullptr);
+
+    {
+        RestaurantAppSwitcherDialog switcher(QStringLiteral("pos"), view->holders().mesh(), *settings, view.get());
+        switcher.show();
+        QTest::mouseClick(switcher.card(QStringLiteral("kiosk"))->mainButton(), Qt::LeftButton);
+        EXPECT_EQ(switcher.result(), int(QDialog::Accepted));
+    }
+    KAVRI_WAIT_TRUE(qobject_cast<KioskMainScreen*>(view->currentPage()) != nullptr, 5000);
+    EXPECT_EQ(view->pushedPageCount(), 1);
+    EXPECT_EQ(settings->deviceRole(), DeviceRole::masterPos);
+
+    // From the kiosk, the board takes the kiosk's place over the till.
+    QWidget* kiosk = view->currentPage();
+    {
+        RestaurantAppSwitcherDialog switcher(QStringLiteral("kiosk"), view->holders().mesh(), *settings, kiosk);
+        switcher.show();
+        QTest::mouseClick(switcher.card(QStringLiteral("tv"))->mainButton(), Qt::LeftButton);
+    }
+    KAVRI_WAIT_TRUE(qobject_cast<OrderCallingScreen*>(view->currentPage()) != nullptr, 5000);
+    EXPECT_EQ(view->pushedPageCount(), 1);
+    view->popPage();
+    EXPECT_EQ(view->currentPage(), sales);
+    EXPECT_EQ(view->openApp(QStringLiteral("studio"), false), nullptr);
+    EXPECT_EQ(view->pushedPageCount(), 0);
+}
