@@ -18,4 +18,15 @@ public:
 
 signals:
     void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QColor _surface;
+    QColor _border;
+    double _radius = 20;
+    bool _light = false;
 };

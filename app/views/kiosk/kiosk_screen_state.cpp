@@ -51,3 +51,12 @@ void KioskScreenState::setCarouselIndex(int index)
     _carouselIndex = index;
     emit changed();
 }
+
+void KioskScreenState::applyCatalog(const QList<QString>& categories, const QList<Product>& products)
+{
+    _categories = categories;
+    _products = products;
+    if (!_categories.isEmpty() && (!_selectedCategory || !_categories.contains(*_selectedCategory)))
+        _selectedCategory = _categories.first();
+    emit changed();
+}

@@ -38,6 +38,9 @@ public:
     void setTentInput(const QString& input);
     void setTentError(const std::optional<QString>& error);
     void setCarouselIndex(int index);
+    // A finished catalogue load, applied with one signal: the lists, and the first category
+    // selected when none is or the selected one is gone.
+    void applyCatalog(const QList<QString>& categories, const QList<Product>& products);
 
 signals:
     void changed();
