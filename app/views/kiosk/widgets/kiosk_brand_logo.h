@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -19,10 +21,32 @@ public:
                    std::optional<double> maxWidthFactor = std::nullopt, QWidget* parent = nullptr);
     ~KioskBrandLogo() override;
 
+    static double scaleFactor(const QString& logoScale);
+    // The side after the logo scale.
+    double effectiveSize() const { return _side; }
+    bool hasLogo() const;
+    // True when a logo picture is drawn (false: the emblem stands in).
+    bool showsPicture() const { return !_picture.isNull(); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     void tapped();
     void longPressed();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    void _paintEmblem(QPainter& p, const QRectF& box, double iconSize) const;
+
     RestaurantVisualIdentity _identity;
+    double _side;
+    bool _onDark;
+    double _maxWidthFactor;
+    QPixmap _picture;
+    QTimer _longPress;
+    bool _longPressFired = false;
 };
