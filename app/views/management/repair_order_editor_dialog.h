@@ -7,7 +7,18 @@
 #include "models/customer.h"
 #include "models/product.h"
 #include "models/repair_order.h"
+#include "views/management/management_form.h"
+#include "views/management/repair_order_dialog_frame.h"
+#include "views/management/repair_order_rules.h"
 #include "views/widgets/pos_dialog_shell.h"
+
+class DialogKeyboard;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+class RepairOrderLineCard;
 
 // The editor of a garage repair order: vehicle, customer, workshop assignment, parts and
 // labour lines with the live total. It stores the order itself.
@@ -26,6 +37,73 @@ public:
 
     const std::optional<RepairOrder>& savedOrder() const { return _saved; }
 
+    bool isSaving() const { return _saving; }
+    bool lookupsLoaded() const { return _lookupsLoaded; }
+    QString errorText() const;
+    int lineCount() const { return static_cast<int>(_cards.size()); }
+    // The estimate shown, every line counted.
+    double computedTotalTtc() const;
+    double partsTotalTtc() const;
+    double laborTotalTtc() const;
+
+    void addPartLine();
+    void addLaborLine();
+    void removeLine(int position);
+    void pickCatalogProductForLine(int position);
+    void pickCustomer();
+    void save();
+
+public slots:
+    // Nothing while a save runs: its answer closes the editor.
+    void reject() override;
+
+signals:
+    // The product and customer lists are in place (or their read failed).
+    void lookupsReady();
+    // A save ended with a refusal or a failure shown in the banner.
+    void saveFailed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QWidget* buildBody(bool compact);
+    QWidget* pair(QWidget* first, QWidget* second, bool compact, QWidget* parent) const;
+    void fillFrom(const RepairOrder& order);
+    void loadLookups(const QList<Customer>& customers, const QList<Product>& products);
+    void applyLookups(const QList<Product>& products, const QList<Customer>& customers);
+    RepairOrderLineCard* appendCard(const RepairOrderRules::LineDraft& draft);
+    void renumber();
+    void refreshTotals();
+    void setSaving(bool saving);
+    void setError(const QString& text);
+    QString currencySymbol() const;
+
+    std::optional<RepairOrder> _existing;
     std::optional<RepairOrder> _saved;
+    std::optional<qint64> _customerId;
+    QList<Product> _products;
+    QList<Customer> _customers;
+    QList<RepairOrderLineCard*> _cards;
+    bool _saving = false;
+    bool _lookupsLoaded = false;
+    bool _compact = false;
+
+    QLineEdit* _plate = nullptr;
+    QLineEdit* _makeModel = nullptr;
+    QLineEdit* _vin = nullptr;
+    QLineEdit* _mileage = nullptr;
+    QLineEdit* _customerName = nullptr;
+    QLineEdit* _customerPhone = nullptr;
+    QLineEdit* _mechanic = nullptr;
+    QLineEdit* _bay = nullptr;
+    QPlainTextEdit* _notes = nullptr;
+    QPushButton* _chooseCustomer = nullptr;
+    QLabel* _linesTitle = nullptr;
+    QWidget* _noLines = nullptr;
+    QVBoxLayout* _linesColumn = nullptr;
+    QLabel* _total = nullptr;
+    GarageDialogFrame::ErrorBanner _error;
+    DialogKeyboard* _keyboard = nullptr;
+    ManagementForm::SaveFooter _footer;
 };
