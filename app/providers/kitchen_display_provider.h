@@ -53,6 +53,8 @@ public:
     // Product label and total quantity, by quantity descending then label.
     QList<QPair<QString, double>> allDayItemCounts() const;
     QList<KitchenOrder> recentServedOrders() const { return _recentServedOrders; }
+    // What a screen on `station` would show, for the counts of the station pills.
+    QList<KitchenOrder> ordersForStation(KitchenStation station) const { return _ordersForStation(station); }
     KitchenStation currentStation() const { return _currentStation; }
     bool isLoading() const { return _isLoading; }
     bool soundEnabled() const { return _soundEnabled; }
