@@ -1,11 +1,79 @@
 #include "views/kiosk/kiosk_product_actions.h"
 
-#include "models/kiosk_promo_banner.h"
+#include <QPointer>
+#include <QWidget>
 
-void kioskAddOrCustomizeProduct(const KioskScreenContext&, const Product&, QWidget*, bool)
+#include "core/database/hospitality_store.h"
+#include "core/database/pos_database.h"
+#include "core/services/sound_service.h"
+#include "models/kiosk_promo_banner.h"
+#include "providers/kiosk_provider.h"
+#include "views/kiosk/widgets/kiosk_product_customizer_dialog.h"
+
+namespace {
+
+// A group makes the customer choose when it has something to choose from and asks for at
+// least one choice.
+bool hasMandatoryGroup(PosDatabase& database, const Product& product)
 {
+    for (const ModifierGroup& group : database.hospitality().getModifierGroups(product.id, product.category)) {
+        if (!group.modifiers.isEmpty() && (group.is_required || group.min_selections >= 1))
+            return true;
+    }
+    return false;
 }
 
-void kioskHandleBannerTap(const KioskScreenContext&, const KioskPromoBanner&, QWidget*, bool)
+} // namespace
+
+void kioskAddOrCustomizeProduct(const KioskScreenContext& context, const Product& product, QWidget* parent,
+                                bool forceCustomize)
 {
+    if (!forceCustomize) {
+        bool mandatory = false;
+        try {
+            mandatory = hasMandatoryGroup(context.database, product);
+        } catch (const std::exception&) {
+            // Unread options must not keep a customer from ordering: the dish goes in as it is.
+            mandatory = false;
+        }
+        if (!mandatory) {
+            context.kiosk.addToCartDirect(product);
+            return;
+        }
+    }
+    QPointer<QWidget> asker(parent);
+    context.kiosk.openCustomizer(product);
+    if (!asker)
+        return;
+    KioskProductCustomizerDialog dialog(context, product, asker);
+    dialog.exec();
+}
+
+void kioskHandleBannerTap(const KioskScreenContext& context, const KioskPromoBanner& banner, QWidget* parent,
+                          bool startOrderFromAttract)
+{
+    context.sounds.playClick();
+    const QList<QString>& categories = context.state.categories();
+    std::optional<Product> linked;
+    if (banner.linkedProductId) {
+        for (const Product& product : context.state.products()) {
+            if (product.id == *banner.linkedProductId) {
+                linked = product;
+                break;
+            }
+        }
+    }
+    if (!linked) {
+        if (banner.linkedCategory && categories.contains(*banner.linkedCategory))
+            context.state.setSelectedCategory(*banner.linkedCategory);
+        if (startOrderFromAttract && context.kiosk.step() == KioskStep::attract)
+            context.kiosk.startOrder();
+        return;
+    }
+    if (categories.contains(linked->category))
+        context.state.setSelectedCategory(linked->category);
+    if (startOrderFromAttract && context.kiosk.step() == KioskStep::attract)
+        context.kiosk.startOrder();
+    else if (context.kiosk.step() == KioskStep::catalog)
+        kioskAddOrCustomizeProduct(context, *linked, parent);
 }
