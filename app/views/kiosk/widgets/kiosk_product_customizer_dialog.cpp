@@ -34,7 +34,9 @@ const QColor kRed(0xFFDC2626);
 
 KioskProductCustomizerDialog::KioskProductCustomizerDialog(const KioskScreenContext& context, const Product& product,
                                                            QWidget* parent)
-    : QDialog(parent)
+    // Held by the window, not by the step view that opens it: the kiosk screen retires that view
+    // when an inactivity reset returns it to its welcome step, and the dialog stays up meanwhile.
+    : QDialog(parent ? parent->window() : nullptr)
     , _context(context)
     , _product(product)
     , _palette(KioskPalette::of(context.settings.visualIdentity()))

@@ -54,6 +54,8 @@ TEST_F(KioskPaymentTest, ACounterOrderIsRecordedAndTheSuccessStepShowsItsCallNum
 
     tap(view, QStringLiteral("kioskPayCounter"));
     ASSERT_EQ(kiosk().step(), KioskStep::success);
+    // No event has run since the order went through: the one-second tick cannot have come yet.
+    EXPECT_EQ(kiosk().successCountdown(), 12);
     const QList<QVariantMap> tabs = db().hospitality().getOpenOrderTabs();
     ASSERT_EQ(tabs.size(), 1);
     const QString twoDigits = QStringLiteral("%1").arg(kiosk().lastCallNumber(), 2, 10, QLatin1Char('0'));
@@ -61,15 +63,19 @@ TEST_F(KioskPaymentTest, ACounterOrderIsRecordedAndTheSuccessStepShowsItsCallNum
     EXPECT_EQ(tabs.first().value(QStringLiteral("call_number")).toString(), kiosk().lastOrderReference());
 
     view->hide();
-    KioskSuccessStep* done = success();
+    const auto countdownText = [](int seconds) { return QStringLiteral("Retour automatique à l'accueil dans %1s").arg(seconds); };
+    auto* fresh = new KioskSuccessStep(*context);
+    EXPECT_EQ(labelText(fresh, QStringLiteral("kioskSuccessCountdown")), countdownText(12));
+    KioskSuccessStep* done = show(fresh);
     EXPECT_EQ(labelText(done, QStringLiteral("kioskSuccessCallNumber")), QStringLiteral("#0") + twoDigits);
     EXPECT_TRUE(shown(done, QStringLiteral("kioskSuccessCounterNote")));
     EXPECT_FALSE(shown(done, QStringLiteral("kioskSuccessCardNote")));
     EXPECT_FALSE(shown(done, QStringLiteral("kioskSuccessTent")));
-    EXPECT_EQ(labelText(done, QStringLiteral("kioskSuccessCountdown")), QStringLiteral("Retour automatique à l'accueil dans 12s"));
     picture(window.get(), QStringLiteral("kiosk_success_counter_warm_dark"));
-    // The provider's one-second tick lowers it, and the view follows.
-    KAVRI_WAIT_EQ(labelText(done, QStringLiteral("kioskSuccessCountdown")), QStringLiteral("Retour automatique à l'accueil dans 11s"), 5000);
+    // The provider's one-second tick lowers it, and the view follows, however slow this machine.
+    const int before = kiosk().successCountdown();
+    KAVRI_WAIT_TRUE(kiosk().successCountdown() < before, 5000);
+    EXPECT_EQ(labelText(done, QStringLiteral("kioskSuccessCountdown")), countdownText(kiosk().successCountdown()));
 
     QTest::mouseClick(named<QPushButton>(done, QStringLiteral("kioskSuccessNewOrder")), Qt::LeftButton);
     EXPECT_EQ(kiosk().step(), KioskStep::attract);
