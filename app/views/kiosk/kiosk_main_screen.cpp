@@ -10,6 +10,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <utility>
 
 #include "config/root_holders.h"
 #include "models/restaurant_visual_identity.h"
@@ -138,12 +139,28 @@ void KioskMainScreen::showStep(KioskStep step)
         _context->kiosk.disconnect(previous);
         _context->settings.disconnect(previous);
         _state->disconnect(previous);
-        previous->deleteLater();
         _retiredViews.removeAll(nullptr);
         _retiredViews.append(previous);
+        QTimer::singleShot(0, this, &KioskMainScreen::purgeRetiredViews);
     }
     if (step == KioskStep::tableTent)
         view->setFocus();
+}
+
+void KioskMainScreen::purgeRetiredViews()
+{
+    _retiredViews.removeAll(nullptr);
+    if (_retiredViews.isEmpty())
+        return;
+    // A dialog the old view opened (the customiser) can still run its exec() with the view's
+    // code beneath it when the inactivity reset changes the step: the view waits for it to end.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, &KioskMainScreen::purgeRetiredViews);
+        return;
+    }
+    const QList<QPointer<QWidget>> views = std::exchange(_retiredViews, {});
+    for (const QPointer<QWidget>& view : views)
+        delete view.data();
 }
 
 void KioskMainScreen::loadCatalog()

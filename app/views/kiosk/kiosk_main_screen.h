@@ -56,6 +56,7 @@ private:
     void startCarouselTimer();
     void onKioskChanged();
     void showStep(KioskStep step);
+    void purgeRetiredViews();
 
     std::function<void()> _onExit;
     std::function<QDateTime()> _clock;
@@ -64,7 +65,7 @@ private:
     KioskHeader* _header = nullptr;
     QStackedLayout* _steps = nullptr;
     QWidget* _stepView = nullptr;
-    // Views of earlier steps waiting for their deferred deletion.
+    // Views of earlier steps, deleted once back on the main event loop with no modal dialog open.
     QList<QPointer<QWidget>> _retiredViews;
     std::optional<KioskStep> _lastStep;
     QDateTime _lastActivityPing = QDateTime::fromMSecsSinceEpoch(0);
