@@ -233,10 +233,12 @@ void OrderCallingScreen::openAdministration()
     if (!self || !authorised || !isVisible())
         return;
     const bool lanClient = holders && holders->mesh().isClientConnected();
-    OrderCallingAdminDialog menu(lanClient, this);
-    const int choice = menu.exec();
-    if (!self)
+    // On the heap: a board torn down while the menu is open takes its child menu with it.
+    QPointer<OrderCallingAdminDialog> menu = new OrderCallingAdminDialog(lanClient, this);
+    const int choice = menu->exec();
+    if (!self || !menu)
         return;
+    delete menu;
     if (choice == OrderCallingAdminDialog::switchScreen)
         RestaurantAppSwitcherDialog::show(this, QStringLiteral("tv"));
     else if (choice == OrderCallingAdminDialog::leaveBoard && _onExit)

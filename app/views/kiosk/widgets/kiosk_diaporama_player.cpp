@@ -1,6 +1,7 @@
 #include "views/kiosk/widgets/kiosk_diaporama_player.h"
 
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +41,9 @@ KioskDiaporamaPlayer::KioskDiaporamaPlayer(std::vector<KioskPromoBanner> banners
     setObjectName(QStringLiteral("kioskDiaporamaPlayer"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setCursor(Qt::PointingHandCursor);
+    // A control like the kiosk's other tiles: reachable and tapped by keyboard too. Layers
+    // that let touches through their empty areas count a focusable view as a whole.
+    setFocusPolicy(Qt::StrongFocus);
     _slideTimer.setSingleShot(true);
     connect(&_slideTimer, &QTimer::timeout, this, &KioskDiaporamaPlayer::advanceNow);
     _kenBurns.setStartValue(0.0);
@@ -323,6 +327,34 @@ void KioskDiaporamaPlayer::paintEvent(QPaintEvent*)
         _paintSlide(p, box, activeBanner(), _kenBurns.currentValue().toDouble());
     }
     _paintOverlay(p);
+    if (hasFocus()) {
+        const double radius = _options.borderRadius ? std::max(0, *_options.borderRadius - 1) : 0;
+        p.setClipping(false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0xFF60A5FA), 3));
+        p.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    }
+}
+
+void KioskDiaporamaPlayer::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        emit bannerTapped(activeBanner());
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void KioskDiaporamaPlayer::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void KioskDiaporamaPlayer::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void KioskDiaporamaPlayer::mouseReleaseEvent(QMouseEvent* event)

@@ -240,3 +240,23 @@ TEST_F(CallingBoardTest, AdministrationAsksTheSupervisorThenOffersTheSwitcherAnd
     screen->openAdministration();
     EXPECT_EQ(exits, 1);
 }
+
+TEST_F(CallingBoardTest, ABoardClosedWhileItsMenuIsOpenLeavesNothingBehind)
+{
+    save({});
+    open();
+    login(QStringLiteral("Nadia"), QStringLiteral("admin"), QStringLiteral("4826"));
+    bool sawMenu = false;
+    QTimer::singleShot(0, [&] {
+        sawMenu = qobject_cast<OrderCallingAdminDialog*>(QApplication::activeModalWidget()) != nullptr;
+        // The station leaves the board (its role changed) while the menu is up.
+        delete screen;
+        screen = nullptr;
+    });
+    QPointer<OrderCallingScreen> board(screen);
+    board->openAdministration();
+    EXPECT_TRUE(sawMenu);
+    EXPECT_TRUE(board.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(exits, 0);
+}
