@@ -203,7 +203,7 @@ QMenu* KitchenDisplayHeader::phoneMenu()
     if (_state.servedCount >= 1)
         _menu->addAction(glyphIcon(QStringLiteral("undo"), QColor::fromRgba(amber), 20), QStringLiteral("ANNULER DERNIER"), this, &KitchenDisplayHeader::undoClicked);
     const bool live = _state.networkActive();
-    _menu->addAction(glyphIcon(live ? QStringLiteral("router") : QStringLiteral("devices"), QColor::fromRgba(live ? green : recallBlue), 20),
+    _menu->addAction(glyphIcon(live ? QStringLiteral("router") : QStringLiteral("grid_view"), QColor::fromRgba(live ? green : recallBlue), 20),
                      _state.connectedToMaster ? QStringLiteral("ÉCRANS • LAN") : QStringLiteral("ÉCRANS"), this, &KitchenDisplayHeader::screensClicked);
     _menu->addAction(glyphIcon(_state.darkSkin ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), QColor::fromRgba(text), 20),
                      _state.darkSkin ? QStringLiteral("MODE CLAIR") : QStringLiteral("MODE SOMBRE"), this, &KitchenDisplayHeader::themeClicked);
@@ -243,7 +243,7 @@ void KitchenDisplayHeader::setState(const KitchenHeaderState& state)
     _undo->setVisible(state.servedCount > 0);
     setTouch(_recall, QStringLiteral("RAPPEL (%1)").arg(state.servedCount), QStringLiteral("history"), recallBlue, state.servedCount > 0);
     const bool live = state.networkActive();
-    setTouch(_screens, screensLabel(state), live ? QStringLiteral("router") : QStringLiteral("devices"), live ? green : recallBlue, true);
+    setTouch(_screens, screensLabel(state), live ? QStringLiteral("router") : QStringLiteral("grid_view"), live ? green : recallBlue, true);
     _phoneSound->setIcon(glyphIcon(state.soundOn ? QStringLiteral("notifications_active") : QStringLiteral("block"), QColor::fromRgba(state.soundOn ? green : grey), 24));
     _phoneSound->setToolTip(state.soundOn ? QStringLiteral("Couper le son") : QStringLiteral("Activer le son"));
     setClock(state.clock);

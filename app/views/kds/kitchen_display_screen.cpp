@@ -167,12 +167,17 @@ void KitchenDisplayScreen::openRecallDialog()
 {
     _sounds.playClick();
     QPointer<KitchenDisplayScreen> self(this);
-    KitchenRecallDialog dialog(_kds.recentServedOrders(), QDateTime::currentDateTime(), this);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (!self || !accepted || !dialog.chosen() || !_stillShown())
+    // On the heap: the screen may be replaced while the dialog is open, and takes it along.
+    QPointer<KitchenRecallDialog> dialog = new KitchenRecallDialog(_kds.recentServedOrders(), QDateTime::currentDateTime(), this);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!self || !dialog)
+        return;
+    const std::optional<KitchenOrder> chosen = dialog->chosen();
+    delete dialog;
+    if (!accepted || !chosen || !_stillShown())
         return;
     _sounds.playClick();
-    _kds.recallOrder(*dialog.chosen());
+    _kds.recallOrder(*chosen);
 }
 
 void KitchenDisplayScreen::openScreensSwitcher()

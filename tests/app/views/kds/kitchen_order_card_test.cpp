@@ -110,8 +110,8 @@ TEST_F(KitchenDisplayTest, UrgencyColoursFollowTheMinutesSinceTheTicketWasMade)
     for (const Case& c : {Case{"fresh", 0xFF059669, 0xFF2B3A4F, "7m"}, Case{"late", 0xFFD97706, 0xFF2B3A4F, "8m"}, Case{"urgent", 0xFFDC2626, 0xFFDC2626, "15m"}}) {
         KitchenOrderCard* k = card(QString::fromLatin1(c.id));
         ASSERT_NE(k, nullptr) << c.id;
-        const int tier = k->ticket().elapsedMinutes() >= 15 ? 2 : k->ticket().elapsedMinutes() >= 8 ? 1 : 0;
-        EXPECT_EQ(KitchenOrderCard::lookFor(k->ticket(), tier).header, c.header) << c.id;
+        // The card's own colours, not a tier worked out here.
+        EXPECT_TRUE(find<QWidget>(k, "kdsCardHeader")->styleSheet().contains(KitchenColors::css(c.header))) << c.id;
         EXPECT_EQ(text(k, "kdsElapsed"), QString::fromLatin1(c.minutes)) << c.id;
         EXPECT_TRUE(k->styleSheet().contains(KitchenColors::css(c.border))) << c.id;
     }
@@ -122,6 +122,7 @@ TEST_F(KitchenDisplayTest, UrgencyColoursFollowTheMinutesSinceTheTicketWasMade)
     });
     drain();
     EXPECT_TRUE(card(QStringLiteral("fresh"))->styleSheet().contains(KitchenColors::css(0xFFDC2626)));
+    EXPECT_TRUE(find<QWidget>(card(QStringLiteral("fresh")), "kdsCardHeader")->styleSheet().contains(KitchenColors::css(0xFFDC2626)));
     EXPECT_EQ(text(screen, "kdsThresholds"), QStringLiteral("Alerte 3m • Urgent 5m"));
 }
 

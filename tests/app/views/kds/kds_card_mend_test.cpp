@@ -1,0 +1,74 @@
+#include "kitchen_display_fixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "views/kds/kitchen_order_card_lines.h"
+#include "views/kds/kitchen_recall_dialog.h"
+
+#include <QPointer>
+
+using namespace KdsTest;
+
+// Scrolled to its end, a card of many lines shows its last allergy chip whole.
+TEST_F(KitchenDisplayTest, ANarrowCardWithNotesShowsItsChipsWhole)
+{
+    KitchenOrder table = ticket(QStringLiteral("21"), {line(QStringLiteral("a"), QStringLiteral("Tajine poulet citron"), KitchenStation::hotKitchen, CourseType::main, 2),
+                                                       line(QStringLiteral("b"), QStringLiteral("Harira"), KitchenStation::hotKitchen, CourseType::starter),
+                                                       line(QStringLiteral("c"), QStringLiteral("Thé à la menthe"), KitchenStation::bar, CourseType::drinks, 0.5, KitchenStatus::ready),
+                                                       line(QStringLiteral("d"), QStringLiteral("Frites"), KitchenStation::hotKitchen, CourseType::dessert)},
+                                4);
+    table.orderType = QStringLiteral("table");
+    table.tableId = QStringLiteral("t-4");
+    table.tableName = QStringLiteral("Table 4");
+    table.guestCount = 3;
+    table.generalNotes = QStringLiteral("Client pressé, servir les entrées ensemble");
+    table.items[0].modifiers = {QStringLiteral("Sans oignons"), QStringLiteral("Extra citron")};
+    table.items[0].notes = QStringLiteral("Bien cuit");
+    table.items[3].modifiers = {QStringLiteral("Sans sel"), QStringLiteral("Extra sauce"), QStringLiteral("Allergie arachides")};
+    table.isPaid = true;
+    table.floorName = QStringLiteral("Terrasse");
+    save(table);
+    for (int i = 0; i < 5; ++i)
+        save(ticket(QStringLiteral("x%1").arg(i), {line(QStringLiteral("x%1").arg(i), QStringLiteral("Soupe"))}, 1));
+    open(QSize(1600, 1000));
+    KitchenOrderCard* c = card(QStringLiteral("21"));
+    ASSERT_NE(c, nullptr);
+    auto* scroll = c->findChild<QScrollArea*>(QStringLiteral("kdsLinesScroll"));
+    QWidget* area = scroll->widget();
+    int contentBottom = 0;
+    for (QWidget* chip : area->findChildren<QWidget*>(QStringLiteral("kdsChip")))
+        contentBottom = std::max(contentBottom, chip->mapTo(area, QPoint(0, chip->height())).y());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    drain();
+    picture(c, QStringLiteral("kds_narrow_card_scrolled"));
+    QWidget* lastChip = nullptr;
+    for (QWidget* chip : area->findChildren<QWidget*>(QStringLiteral("kdsChip")))
+        if (!lastChip || chip->mapTo(scroll->viewport(), QPoint(0, chip->height())).y() > lastChip->mapTo(scroll->viewport(), QPoint(0, lastChip->height())).y())
+            lastChip = chip;
+    EXPECT_LE(lastChip->mapTo(scroll->viewport(), QPoint(0, lastChip->height())).y(), scroll->viewport()->height());
+    EXPECT_LE(contentBottom, area->height()) << "content " << contentBottom << " area " << area->height() << " viewport " << scroll->viewport()->height()
+                                             << " max " << scroll->verticalScrollBar()->maximum();
+}
+
+// The page may be replaced (by the switcher, the watchdog) while the recall list is open.
+TEST_F(KitchenDisplayTest, TheScreenGoingAwayUnderTheRecallListDoesNotCrash)
+{
+    save(ticket(QStringLiteral("12"), {line(QStringLiteral("a"), QStringLiteral("Tajine"))}));
+    open();
+    click(card(QStringLiteral("12")), "kdsMainAction");
+    KAVRI_WAIT_EQ(card(QStringLiteral("12"))->ticket().status, KitchenStatus::ready, 5000);
+    click(card(QStringLiteral("12")), "kdsMainAction");
+    KAVRI_WAIT_TRUE(shownIds().isEmpty(), 5000);
+    bool opened = false;
+    QPointer<KitchenDisplayScreen> gone(screen);
+    answering([&] { screen->openRecallDialog(); },
+              [&](QWidget* modal) {
+                  opened = qobject_cast<KitchenRecallDialog*>(modal) != nullptr;
+                  screen->deleteLater();
+                  screen = nullptr;
+              });
+    EXPECT_TRUE(opened);
+    KAVRI_WAIT_TRUE(gone.isNull(), 5000);
+    EXPECT_EQ(stored(QStringLiteral("12")).status, KitchenStatus::served);
+}
