@@ -119,6 +119,8 @@ void KioskCartReviewStep::refresh()
         _suggestedIds = ids;
         _suggestedFor = identity;
         _suggestions->showSuggestions(suggested, identity, _palette);
+    } else {
+        _suggestions->updateProducts(suggested);
     }
     _suggestions->setVisible(!suggested.isEmpty());
 

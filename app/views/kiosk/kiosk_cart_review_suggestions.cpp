@@ -39,6 +39,12 @@ public:
     }
 
     QPushButton* add = nullptr;
+    const Product& product() const { return _product; }
+    void setProduct(const Product& product)
+    {
+        _product = product;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -171,10 +177,22 @@ void KioskCartSuggestionStrip::showSuggestions(const QList<Product>& products, c
     for (const Product& product : products) {
         auto* card = new SuggestionCard(product, identity, palette, _row->parentWidget());
         _row->insertWidget(_row->count() - 1, card);
-        connect(card->add, &QPushButton::clicked, this, [this, product] { emit addRequested(product); });
+        connect(card->add, &QPushButton::clicked, this, [this, card] {
+            const Product chosen = card->product(); // the card may be rebuilt while it is handled
+            emit addRequested(chosen);
+        });
         _cards.append(card);
     }
     update();
+}
+
+void KioskCartSuggestionStrip::updateProducts(const QList<Product>& products)
+{
+    if (products.size() != _cards.size())
+        return;
+    _shown = products;
+    for (qsizetype i = 0; i < products.size(); ++i)
+        static_cast<SuggestionCard*>(_cards[i])->setProduct(products[i]);
 }
 
 void KioskCartSuggestionStrip::paintEvent(QPaintEvent*)

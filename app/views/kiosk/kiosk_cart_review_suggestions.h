@@ -23,6 +23,8 @@ public:
                                          const RestaurantVisualIdentity& identity);
 
     void showSuggestions(const QList<Product>& products, const RestaurantVisualIdentity& identity, const KioskPalette& palette);
+    // The same suggestions with fresher data (a reloaded catalogue): the cards stay, their dish moves.
+    void updateProducts(const QList<Product>& products);
     QList<Product> shown() const { return _shown; }
     QPushButton* addButton(int index) const;
 

@@ -9,6 +9,16 @@ KioskCatalogModel::KioskCatalogModel(QObject* parent)
 
 void KioskCatalogModel::setProducts(const QList<Product>& products)
 {
+    // The same dishes in the same order (a redraw, a reloaded catalogue): the rows keep the
+    // view's current card, its scroll position and a press under way; only their data moves.
+    bool sameRows = !products.isEmpty() && products.size() == _products.size();
+    for (qsizetype i = 0; sameRows && i < products.size(); ++i)
+        sameRows = products[i].id == _products[i].id;
+    if (sameRows) {
+        _products = products;
+        emit dataChanged(index(0), index(int(_products.size()) - 1));
+        return;
+    }
     beginResetModel();
     _products = products;
     endResetModel();

@@ -85,10 +85,7 @@ KioskCatalogStep::KioskCatalogStep(const KioskScreenContext& context, QWidget* p
     });
 
     connect(&_context.kiosk, &KioskProvider::changed, this, &KioskCatalogStep::refresh);
-    connect(&_context.state, &KioskScreenState::changed, this, [this] {
-        _shownIds.clear(); // a reloaded catalogue may keep its ids and change its dishes
-        refresh();
-    });
+    connect(&_context.state, &KioskScreenState::changed, this, &KioskCatalogStep::refresh);
     connect(&_context.settings, &SettingsProvider::changed, this, &KioskCatalogStep::refresh);
     refresh();
 }
@@ -223,17 +220,7 @@ void KioskCatalogStep::refresh()
     _emptyIcon->setStyleSheet(QStringLiteral("color: %1;").arg(_palette.textSecondary.name()));
     _emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(_palette.textSecondary.name()));
     _grid->setLook(identity, _palette, identity.kioskMenuLayout == u"editorialCards", compact);
-    QList<qint64> ids;
-    ids.reserve(visible.size());
-    for (const Product& p : visible)
-        ids.append(p.id);
-    // (An empty list is always set again: Qt compares empty lists through a null pointer.)
-    if (ids.isEmpty() || _shownIds.isEmpty() || ids != _shownIds) {
-        _shownIds = ids;
-        _grid->setProducts(visible);
-    } else {
-        _grid->viewport()->update();
-    }
+    _grid->setProducts(visible);
     if (state.isLoading())
         _content->setCurrentIndex(0);
     else

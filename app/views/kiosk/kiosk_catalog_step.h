@@ -62,6 +62,5 @@ private:
     QLabel* _emptyIcon = nullptr;
     QLabel* _emptyText = nullptr;
     KioskCatalogCartBar* _cartBar = nullptr;
-    QList<qint64> _shownIds;
     bool _refreshing = false;
 };

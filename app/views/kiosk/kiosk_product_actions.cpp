@@ -45,8 +45,11 @@ void kioskAddOrCustomizeProduct(const KioskScreenContext& context, const Product
     context.kiosk.openCustomizer(product);
     if (!asker)
         return;
-    KioskProductCustomizerDialog dialog(context, product, asker);
-    dialog.exec();
+    // The widget that holds the dialog (the asker or its window) may go while it runs and take
+    // the dialog with it: it lives on the heap and is freed only if it is still there.
+    QPointer<KioskProductCustomizerDialog> dialog = new KioskProductCustomizerDialog(context, product, asker);
+    dialog->exec();
+    delete dialog.data();
 }
 
 void kioskHandleBannerTap(const KioskScreenContext& context, const KioskPromoBanner& banner, QWidget* parent,
