@@ -21,6 +21,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/production_store.h"
 #include "providers/settings_provider.h"
+#include "utils/rounding.h"
 #include "views/management/garage_search_picker.h"
 #include "views/management/repair_order_dialog_frame.h"
 #include "views/management/repair_order_rules.h"
@@ -189,7 +190,8 @@ void ConsigneCreateDialog::save()
     if (_saving)
         return;
     const QString label = _label->text().trimmed();
-    const double amount = RepairOrderRules::parseDecimal(_amount->text(), 0);
+    // To the cent: the deposit is paid back, in cash too, as it is stored.
+    const double amount = Rounding::cents(RepairOrderRules::parseDecimal(_amount->text(), 0));
     const QString name = _customer->text().trimmed().isEmpty() ? QStringLiteral("Client Passager") : _customer->text().trimmed();
     if (label.isEmpty()) {
         setError(QStringLiteral("Le libellé de la pièce consignée est requis."));

@@ -49,11 +49,6 @@ QString saveTextFor(const std::optional<RepairOrder>& order)
     return order ? QStringLiteral("Mettre à jour") : QStringLiteral("Enregistrer l'OR");
 }
 
-struct Lookups {
-    QList<Product> products;
-    QList<Customer> customers;
-};
-
 } // namespace
 
 std::optional<RepairOrder> RepairOrderEditorDialog::ask(QWidget* parent, const QList<Customer>& customers,
@@ -109,7 +104,10 @@ RepairOrderEditorDialog::RepairOrderEditorDialog(QWidget* parent, const QList<Cu
     loadLookups(customers, products);
 }
 
-RepairOrderEditorDialog::~RepairOrderEditorDialog() = default;
+RepairOrderEditorDialog::~RepairOrderEditorDialog()
+{
+    _lookupsRead.waitForFinished();
+}
 
 void RepairOrderEditorDialog::fillFrom(const RepairOrder& order)
 {
@@ -148,12 +146,13 @@ void RepairOrderEditorDialog::loadLookups(const QList<Customer>& customers, cons
         if (self)
             self->applyLookups(read.products, read.customers);
     });
-    watcher->setFuture(QtConcurrent::run([db, customers, products] {
+    _lookupsRead = QtConcurrent::run([db, customers, products] {
         Lookups l;
         l.products = products.isEmpty() ? db->catalog().getProducts() : products;
         l.customers = customers.isEmpty() ? db->people().getCustomers() : customers;
         return l;
-    }));
+    });
+    watcher->setFuture(_lookupsRead);
 }
 
 void RepairOrderEditorDialog::applyLookups(const QList<Product>& products, const QList<Customer>& customers)
@@ -235,7 +234,7 @@ double RepairOrderEditorDialog::partsTotalTtc() const
 {
     double sum = 0;
     for (const RepairOrderLineCard* card : _cards)
-        if (!card->isLabor())
+        if (!card->isLabor() && RepairOrderRules::isKept(card->draft()))
             sum += card->total();
     return sum;
 }
@@ -244,7 +243,7 @@ double RepairOrderEditorDialog::laborTotalTtc() const
 {
     double sum = 0;
     for (const RepairOrderLineCard* card : _cards)
-        if (card->isLabor())
+        if (card->isLabor() && RepairOrderRules::isKept(card->draft()))
             sum += card->total();
     return sum;
 }

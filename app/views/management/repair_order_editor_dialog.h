@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
 
 #include <optional>
@@ -41,7 +42,8 @@ public:
     bool lookupsLoaded() const { return _lookupsLoaded; }
     QString errorText() const;
     int lineCount() const { return static_cast<int>(_cards.size()); }
-    // The estimate shown, every line counted.
+    // The estimate shown and sent: the lines the save keeps, so that it is the total the order
+    // is stored with (a line without description or quantity is left out, its amount too).
     double computedTotalTtc() const;
     double partsTotalTtc() const;
     double laborTotalTtc() const;
@@ -67,6 +69,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct Lookups {
+        QList<Product> products;
+        QList<Customer> customers;
+    };
+
     QWidget* buildBody(bool compact);
     QWidget* pair(QWidget* first, QWidget* second, bool compact, QWidget* parent) const;
     void fillFrom(const RepairOrder& order);
@@ -79,6 +86,8 @@ private:
     void setError(const QString& text);
     QString currencySymbol() const;
 
+    // Waited for on close: the read borrows the database, which may go right after.
+    QFuture<Lookups> _lookupsRead;
     std::optional<RepairOrder> _existing;
     std::optional<RepairOrder> _saved;
     std::optional<qint64> _customerId;

@@ -83,6 +83,8 @@ RepairOrderLineCard::RepairOrderLineCard(const RepairOrderRules::LineDraft& draf
     using GarageDialogFrame::lineField;
     _label = lineField(QString(), labor ? QStringLiteral("ex. Vidange + remplacement plaquettes") : QStringLiteral("ex. Plaquettes de frein avant"), this);
     _label->setText(draft.label);
+    // A line without description is left out of the order, so of its estimate too.
+    connect(_label, &QLineEdit::textChanged, this, &RepairOrderLineCard::amountsChanged);
     column->addWidget(captioned(labor ? QStringLiteral("Description prestation") : QStringLiteral("Désignation pièce"), _label, this));
 
     const auto amountField = [this](const QString& text) {

@@ -75,12 +75,17 @@ LineDraft draftOf(const RepairOrderLine& line)
     return d;
 }
 
+bool isKept(const LineDraft& draft)
+{
+    return !draft.label.trimmed().isEmpty() && parseDecimal(draft.quantity, 0) > 0;
+}
+
 std::optional<RepairOrderLine> lineOf(const LineDraft& draft, const QString& orderId, const std::optional<QString>& mechanic)
 {
+    if (!isKept(draft))
+        return std::nullopt;
     const QString label = draft.label.trimmed();
     const double quantity = parseDecimal(draft.quantity, 0);
-    if (label.isEmpty() || !(quantity > 0))
-        return std::nullopt;
     const bool labor = draft.lineType == QLatin1String("labor");
     RepairOrderLine line;
     line.id = draft.id;

@@ -35,6 +35,8 @@ struct LineDraft {
     QString vat;
 };
 LineDraft draftOf(const RepairOrderLine& line);
+// Whether saving keeps the line: a description and a quantity above 0.
+bool isKept(const LineDraft& draft);
 // The stored line, or none when its description is empty or its quantity not above 0.
 std::optional<RepairOrderLine> lineOf(const LineDraft& draft, const QString& orderId, const std::optional<QString>& mechanic);
 

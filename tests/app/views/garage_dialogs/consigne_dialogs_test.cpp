@@ -119,6 +119,23 @@ TEST_F(ConsigneDialogsTest, ANewDepositIsCheckedThenStoredWithTheWalkInName)
     EXPECT_EQ(s.notes, QStringLiteral("Retour sous 15 jours"));
 }
 
+TEST_F(ConsigneDialogsTest, TheAmountIsStoredToTheCent)
+{
+    // What is stored is what a cash refund takes out of the drawer: no fraction of a cent.
+    auto d = creator();
+    type(d.get(), QStringLiteral("consigne_part_label_field"), QStringLiteral("Alternateur"));
+    type(d.get(), QStringLiteral("consigne_amount_field"), QStringLiteral("0,004"));
+    waitFor(d.get(), &ConsigneCreateDialog::saveFailed, QStringLiteral("consigne_save_btn"));
+    EXPECT_EQ(d->errorText(), QStringLiteral("Le montant de la consigne doit être supérieur à 0."));
+    EXPECT_TRUE(db().production().getConsigneDeposits().isEmpty());
+
+    type(d.get(), QStringLiteral("consigne_amount_field"), QStringLiteral("399,999"));
+    waitFor(d.get(), &ConsigneCreateDialog::saveFailed, QStringLiteral("consigne_save_btn"));
+    ASSERT_TRUE(d->stored().has_value());
+    EXPECT_DOUBLE_EQ(d->stored()->deposit_amount_ttc, 400);
+    EXPECT_DOUBLE_EQ(storedDeposit(d->stored()->id).deposit_amount_ttc, 400);
+}
+
 TEST_F(ConsigneDialogsTest, LinkingAnOrderFillsAnEmptyCustomerOnly)
 {
     orders = { order(QStringLiteral("AA-1"), QStringLiteral("Nadia"), 4), order(QStringLiteral("BB-2"), QStringLiteral("Omar"), 9) };

@@ -87,6 +87,7 @@ TEST_F(RepairOrderEditorTest, LinesFollowEveryKeystrokeAndTheCatalogueFillsAPart
     type(d.get(), QStringLiteral("or_line_qty_0"), QStringLiteral("2"));
     type(d.get(), QStringLiteral("or_line_price_0"), QStringLiteral("12,5"));
     EXPECT_EQ(labelText(d.get(), QStringLiteral("or_line_total_0")), QStringLiteral("25,00 DH"));
+    type(d.get(), QStringLiteral("or_line_label_0"), QStringLiteral("Disques"));
     click(d.get(), QStringLiteral("or_add_labor_btn"));
     EXPECT_EQ(edit(d.get(), QStringLiteral("or_line_label_1"))->text(), QStringLiteral("Main d'œuvre atelier"));
     EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("or_line_catalog_1"))->isVisible());
@@ -153,7 +154,7 @@ TEST_F(RepairOrderEditorTest, ANewOrderIsStoredCleanedWithItsLinesAndReadBack)
         type(d.get(), QStringLiteral("or_line_price_") + n, lines[i].price);
         type(d.get(), QStringLiteral("or_line_vat_") + n, lines[i].vat);
     }
-    EXPECT_EQ(labelText(d.get(), QStringLiteral("or_live_total_ttc")), QStringLiteral("338,00 DH"));
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("or_live_total_ttc")), QStringLiteral("328,00 DH"));
     const std::optional<RepairOrder> saved = saveAndWait(d.get());
     ASSERT_TRUE(saved.has_value());
     EXPECT_FALSE(d->isVisible());
@@ -169,7 +170,7 @@ TEST_F(RepairOrderEditorTest, ANewOrderIsStoredCleanedWithItsLinesAndReadBack)
     EXPECT_FALSE(o.customer_id.has_value());
     EXPECT_FALSE(o.diagnostic_notes.has_value());
     EXPECT_EQ(o.status, QStringLiteral("open"));
-    // The store keeps the estimate of the lines it stored; the one shown counted every line.
+    // The estimate shown is the one stored: the lines left out count in neither.
     EXPECT_NEAR(o.estimated_total_ttc, 25 + 300 + 3, 1e-9);
     ASSERT_EQ(o.lines.size(), 3);
     EXPECT_EQ(o.lines[0].label, QStringLiteral("Disques"));
@@ -184,6 +185,58 @@ TEST_F(RepairOrderEditorTest, ANewOrderIsStoredCleanedWithItsLinesAndReadBack)
     EXPECT_DOUBLE_EQ(o.lines[2].vat_rate, 0);
     for (const RepairOrderLine& line : o.lines)
         EXPECT_EQ(line.repair_order_id, o.id);
+}
+
+TEST_F(RepairOrderEditorTest, TheEstimateShownIsTheOneStored)
+{
+    struct Line {
+        bool labor;
+        QString label, qty, price;
+    };
+    struct Case {
+        QList<Line> lines;
+        int blank;
+        QString shown;
+        double stored;
+    };
+    // A priced line without description, or with a quantity below 0, is left out by the save:
+    // counting it would show a total the order never holds, and an order left without lines
+    // would keep it as an estimate that the till bills as a workshop service.
+    const QList<Case> cases = {
+        { { { false, QStringLiteral("Disques"), QStringLiteral("2"), QStringLiteral("12,5") },
+            { false, QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("10") },
+            { true, QStringLiteral("Reprise"), QStringLiteral("-1"), QStringLiteral("200") } },
+          1, QStringLiteral("25,00 DH"), 25 },
+        { { { false, QString(), QStringLiteral("1"), QStringLiteral("10") } }, 0, QStringLiteral("0,00 DH"), 0 },
+    };
+    for (const Case& c : cases) {
+        auto d = editor();
+        type(d.get(), QStringLiteral("or_plate_field"), QStringLiteral("P1"));
+        type(d.get(), QStringLiteral("or_make_model_field"), QStringLiteral("Clio"));
+        for (int i = 0; i < c.lines.size(); ++i) {
+            click(d.get(), c.lines[i].labor ? QStringLiteral("or_add_labor_btn") : QStringLiteral("or_add_part_btn"));
+            const QString n = QString::number(i);
+            type(d.get(), QStringLiteral("or_line_label_") + n, c.lines[i].label);
+            type(d.get(), QStringLiteral("or_line_qty_") + n, c.lines[i].qty);
+            type(d.get(), QStringLiteral("or_line_price_") + n, c.lines[i].price);
+        }
+        EXPECT_EQ(labelText(d.get(), QStringLiteral("or_live_total_ttc")), c.shown);
+        // The total follows the description too: named, the line counts.
+        const QString blank = QStringLiteral("or_line_label_") + QString::number(c.blank);
+        type(d.get(), blank, QStringLiteral("Nommée"));
+        EXPECT_NE(labelText(d.get(), QStringLiteral("or_live_total_ttc")), c.shown);
+        type(d.get(), blank, c.lines[c.blank].label);
+        EXPECT_EQ(labelText(d.get(), QStringLiteral("or_live_total_ttc")), c.shown);
+
+        const std::optional<RepairOrder> saved = saveAndWait(d.get());
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_NEAR(saved->estimated_total_ttc, c.stored, 1e-9);
+        for (const RepairOrder& o : db().production().getRepairOrders())
+            if (o.id == saved->id) {
+                EXPECT_NEAR(o.estimated_total_ttc, c.stored, 1e-9);
+                EXPECT_NEAR(o.computedTotalTtc(), c.stored, 1e-9);
+            }
+    }
 }
 
 TEST_F(RepairOrderEditorTest, MileageReadsOnlyAWholeNumber)
