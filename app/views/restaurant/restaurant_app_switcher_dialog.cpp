@@ -163,8 +163,15 @@ int RestaurantAppSwitcherDialog::show(QWidget* context, const QString& currentAp
         qWarning() << "[RestaurantAppSwitcher] No settings provided to this screen";
         return Closed;
     }
-    RestaurantAppSwitcherDialog switcher(currentApp, LanMeshService::instance(), holders->settings(), context);
-    return switcher.exec();
+    // On the heap: the screen that opens it may be replaced while it runs, and takes its
+    // children with it.
+    QPointer<RestaurantAppSwitcherDialog> switcher =
+        new RestaurantAppSwitcherDialog(currentApp, LanMeshService::instance(), holders->settings(), context);
+    const int result = switcher->exec();
+    if (!switcher)
+        return Closed;
+    delete switcher.data();
+    return result;
 }
 
 QSize RestaurantAppSwitcherDialog::sizeFor(QSize screen)

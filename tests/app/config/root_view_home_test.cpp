@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "../providers/auth_test_fixture.h"
 #include "../providers/settings_fixture.h"
@@ -278,5 +279,30 @@ TEST_F(RootViewTest, TheSwitcherOpensAnAppOverTheTillAndAnotherAppInItsPlace)
     view->popPage();
     EXPECT_EQ(view->currentPage(), sales);
     EXPECT_EQ(view->openApp(QStringLiteral("studio"), false), nullptr);
+    EXPECT_EQ(view->pushedPageCount(), 0);
+}
+
+// The switcher opened by an app page may outlive the page: the page goes (the root replaces it)
+// while the switcher runs over it.
+TEST_F(RootViewTest, TheSwitcherEndsQuietlyWhenTheScreenThatOpenedItGoes)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(people.auth.get());
+    completeSetup();
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    QPointer<QWidget> kitchen = view->openApp(QStringLiteral("kds"), false);
+    ASSERT_TRUE(kitchen);
+
+    bool seen = false;
+    KavriPosApp* app = view.get();
+    QTimer::singleShot(0, [&seen, app] {
+        seen = qobject_cast<RestaurantAppSwitcherDialog*>(QApplication::activeModalWidget()) != nullptr;
+        app->popPage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    const int result = RestaurantAppSwitcherDialog::show(kitchen, QStringLiteral("kds"));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(result, int(RestaurantAppSwitcherDialog::Closed));
+    EXPECT_FALSE(kitchen);
     EXPECT_EQ(view->pushedPageCount(), 0);
 }
