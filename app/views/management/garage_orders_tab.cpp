@@ -169,7 +169,7 @@ GarageOrdersTab::GarageOrdersTab(GarageWorkshopPanel& panel, QWidget* parent)
         else if (action == GarageOrderRow::ready)
             advanceStatus(id, QStringLiteral("ready"));
         else if (action == GarageOrderRow::edit)
-            openEditor(orderOf(id));
+            edit(id);
         else
             checkout(id);
     });
@@ -281,6 +281,27 @@ void GarageOrdersTab::advanceStatus(const QString& orderId, const QString& statu
     showNotice(this,
                shownOrder->order_ref + QStringLiteral(" passé au statut « ") + GarageRules::advancedLabel(status) + QStringLiteral(" »."),
                NoticeTone::info, 4000, GarageLook::changeBlue());
+}
+
+void GarageOrdersTab::edit(const QString& orderId)
+{
+    if (!orderOf(orderId))
+        return;
+    // The editor writes the whole order back, status and sale link included: it must start
+    // from the order as stored, not from a card read before the till invoiced it.
+    std::optional<RepairOrder> order;
+    try {
+        order = storedOrder(orderId);
+    } catch (const std::exception& error) {
+        kWarning("GarageWorkshopPanel").nospace() << "Order read failed: " << error.what();
+        showNotice(this, QStringLiteral("Erreur lors de la lecture de l'ordre : ") + QString::fromUtf8(error.what()), NoticeTone::error, 4000);
+        return;
+    }
+    if (!order) {
+        refuseStale();
+        return;
+    }
+    openEditor(order);
 }
 
 void GarageOrdersTab::openEditor(const std::optional<RepairOrder>& existingOrder)

@@ -44,6 +44,8 @@ public:
     // A status button of a card: the order as stored must still be at the step before.
     void advanceStatus(const QString& orderId, const QString& status);
     void openEditor(const std::optional<RepairOrder>& existingOrder = std::nullopt);
+    // A card's "Modifier": the editor over the order as stored now.
+    void edit(const QString& orderId);
     void checkout(const QString& orderId);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "config/app_theme.h"
 #include "utils/quantity_text.h"
+#include "utils/rounding.h"
 
 namespace GarageRules {
 
@@ -57,9 +58,12 @@ OrderFigures orderFigures(const QList<RepairOrder>& orders)
         figures.open += order.status == u"open";
         figures.inProgress += order.status == u"in_progress";
         figures.ready += order.status == u"ready";
+        // Each order counts as its card shows it: an order without lines gives its estimate
+        // unrounded, and sub-cent remainders must not add up to a cent no card shows.
         if (!isClosed(order.status))
-            figures.workInProgressTtc += order.computedTotalTtc();
+            figures.workInProgressTtc += Rounding::cents(order.computedTotalTtc());
     }
+    figures.workInProgressTtc = Rounding::cents(figures.workInProgressTtc);
     return figures;
 }
 
@@ -109,10 +113,11 @@ ConsigneFigures consigneFigures(const QList<ConsigneDeposit>& deposits)
     for (const ConsigneDeposit& deposit : deposits) {
         if (deposit.isHeld()) {
             ++figures.held;
-            figures.heldTtc += deposit.deposit_amount_ttc;
+            figures.heldTtc += Rounding::cents(deposit.deposit_amount_ttc);
         }
         figures.refunded += deposit.isReturnedRefunded();
     }
+    figures.heldTtc = Rounding::cents(figures.heldTtc);
     return figures;
 }
 
