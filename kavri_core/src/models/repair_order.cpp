@@ -108,8 +108,9 @@ RepairOrder RepairOrder::copyWith(const QList<RepairOrderLine>& newLines, const 
 
 double RepairOrder::computedTotalTtc() const
 {
+    // Either way the result is billed: to the cent.
     if (lines.isEmpty())
-        return estimated_total_ttc;
+        return Rounding::cents(estimated_total_ttc);
     double total = 0;
     for (const RepairOrderLine& line : lines)
         total += line.lineTotalTtc();

@@ -39,6 +39,9 @@ TEST(RepairOrder, ComputedTotalAndLabels)
 {
     RepairOrder empty = RepairOrder::fromMap({{"estimated_total_ttc", 480}});
     EXPECT_DOUBLE_EQ(empty.computedTotalTtc(), 480);
+    // An estimate written by another station to a thousandth is billed to the cent.
+    EXPECT_DOUBLE_EQ(RepairOrder::fromMap({{"estimated_total_ttc", 10.004}}).computedTotalTtc(), 10.00);
+    EXPECT_DOUBLE_EQ(RepairOrder::fromMap({{"estimated_total_ttc", 10.005}}).computedTotalTtc(), 10.01);
     const RepairOrder withLines = RepairOrder::fromMap({{"estimated_total_ttc", 999}}, {line(1, 120.5), line(1, 79.5)});
     EXPECT_DOUBLE_EQ(withLines.computedTotalTtc(), 200);
     const RepairOrder rounded = RepairOrder::fromMap({}, {line(3, 33.335), line(1, 0.004), line(1, 0.004)});
