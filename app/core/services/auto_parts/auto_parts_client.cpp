@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include "utils/json_text.h"
 
@@ -15,6 +16,14 @@ AutoPartsClient::AutoPartsClient(QUrl baseUrl, QObject* parent)
     , _baseUrl(std::move(baseUrl))
     , _network(new QNetworkAccessManager(this))
 {
+}
+
+AutoPartsClient::~AutoPartsClient()
+{
+    const QList<std::shared_ptr<Done>> pending = std::exchange(_pending, {});
+    for (const std::shared_ptr<Done>& done : pending)
+        if (*done)
+            std::exchange(*done, nullptr)(std::nullopt);
 }
 
 bool AutoPartsClient::isUsable() const
@@ -72,11 +81,13 @@ void AutoPartsClient::send(Method method, const QUrl& url, const QByteArray& bod
 {
     // One flag shared by the answer and the time-out: whichever comes first answers.
     auto pending = std::make_shared<Done>(std::move(done));
-    const auto finish = [pending](std::optional<QVariantMap> answer) {
+    _pending.append(pending);
+    // Runs only through connections to this client, or from its destructor.
+    const auto finish = [this, pending](std::optional<QVariantMap> answer) {
         if (!*pending)
             return;
-        const Done callback = std::move(*pending);
-        *pending = nullptr;
+        _pending.removeOne(pending);
+        const Done callback = std::exchange(*pending, nullptr);
         callback(std::move(answer));
     };
     if (!isUsable()) {

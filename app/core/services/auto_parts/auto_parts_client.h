@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -26,6 +27,8 @@ public:
     using Done = std::function<void(std::optional<QVariantMap>)>;
 
     explicit AutoPartsClient(QUrl baseUrl, QObject* parent = nullptr);
+    // Requests still waiting are answered with nothing, so that every callback has run once.
+    ~AutoPartsClient() override;
 
     QUrl baseUrl() const { return _baseUrl; }
     // False for an address that would carry the token in clear: only https, or plain http to a
@@ -44,4 +47,5 @@ private:
 
     QUrl _baseUrl;
     QNetworkAccessManager* _network;
+    QList<std::shared_ptr<Done>> _pending;
 };

@@ -86,8 +86,11 @@ QFuture<VehicleTree> AutoPartsService::getVehicleTree()
     request({ { QStringLiteral("action"), QStringLiteral("vehicle_tree") } }, _config.lookupTimeoutMs, [this, complete](Answer answer) {
         const QVariant tree = answer ? answer->value(QStringLiteral("tree")) : QVariant();
         if (tree.typeId() == QMetaType::QVariantMap) {
-            writeCache(kTreeKey, tree);
-            complete(_parseVehicleTreeMap(tree.toMap()));
+            VehicleTree parsed = _parseVehicleTreeMap(tree.toMap());
+            // An empty tree is shown as received but does not replace the last good one.
+            if (!parsed.isEmpty())
+                writeCache(kTreeKey, tree);
+            complete(std::move(parsed));
             return;
         }
         const std::optional<QVariant> cached = cachedJson(kTreeKey);

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <exception>
+#include <utility>
 
 #include "core/database/auto_parts_store.h"
 #include "core/database/pos_database.h"
@@ -55,6 +56,12 @@ AutoPartsService::AutoPartsService(PosDatabase& database, AutoPartsServiceConfig
     , _config(std::move(config))
     , _client(new AutoPartsClient(QUrl(_config.baseUrl), this))
 {
+}
+
+AutoPartsService::~AutoPartsService()
+{
+    // Before the members the waiting callbacks read are gone.
+    delete std::exchange(_client, nullptr);
 }
 
 void AutoPartsService::bindSettings(StationSettings& settings)

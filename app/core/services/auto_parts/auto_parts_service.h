@@ -70,6 +70,8 @@ public:
     static AutoPartsServiceConfig defaultConfig();
 
     AutoPartsService(PosDatabase& database, AutoPartsServiceConfig config, QObject* parent = nullptr);
+    // Lookups still waiting on the network complete from the cache or the built-in data first.
+    ~AutoPartsService() override;
     // The station's settings, handed in by the start-up: the tenant of the requests.
     void bindSettings(StationSettings& settings);
 

@@ -142,7 +142,8 @@ TEST(PartsServiceProtocol, AHangingOrAbsentServiceFallsBackWithinTheTimeOut)
         AutoPartsFixture f(300);
         f.fake.hang(QStringLiteral("vehicle_tree"));
         EXPECT_EQ(AutoPartsFixture::await(f.service->getVehicleTree()).size(), 14);
-        EXPECT_EQ(f.fake.requests.size(), 1);
+        // On a slow machine the time-out may come before the fake has read the request.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.fake.requests.size() == 1; }, 15000));
     }
     AutoPartsFixture closed(4000, QStringLiteral("http://127.0.0.1:%1/kavri/api/autoparts.php").arg(closedLoopbackPort()));
     EXPECT_EQ(AutoPartsFixture::await(closed.service->getVehicleTree()).size(), 14);
