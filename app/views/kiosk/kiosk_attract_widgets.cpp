@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include <algorithm>
 
 #include "views/kiosk/kiosk_palette.h"
+#include "views/kiosk/widgets/kiosk_brand_paint.h"
 #include "views/kiosk/widgets/kiosk_media_surface.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -21,17 +21,6 @@ using CartViews::colourText;
 using CartViews::withAlpha;
 
 namespace {
-
-bool isActivationKey(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-}
-
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
-}
 
 void focusRing(QPainter& p, const QWidget* w, double radius)
 {
@@ -84,7 +73,7 @@ void KioskAttractBackdrop::paintEvent(QPaintEvent*)
     const QPointF centre(width() / 2.0, height() / 2.0 * (1 - 0.35));
     const double radius = 1.2 * std::min(width(), height()) / 2.0;
     QRadialGradient glow(centre, radius);
-    glow.setColorAt(0, mix(palette.page, palette.primary, 0.14));
+    glow.setColorAt(0, KioskBrandPaint::mixOpaque(palette.page, palette.primary, 0.14));
     glow.setColorAt(1, palette.page);
     p.fillRect(rect(), glow);
 }
@@ -103,7 +92,7 @@ void KioskAttractBackdrop::mouseReleaseEvent(QMouseEvent* event)
 }
 
 KioskAttractCta::KioskAttractCta(const RestaurantVisualIdentity& identity, bool compact, bool onMedia, QWidget* parent)
-    : QWidget(parent)
+    : KioskTapTarget(parent)
     , _identity(identity)
     , _compact(compact)
     , _onMedia(onMedia)
@@ -111,8 +100,6 @@ KioskAttractCta::KioskAttractCta(const RestaurantVisualIdentity& identity, bool 
 {
     setObjectName(QStringLiteral("kioskAttractCta"));
     setAccessibleName(_text);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(62);
     QFont f = font();
     f.setPixelSize(compact ? 16 : 19);
@@ -165,28 +152,12 @@ void KioskAttractCta::paintEvent(QPaintEvent*)
     focusRing(p, this, radius);
 }
 
-void KioskAttractCta::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void KioskAttractCta::keyPressEvent(QKeyEvent* event)
-{
-    if (isActivationKey(event))
-        emit clicked();
-    else
-        QWidget::keyPressEvent(event);
-}
-
 KioskAttractTile::KioskAttractTile(const RestaurantVisualIdentity& identity, const QString& iconName, const QString& title,
                                    const std::optional<QString>& subtitle, bool onMedia, QWidget* parent)
-    : QWidget(parent)
+    : KioskTapTarget(parent)
     , _radius(std::clamp(identity.cardBorderRadius * 0.7, 10.0, 20.0))
 {
     const KioskPalette palette = KioskPalette::of(identity);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
     setMinimumHeight(54);
     _fill = onMedia ? QColor(0, 0, 0, int(255 * 0.48)) : palette.surface;
@@ -249,20 +220,6 @@ void KioskAttractTile::paintEvent(QPaintEvent*)
     p.setPen(QPen(_border, 1.2));
     p.drawPath(shape);
     focusRing(p, this, _radius);
-}
-
-void KioskAttractTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void KioskAttractTile::keyPressEvent(QKeyEvent* event)
-{
-    if (isActivationKey(event))
-        emit clicked();
-    else
-        QWidget::keyPressEvent(event);
 }
 
 KioskPassThroughLayer::KioskPassThroughLayer(QWidget* parent)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "models/restaurant_visual_identity.h"
+#include "views/kiosk/kiosk_tap_target.h"
 
 // Pieces of the kiosk's welcome screen.
 
@@ -31,7 +32,7 @@ private:
 };
 
 // The call-to-action that starts an order.
-class KioskAttractCta : public QWidget {
+class KioskAttractCta : public KioskTapTarget {
     Q_OBJECT
 
 public:
@@ -39,13 +40,8 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     RestaurantVisualIdentity _identity;
@@ -55,20 +51,15 @@ private:
 };
 
 // A quick service-mode tile (dine-in or takeaway) of the welcome screen.
-class KioskAttractTile : public QWidget {
+class KioskAttractTile : public KioskTapTarget {
     Q_OBJECT
 
 public:
     KioskAttractTile(const RestaurantVisualIdentity& identity, const QString& iconName, const QString& title,
                      const std::optional<QString>& subtitle, bool onMedia, QWidget* parent = nullptr);
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor _fill;

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScroller>
 #include <QToolTip>
 
 #include <algorithm>
@@ -12,8 +11,9 @@
 
 #include "config/app_theme.h"
 #include "views/kiosk/kiosk_product_card_paint.h"
+#include "views/kiosk/kiosk_touch_list.h"
 #include "views/kiosk/widgets/kiosk_brand_paint.h"
-#include "views/widgets/product_image_widget_source.h"
+#include "views/widgets/cart_panel_support.h"
 
 namespace Paint = KioskProductCardPaint;
 
@@ -274,12 +274,11 @@ void KioskCartLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     p.drawText(parts.total, Qt::AlignVCenter | Qt::AlignTrailing,
                QFontMetricsF(totalFont).elidedText(AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity),
                                                    Qt::ElideLeft, parts.total.width()));
-    QColor removeTint(0xFFDC2626);
-    removeTint.setAlphaF(0.10);
+    const QColor red(KioskPalette::errorRed);
     p.setPen(Qt::NoPen);
-    p.setBrush(removeTint);
+    p.setBrush(CartViews::withAlpha(red, 0.10));
     p.drawRoundedRect(parts.remove, 12, 12);
-    KioskBrandPaint::icon(p, parts.remove, MaterialIcons::named(QStringLiteral("delete")), QColor(0xFFDC2626), 22);
+    KioskBrandPaint::icon(p, parts.remove, MaterialIcons::named(QStringLiteral("delete")), red, 22);
     p.restore();
 }
 
@@ -291,16 +290,7 @@ KioskCartLinesView::KioskCartLinesView(QWidget* parent)
     setObjectName(QStringLiteral("kioskCartLines"));
     setModel(_model);
     setItemDelegate(_delegate);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-    viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
-    connect(&ProductImageSource::instance(), &ProductImageSource::imageChanged, viewport(), qOverload<>(&QWidget::update));
+    setUpKioskTouchList(this);
 }
 
 void KioskCartLinesView::setLines(const QList<CartItem>& lines, const KioskCartLineDelegate::Look& look)

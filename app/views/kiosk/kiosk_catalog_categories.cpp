@@ -8,13 +8,9 @@
 #include "views/kiosk/kiosk_product_card_paint.h"
 #include "views/kiosk/widgets/kiosk_brand_paint.h"
 
-namespace {
+using KioskBrandPaint::mix;
 
-QColor blend(const QColor& from, const QColor& to, double t)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
-                            from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF() + (to.alphaF() - from.alphaF()) * t);
-}
+namespace {
 
 QColor transparentOf(const QColor& c)
 {
@@ -123,24 +119,24 @@ void KioskCategoryButton::paintEvent(QPaintEvent*)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const bool focused = hasFocus();
     if (_shape == Shape::pill) {
-        const QColor fill = blend(_palette.surface, _palette.primary, t);
-        const QColor outline = blend(_palette.border, _palette.primary, t);
+        const QColor fill = mix(_palette.surface, _palette.primary, t);
+        const QColor outline = mix(_palette.border, _palette.primary, t);
         p.setPen(QPen(focused ? _palette.textPrimary : outline, focused ? 2.5 : 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         const QFont font = KioskProductCardPaint::font(15, true);
         const double iconSide = 22;
         const QRectF iconBox(rtl ? box.right() - 16 - iconSide : box.left() + 16, box.top(), iconSide, box.height());
-        KioskBrandPaint::icon(p, iconBox, _icon, blend(_palette.textSecondary, ink, t), iconSide);
+        KioskBrandPaint::icon(p, iconBox, _icon, mix(_palette.textSecondary, ink, t), iconSide);
         p.setFont(font);
-        p.setPen(blend(_palette.textPrimary, ink, t));
+        p.setPen(mix(_palette.textPrimary, ink, t));
         const QRectF textBox = rtl ? QRectF(box.left() + 12, box.top(), iconBox.left() - 8 - box.left() - 12, box.height())
                                    : QRectF(iconBox.right() + 8, box.top(), box.right() - 12 - iconBox.right() - 8, box.height());
         p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading, QFontMetricsF(font).elidedText(_category, Qt::ElideRight, textBox.width()));
         return;
     }
-    p.setPen(focused ? QPen(_palette.textPrimary, 2.5) : QPen(blend(transparentOf(_palette.primary), _palette.primary, t), 1.5));
-    p.setBrush(blend(transparentOf(_palette.surface), _palette.surface, t));
+    p.setPen(focused ? QPen(_palette.textPrimary, 2.5) : QPen(mix(transparentOf(_palette.primary), _palette.primary, t), 1.5));
+    p.setBrush(mix(transparentOf(_palette.surface), _palette.surface, t));
     p.drawRoundedRect(box, 14, 14);
     if (t > 0) {
         QColor accent = _palette.primary;
@@ -151,13 +147,13 @@ void KioskCategoryButton::paintEvent(QPaintEvent*)
         p.drawRoundedRect(bar, 2, 2);
     }
     const QRectF tile(rtl ? box.right() - 10 - 38 : box.left() + 10, box.center().y() - 19, 38, 38);
-    p.setPen(QPen(blend(_palette.border, _palette.primary, t), 1));
-    p.setBrush(blend(_palette.surface, _palette.primary, t));
+    p.setPen(QPen(mix(_palette.border, _palette.primary, t), 1));
+    p.setBrush(mix(_palette.surface, _palette.primary, t));
     p.drawRoundedRect(tile, 11, 11);
-    KioskBrandPaint::icon(p, tile, _icon, blend(_palette.textSecondary, ink, t), 20);
+    KioskBrandPaint::icon(p, tile, _icon, mix(_palette.textSecondary, ink, t), 20);
     QFont font = KioskProductCardPaint::font(_namePixelSize, t > 0.5);
     p.setFont(font);
-    p.setPen(blend(_palette.textSecondary, _palette.textPrimary, t));
+    p.setPen(mix(_palette.textSecondary, _palette.textPrimary, t));
     const QRectF textBox = rtl ? QRectF(box.left() + 8, box.top() + 4, tile.left() - 10 - box.left() - 8, box.height() - 8)
                                : QRectF(tile.right() + 10, box.top() + 4, box.right() - 8 - tile.right() - 10, box.height() - 8);
     const QFontMetricsF m(font);

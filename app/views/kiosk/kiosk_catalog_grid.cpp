@@ -2,11 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScroller>
 
 #include "views/kiosk/kiosk_catalog_model.h"
 #include "views/kiosk/kiosk_product_card_delegate.h"
-#include "views/widgets/product_image_widget_source.h"
+#include "views/kiosk/kiosk_touch_list.h"
 
 KioskCatalogGrid::Metrics KioskCatalogGrid::metricsFor(double availableWidth, bool editorial, bool compact)
 {
@@ -43,20 +42,9 @@ KioskCatalogGrid::KioskCatalogGrid(QWidget* parent)
     setFlow(QListView::LeftToRight);
     setUniformItemSizes(true);
     setSpacing(0);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The kiosk is scrolled by touch; a scroll bar would take a column's worth of width away.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUpKioskTouchList(this);
     setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
-    connect(&ProductImageSource::instance(), &ProductImageSource::imageChanged, viewport(),
-            qOverload<>(&QWidget::update));
 }
 
 void KioskCatalogGrid::setLook(const RestaurantVisualIdentity& identity, const KioskPalette& palette, bool editorial, bool compact)

@@ -1,8 +1,6 @@
 #include "views/kiosk/kiosk_choice_card.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -34,7 +32,7 @@ QLabel* cardText(const QString& text, int pixelSize, bool bold, const QColor& co
 
 KioskBigChoiceCard::KioskBigChoiceCard(const QColor& accent, const QString& iconName, const QString& title,
                                        const QString& subtitle, const RestaurantVisualIdentity& identity, QWidget* parent)
-    : QWidget(parent)
+    : KioskTapTarget(parent)
 {
     const KioskPalette palette = KioskPalette::of(identity);
     _surface = palette.surface;
@@ -43,8 +41,6 @@ KioskBigChoiceCard::KioskBigChoiceCard(const QColor& accent, const QString& icon
     _radius = std::max(0.0, identity.cardBorderRadius);
     setFixedHeight(268);
     setMinimumWidth(220);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
 
     auto* column = new QVBoxLayout(this);
@@ -88,20 +84,4 @@ void KioskBigChoiceCard::paintEvent(QPaintEvent*)
     p.fillPath(card, _surface);
     p.setPen(QPen(hasFocus() ? QColor(0xFF2563EB) : _border, hasFocus() ? 3 : 1.5));
     p.drawPath(card);
-}
-
-void KioskBigChoiceCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void KioskBigChoiceCard::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit clicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
+
+#include "views/kiosk/kiosk_tap_target.h"
 
 struct RestaurantVisualIdentity;
 
 // A large tappable choice card of the kiosk: accent colour, icon, title (shown in upper case)
 // and a two-line description. The service-mode step and the payment step use it.
-class KioskBigChoiceCard : public QWidget {
+class KioskBigChoiceCard : public KioskTapTarget {
     Q_OBJECT
 
 public:
@@ -16,13 +17,8 @@ public:
                        const RestaurantVisualIdentity& identity, QWidget* parent = nullptr);
     ~KioskBigChoiceCard() override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor _surface;

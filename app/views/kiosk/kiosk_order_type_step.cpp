@@ -2,13 +2,13 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 
 #include "models/restaurant_visual_identity.h"
 #include "providers/kiosk_provider.h"
 #include "providers/settings_provider.h"
 #include "views/kiosk/kiosk_choice_card.h"
 #include "views/kiosk/kiosk_palette.h"
+#include "views/kiosk/kiosk_step_page.h"
 #include "views/widgets/cart_panel_support.h"
 
 using CartViews::colourText;
@@ -24,33 +24,15 @@ KioskOrderTypeStep::KioskOrderTypeStep(const KioskScreenContext& context, QWidge
     , _context(context)
 {
     setObjectName(QStringLiteral("kioskOrderTypeStep"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 24, 24, 24);
-    _column = new QWidget(page);
-    _column->setMaximumWidth(860);
-    centring->addWidget(_column);
-    scroll->setWidget(page);
+    _column = KioskStepPage::scrolledColumn(this, 860, QMargins(24, 24, 24, 24), KioskStepPage::Clearing::Contents).column;
 
     auto* column = new QVBoxLayout(_column);
     column->setSpacing(14);
     column->addStretch();
-    _title = new QLabel(QStringLiteral("CHOISISSEZ VOTRE MODE DE SERVICE"), _column);
-    _title->setObjectName(QStringLiteral("kioskOrderTypeTitle"));
-    _title->setAlignment(Qt::AlignCenter);
-    _title->setWordWrap(true);
+    _title = KioskStepPage::centredLabel(QStringLiteral("kioskOrderTypeTitle"), QStringLiteral("CHOISISSEZ VOTRE MODE DE SERVICE"), _column);
     column->addWidget(_title);
-    _hint = new QLabel(QStringLiteral("Touchez l'option souhaitée pour accéder au menu"), _column);
-    _hint->setObjectName(QStringLiteral("kioskOrderTypeHint"));
-    _hint->setAlignment(Qt::AlignCenter);
-    _hint->setWordWrap(true);
+    _hint = KioskStepPage::centredLabel(QStringLiteral("kioskOrderTypeHint"), QStringLiteral("Touchez l'option souhaitée pour accéder au menu"),
+                                        _column);
     column->addWidget(_hint);
     column->addSpacing(18);
     _cards = new QBoxLayout(QBoxLayout::LeftToRight);

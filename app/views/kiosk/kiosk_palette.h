@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRgb>
 
 struct RestaurantVisualIdentity;
 
@@ -16,6 +17,9 @@ struct KioskPalette {
     QColor primary;   // brand colours, with their fallbacks
     QColor secondary;
     bool isLight = false;
+
+    // Errors and removals, on every style.
+    static constexpr QRgb errorRed = 0xFFDC2626;
 
     static KioskPalette of(const RestaurantVisualIdentity& identity);
     // Readable text on a brand (or any) colour.

@@ -16,27 +16,17 @@
 #include "views/kiosk/kiosk_choice_card.h"
 #include "views/kiosk/kiosk_palette.h"
 #include "views/kiosk/kiosk_payment_widgets.h"
+#include "views/kiosk/kiosk_step_page.h"
 #include "views/widgets/cart_panel_support.h"
 
 using CartViews::colourText;
 using CartViews::withAlpha;
+using KioskStepPage::paintText;
+using KioskStepPage::textLabel;
 
 namespace {
 
-const QColor kRed(0xFFDC2626);
-
-QLabel* textLabel(const QString& name, int pixelSize, bool bold, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    label->setFont(f);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
+const QColor kRed(KioskPalette::errorRed);
 
 // A row that gives `widget` the width up to its maximum, centred in what is left.
 QHBoxLayout* centred(QWidget* widget)
@@ -47,11 +37,6 @@ QHBoxLayout* centred(QWidget* widget)
     row->addWidget(widget, 1000);
     row->addStretch(1);
     return row;
-}
-
-void paint(QLabel* label, const QColor& colour)
-{
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colourText(colour)));
 }
 
 } // namespace
@@ -71,32 +56,18 @@ KioskPaymentStep::~KioskPaymentStep() = default;
 
 void KioskPaymentStep::buildLook()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("kioskPaymentScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
-                                 "QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }"));
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 28, 24, 28);
-    _column = new QWidget(page);
-    _column->setMaximumWidth(860);
-    centring->addWidget(_column);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);
+    const KioskStepPage::Frame frame = KioskStepPage::scrolledColumn(this, 860, QMargins(24, 28, 24, 28),
+                                                                     KioskStepPage::Clearing::Viewport);
+    frame.scroll->setObjectName(QStringLiteral("kioskPaymentScroll"));
+    _column = frame.column;
 
     auto* column = new QVBoxLayout(_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
     column->addStretch(1);
-    _title = textLabel(QStringLiteral("kioskPaymentTitle"), 30, true, _column);
+    _title = textLabel(QStringLiteral("kioskPaymentTitle"), QString(), 30, true, _column);
     column->addWidget(_title);
-    _total = textLabel(QStringLiteral("kioskPaymentTotal"), 22, true, _column);
+    _total = textLabel(QStringLiteral("kioskPaymentTotal"), QString(), 22, true, _column);
     _total->setFont(CartViews::figuresFont(_total->font(), 22, true));
     column->addWidget(_total);
 
@@ -107,9 +78,9 @@ void KioskPaymentStep::buildLook()
     errorRow->setSpacing(12);
     _errorIcon = CartViews::iconLabel(QStringLiteral("error_outline"), 26, kRed, _errorBox);
     errorRow->addWidget(_errorIcon);
-    _errorText = textLabel(QStringLiteral("kioskPaymentErrorText"), 16, true, _errorBox);
+    _errorText = textLabel(QStringLiteral("kioskPaymentErrorText"), QString(), 16, true, _errorBox);
     _errorText->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-    paint(_errorText, kRed);
+    paintText(_errorText, kRed);
     errorRow->addWidget(_errorText, 1);
     _errorClose = new QPushButton(CartViews::iconText(QStringLiteral("close")), _errorBox);
     _errorClose->setObjectName(QStringLiteral("kioskPaymentErrorClose"));
@@ -134,10 +105,10 @@ void KioskPaymentStep::buildLook()
     processing->setSpacing(14);
     _ring = new KioskProgressRing(QColor(0xFFE11D48), 56, _processing);
     processing->addWidget(_ring, 0, Qt::AlignHCenter);
-    _processingTitle = textLabel(QStringLiteral("kioskPaymentProcessingTitle"), 20, true, _processing);
+    _processingTitle = textLabel(QStringLiteral("kioskPaymentProcessingTitle"), QString(), 20, true, _processing);
     _processingTitle->setText(QStringLiteral("TRANSACTION TPE EN COURS..."));
     processing->addWidget(_processingTitle);
-    _processingHint = textLabel(QStringLiteral("kioskPaymentProcessingHint"), 15, false, _processing);
+    _processingHint = textLabel(QStringLiteral("kioskPaymentProcessingHint"), QString(), 15, false, _processing);
     _processingHint->setText(
         QStringLiteral("Veuillez insérer, glisser ou présenter votre carte sans contact sur le terminal de paiement."));
     processing->addWidget(_processingHint);
@@ -194,9 +165,9 @@ void KioskPaymentStep::refresh()
     setPalette(pal);
 
     _title->setText(counter ? QStringLiteral("CHOISISSEZ VOTRE MODE DE RÈGLEMENT") : QStringLiteral("RÈGLEMENT PAR CARTE BANCAIRE"));
-    paint(_title, palette.textPrimary);
+    paintText(_title, palette.textPrimary);
     _total->setText(QStringLiteral("Montant total : ") + AppTheme::formatCurrency(_context.kiosk.subtotalTtc()));
-    paint(_total, palette.isLight ? palette.primary : palette.secondary);
+    paintText(_total, palette.isLight ? palette.primary : palette.secondary);
 
     const std::optional<QString> error = _context.kiosk.paymentError();
     _errorText->setText(error.value_or(QString()));
@@ -207,8 +178,8 @@ void KioskPaymentStep::refresh()
                                    .arg(colourText(palette.surface), colourText(palette.primary))
                                    .arg(radius));
     _ring->setColour(palette.primary);
-    paint(_processingTitle, palette.textPrimary);
-    paint(_processingHint, palette.textSecondary);
+    paintText(_processingTitle, palette.textPrimary);
+    paintText(_processingHint, palette.textSecondary);
     const bool processing = _context.kiosk.isProcessing();
     _processing->setVisible(processing);
     rebuildChoices();

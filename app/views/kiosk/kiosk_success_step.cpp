@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/services/sound_service.h"
@@ -12,33 +11,18 @@
 #include "providers/kiosk_provider.h"
 #include "providers/settings_provider.h"
 #include "views/kiosk/kiosk_palette.h"
+#include "views/kiosk/kiosk_step_page.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
 using CartViews::colourText;
 using CartViews::withAlpha;
+using KioskStepPage::paintText;
+using KioskStepPage::textLabel;
 
 namespace {
 
 const QColor kGreen(0xFF15803D);
-
-QLabel* textLabel(const QString& name, const QString& text, int pixelSize, bool bold, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    label->setFont(f);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-void paint(QLabel* label, const QColor& colour)
-{
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colourText(colour)));
-}
 
 } // namespace
 
@@ -62,22 +46,8 @@ QString KioskSuccessStep::callNumberText(qint64 callNumber)
 
 void KioskSuccessStep::buildLook()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
-                                 "QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }"));
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 24, 24, 24);
-    auto* columnWidget = new QWidget(page);
-    columnWidget->setMaximumWidth(600);
-    centring->addWidget(columnWidget);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);
+    QWidget* columnWidget =
+        KioskStepPage::scrolledColumn(this, 600, QMargins(24, 24, 24, 24), KioskStepPage::Clearing::Viewport).column;
 
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
@@ -166,20 +136,20 @@ void KioskSuccessStep::refresh()
     pal.setColor(QPalette::Window, palette.page);
     setPalette(pal);
 
-    paint(_title, palette.textPrimary);
-    paint(_subtitle, palette.textSecondary);
+    paintText(_title, palette.textPrimary);
+    paintText(_subtitle, palette.textSecondary);
     _card->setStyleSheet(QStringLiteral("QFrame#kioskSuccessCard { background: %1; border: 1.5px solid %2; border-radius: %3px; }")
                              .arg(colourText(palette.surface), colourText(palette.primary))
                              .arg(identity.cardBorderRadius));
-    paint(_numberCaption, palette.textSecondary);
+    paintText(_numberCaption, palette.textSecondary);
     _number->setText(callNumberText(kiosk.lastCallNumber()));
-    paint(_number, palette.primary);
+    paintText(_number, palette.primary);
 
     const std::optional<QString> tent = kiosk.tentNumber();
     const bool hasTent = tent && !tent->trimmed().isEmpty();
     _tent->setVisible(hasTent);
     _tent->setText(hasTent ? QStringLiteral("Chevalet N° ") + tent->trimmed() : QString());
-    paint(_tent, palette.isLight ? palette.textPrimary : palette.secondary);
+    paintText(_tent, palette.isLight ? palette.textPrimary : palette.secondary);
 
     const bool counter = kiosk.paymentMethod() == KioskPaymentMethod::counter;
     _counterNote->setVisible(counter);
@@ -187,11 +157,11 @@ void KioskSuccessStep::refresh()
     _counterNote->setStyleSheet(QStringLiteral("QFrame#kioskSuccessCounterNote { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                     .arg(colourText(withAlpha(palette.secondary, 0.14)), colourText(withAlpha(palette.secondary, 0.45))));
     _counterIcon->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colourText(palette.secondary)));
-    paint(_counterText, palette.textPrimary);
-    paint(_cardText, palette.textPrimary);
+    paintText(_counterText, palette.textPrimary);
+    paintText(_cardText, palette.textPrimary);
 
     _countdown->setText(QStringLiteral("Retour automatique à l'accueil dans %1s").arg(kiosk.successCountdown()));
-    paint(_countdown, palette.textSecondary);
+    paintText(_countdown, palette.textSecondary);
 
     const QColor ink = KioskPalette::inkOn(palette.primary);
     _newOrder->setIcon(glyphIcon(QStringLiteral("add_circle_outline"), ink, 24));

@@ -12,25 +12,18 @@
 #include "providers/kiosk_provider.h"
 #include "providers/settings_provider.h"
 #include "views/kiosk/kiosk_palette.h"
+#include "views/kiosk/kiosk_step_page.h"
 #include "views/widgets/cart_panel_support.h"
 
 using CartViews::colourText;
 using CartViews::withAlpha;
+using KioskStepPage::centredLabel;
 
 namespace {
 
 constexpr int kMaxDigits = 4;
-const QColor kRed(0xFFDC2626);
+const QColor kRed(KioskPalette::errorRed);
 const QString kRequiredError = QStringLiteral("Veuillez saisir votre numéro de chevalet pour continuer.");
-
-QLabel* centred(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -63,21 +56,11 @@ QPushButton* KioskTableTentStep::key(const QString& name, const QString& text, b
 
 void KioskTableTentStep::buildLook()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(20, 20, 20, 20);
-    auto* body = new QWidget(page);
-    body->setMaximumWidth(500);
-    centring->addWidget(body);
-    scroll->setWidget(page);
+    const KioskStepPage::Frame frame =
+        KioskStepPage::scrolledColumn(this, 500, QMargins(20, 20, 20, 20), KioskStepPage::Clearing::Contents);
+    // The step itself takes the typed digits.
+    frame.scroll->setFocusPolicy(Qt::NoFocus);
+    QWidget* body = frame.column;
 
     auto* column = new QVBoxLayout(body);
     column->setSpacing(12);
@@ -87,15 +70,14 @@ void KioskTableTentStep::buildLook()
     _badge->setFixedSize(68, 68);
     _badge->setAlignment(Qt::AlignCenter);
     column->addWidget(_badge, 0, Qt::AlignHCenter);
-    _title = centred(QStringLiteral("kioskTentTitle"), body);
-    _title->setText(QStringLiteral("NUMÉRO DE CHEVALET DE TABLE"));
+    _title = centredLabel(QStringLiteral("kioskTentTitle"), QStringLiteral("NUMÉRO DE CHEVALET DE TABLE"), body);
     column->addWidget(_title);
-    _instruction = centred(QStringLiteral("kioskTentInstruction"), body);
+    _instruction = centredLabel(QStringLiteral("kioskTentInstruction"), QString(), body);
     column->addWidget(_instruction);
-    _display = centred(QStringLiteral("kioskTentDisplay"), body);
+    _display = centredLabel(QStringLiteral("kioskTentDisplay"), QString(), body);
     _display->setFixedSize(220, 70);
     column->addWidget(_display, 0, Qt::AlignHCenter);
-    _error = centred(QStringLiteral("kioskTentError"), body);
+    _error = centredLabel(QStringLiteral("kioskTentError"), QString(), body);
     _error->setStyleSheet(QStringLiteral("color: #DC2626; font-size: 15px; font-weight: bold;"));
     column->addWidget(_error);
 

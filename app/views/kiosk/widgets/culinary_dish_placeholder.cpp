@@ -8,23 +8,8 @@
 #include "config/app_theme.h"
 #include "utils/category_artwork.h"
 #include "views/kiosk/widgets/culinary_dish_artwork.h"
-
-namespace {
-
-QColor mixed(const QColor& from, const QColor& to, double amount)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * amount),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * amount),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * amount));
-}
-
-QColor withOpacity(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
-} // namespace
+#include "views/kiosk/widgets/kiosk_brand_paint.h"
+#include "views/widgets/cart_panel_support.h"
 
 CulinaryDishPlaceholder::CulinaryDishPlaceholder(const QString& title, const QString& categoryKey,
                                                  const std::optional<QColor>& accent, double borderRadius, bool compact,
@@ -78,20 +63,20 @@ void CulinaryDishPlaceholder::paintEvent(QPaintEvent*)
     clip.addRoundedRect(area, _radius, _radius);
     p.setClipPath(clip);
 
-    p.fillRect(area, dark ? mixed(QColor(0xFF141C27), _accent, 0.08) : mixed(QColor(0xFFF8FAFC), _accent, 0.07));
-    p.fillRect(QRectF(area.left(), area.top(), area.width(), 3), withOpacity(_accent, dark ? 0.65 : 0.75));
+    p.fillRect(area, dark ? KioskBrandPaint::mixOpaque(QColor(0xFF141C27), _accent, 0.08) : KioskBrandPaint::mixOpaque(QColor(0xFFF8FAFC), _accent, 0.07));
+    p.fillRect(QRectF(area.left(), area.top(), area.width(), 3), CartViews::withAlpha(_accent, dark ? 0.65 : 0.75));
 
     const double side = sideFor(area.width(), area.height(), _compact);
     const double tile = tileSideFor(side, _compact);
     const QRectF tileRect(area.center().x() - tile / 2, area.center().y() - tile / 2, tile, tile);
     p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(_accent, dark ? 0.16 : 0.11));
+    p.setBrush(CartViews::withAlpha(_accent, dark ? 0.16 : 0.11));
     p.drawRoundedRect(tileRect, 0.28 * tile, 0.28 * tile);
 
     QFont iconFont(MaterialIcons::fontFamily());
     iconFont.setPixelSize(int(iconSizeFor(tile, _compact)));
     p.setFont(iconFont);
-    p.setPen(dark ? mixed(_accent, Qt::white, 0.30) : mixed(_accent, Qt::black, 0.10));
+    p.setPen(dark ? KioskBrandPaint::mixOpaque(_accent, Qt::white, 0.30) : KioskBrandPaint::mixOpaque(_accent, Qt::black, 0.10));
     p.drawText(tileRect, Qt::AlignCenter, _icon.text());
 
     if (showsMonogram()) {
@@ -100,7 +85,7 @@ void CulinaryDishPlaceholder::paintEvent(QPaintEvent*)
         font.setWeight(QFont::Bold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
         p.setFont(font);
-        p.setPen(withOpacity(dark ? QColor(Qt::white) : QColor(0xFF0F172A), 0.35));
+        p.setPen(CartViews::withAlpha(dark ? QColor(Qt::white) : QColor(0xFF0F172A), 0.35));
         const QFontMetricsF metrics(font);
         p.drawText(QPointF(area.left() + 8, area.bottom() - 6 - metrics.descent()), _monogram);
     }

@@ -22,5 +22,9 @@ void picture(QPainter& p, const QRectF& box, const QPixmap& picture, KioskMediaF
 // The branding views hold still (no transition time, no zoom, static titles) when this is
 // set. The platform offers no reduced-motion preference to read, so animations are on.
 bool reducedMotion();
+// `from` moved `t` of the way to `to`, alpha included.
+QColor mix(const QColor& from, const QColor& to, double t);
+// The same, opaque: for tints of solid colours.
+QColor mixOpaque(const QColor& from, const QColor& to, double t);
 
 } // namespace KioskBrandPaint

@@ -14,7 +14,7 @@ using CartViews::withAlpha;
 
 namespace {
 
-const QColor kRed(0xFFDC2626);
+const QColor kRed(KioskPalette::errorRed);
 const QColor kGreen(0xFF059669);
 
 } // namespace

@@ -6,16 +6,6 @@
 
 #include "views/kiosk/widgets/kiosk_brand_paint.h"
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-} // namespace
-
 KioskGradientPoster::KioskGradientPoster(const KioskPromoBanner& banner, const RestaurantVisualIdentity& identity, bool compact,
                                          QWidget* parent)
     : QWidget(parent)
@@ -46,7 +36,7 @@ void KioskGradientPoster::paint(QPainter& p, const QRectF& area, const KioskProm
     const QColor end = QColor::fromRgba(RestaurantVisualIdentity::parseHexColor(banner.gradientEndHex, 0xFF7F1D1D));
     QLinearGradient diagonal(area.topLeft(), area.bottomRight());
     diagonal.setColorAt(0, start);
-    diagonal.setColorAt(0.5, mix(start, end, 0.55));
+    diagonal.setColorAt(0.5, KioskBrandPaint::mix(start, end, 0.55));
     diagonal.setColorAt(1, end);
     p.fillRect(area, diagonal);
 

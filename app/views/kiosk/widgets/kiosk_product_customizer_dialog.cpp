@@ -28,7 +28,7 @@ using CartViews::withAlpha;
 
 namespace {
 
-const QColor kRed(0xFFDC2626);
+const QColor kRed(KioskPalette::errorRed);
 
 } // namespace
 
