@@ -85,20 +85,19 @@ TEST_F(ManagementDialogTest, AFirstLoadOnAnEmptyDatabaseShowsTheTabAndZeroBadges
     const ManagementData& data = dialog->context().data();
     EXPECT_TRUE(data.sales.isEmpty());
     EXPECT_TRUE(data.suppliers.isEmpty());
-    // Only the tabs of this station, in the navigation's order, each with its count.
+    // Every tab, in the navigation's order, each with its count.
     QList<int> listed;
     for (const ManagementTabEntry& e : ManagementDialog::tabEntries())
         listed << e.index;
-    EXPECT_EQ(listed, (QList<int>{0, 1, 7, 2, 6, 8, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16}));
+    EXPECT_EQ(listed, (QList<int>{0, 1, 7, 2, 6, 8, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16}));
     for (int index : {0, 2, 3, 4, 5, 6, 8})
         EXPECT_EQ(dialog->nav()->badgeText(index), QStringLiteral("0")) << index;
     EXPECT_EQ(dialog->nav()->badgeText(1), QString::number(data.products.size()));
     EXPECT_EQ(dialog->nav()->badgeText(7), QString::number(data.categories.size()));
-    // The journal and the panels after it have no count of their own; the workshop is not on
-    // this station.
-    for (int index : {9, 10, 16})
+    // The journal and the panels after it have no count of their own.
+    for (int index : {9, 10, 13, 16})
         EXPECT_EQ(dialog->nav()->badgeText(index), QString()) << index;
-    EXPECT_EQ(dialog->nav()->entry(13), nullptr);
+    ASSERT_NE(dialog->nav()->entry(13), nullptr);
 }
 
 TEST_F(ManagementDialogTest, BothPhasesFillTheListsAndTheBadges)
