@@ -187,17 +187,15 @@ TEST_F(RootRoutesTest, ADialogOverTheSalesScreenSuspendsTheInactivityLockUntilIt
     ASSERT_TRUE(settings->loadSettings().success);
     people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
     ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
-    QApplication::processEvents();
     KavriInactivityWatchdog& watchdog = *view->watchdog();
-    ASSERT_TRUE(watchdog.isTimerRunning());
+    // The login's follow-ups (the sales screen's start of day) run through the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watchdog.isTimerRunning(); }, 5000));
 
     // Not modal: only the route tracking tells the watchdog that the sales screen is covered.
     auto* dialog = new QDialog(view.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
-    QApplication::processEvents();
-    EXPECT_FALSE(watchdog.isTimerRunning());
-    EXPECT_FALSE(watchdog.isArmed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watchdog.isTimerRunning() && !watchdog.isArmed(); }, 5000));
 
     dialog->close();
     // The re-arming follows the dialog's end through the event loop: waited for, not assumed

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -110,12 +109,13 @@ TEST(SalesCrashSafety, KilledWriterLeavesWholeSalesAndAnIntactChain)
     // A killed child cannot remove its temporary home: its temporary folder is ours.
     QTemporaryDir childTemp;
 
-    QElapsedTimer clock;
-    clock.start();
+    // A fixed number of kills, whatever the machine's speed: a loaded machine takes longer
+    // over them rather than trying fewer.
+    constexpr int kKills = 12;
     int kills = 0;
     qint64 sales = 0;
     qint64 previousSales = 0;
-    while (kills < 40 && clock.elapsed() < 20000) {
+    while (kills < kKills) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildDbVariable), path);
@@ -140,6 +140,6 @@ TEST(SalesCrashSafety, KilledWriterLeavesWholeSalesAndAnIntactChain)
         previousSales = sales;
     }
     std::printf("%d kills, %lld sales stored\n", kills, static_cast<long long>(sales));
-    EXPECT_GE(kills, 10);
+    EXPECT_EQ(kills, kKills);
     EXPECT_GT(sales, 0);
 }
