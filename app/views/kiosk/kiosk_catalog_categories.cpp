@@ -1,5 +1,7 @@
 #include "views/kiosk/kiosk_catalog_categories.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScroller>
@@ -156,9 +158,10 @@ void KioskCategoryButton::paintEvent(QPaintEvent*)
     p.setPen(mix(_palette.textSecondary, _palette.textPrimary, t));
     const QRectF textBox = rtl ? QRectF(box.left() + 8, box.top() + 4, tile.left() - 10 - box.left() - 8, box.height() - 8)
                                : QRectF(tile.right() + 10, box.top() + 4, box.right() - 8 - tile.right() - 10, box.height() - 8);
-    const QFontMetricsF m(font);
     QString name = _category;
-    // A single word wider than the rail is broken rather than cut.
+    font = KioskCategoryBar::railNameFont(name, _namePixelSize, t > 0.5, textBox.width());
+    p.setFont(font);
+    const QFontMetricsF m(font);
     bool longWord = false;
     for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         longWord = longWord || m.horizontalAdvance(word) > textBox.width();
@@ -237,4 +240,21 @@ void KioskCategoryBar::show(const QList<QString>& categories, const std::optiona
         button->setSelected(selected && *selected == button->category(), !rebuilt);
     }
     _content->update();
+}
+
+QFont KioskCategoryBar::railNameFont(const QString& name, double pixelSize, bool bold, double width)
+{
+    const auto widestWord = [&name](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        qreal widest = 0;
+        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        return widest;
+    };
+    // A word wider than the rail ("Accompagnements") takes a smaller size before it is broken:
+    // a name split inside a word reads badly.
+    QFont font = KioskProductCardPaint::font(pixelSize, bold);
+    for (double size = pixelSize - 0.5; size >= 10.5 && widestWord(font) > width; size -= 0.5)
+        font = KioskProductCardPaint::font(size, bold);
+    return font;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 #include <QAbstractButton>
 #include <QScrollArea>
 
@@ -64,6 +66,9 @@ public:
     // The rail's width for a screen width; the rail item's name size.
     static int railWidthFor(double screenWidth);
     static double railNamePixelSize(double screenWidth);
+    // The rail name's font: its size, or a smaller one (down to 10.5 px) when one of its words
+    // is wider than `width`.
+    static QFont railNameFont(const QString& name, double pixelSize, bool bold, double width);
 
 signals:
     void categoryChosen(const QString& category);

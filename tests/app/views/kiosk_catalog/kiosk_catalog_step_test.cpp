@@ -102,6 +102,20 @@ TEST(KioskCatalogWidthClasses, RailWidthAndCompactLimits)
     EXPECT_FALSE(KioskCatalogStep::isCompactWidth(660));
 }
 
+// A rail name whose one word is wider than the rail is drawn smaller, not broken inside it.
+TEST(KioskCatalogWidthClasses, ALongWordOfARailNameShrinksBeforeItIsBroken)
+{
+    const QString longName = QStringLiteral("Accompagnements");
+    const double width = QFontMetricsF(KioskCategoryBar::railNameFont(QStringLiteral("Tous"), 14.5, true, 1000))
+                             .horizontalAdvance(longName) - 10;
+    const QFont shrunk = KioskCategoryBar::railNameFont(longName, 14.5, true, width);
+    EXPECT_LT(shrunk.pixelSize(), 15);
+    EXPECT_LE(QFontMetricsF(shrunk).horizontalAdvance(longName), width);
+    // Names whose words fit keep the size of the rail.
+    EXPECT_EQ(KioskCategoryBar::railNameFont(QStringLiteral("Plats du jour"), 14.5, true, width).pixelSize(),
+              KioskCategoryBar::railNameFont(QStringLiteral("Tous"), 14.5, true, 1000).pixelSize());
+}
+
 TEST_F(KioskCatalogTest, TheGridTakesItsColumnsFromTheWidthItGets)
 {
     kiosk().goToCatalog();
