@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -77,28 +76,15 @@ BakeryCakeOrdersTab::BakeryCakeOrdersTab(BakeryProductionPanel& panel, QWidget* 
     _column->addLayout(_summary);
     arrangeSummary(1280);
 
-    auto* chipsScroll = new QScrollArea(this);
-    chipsScroll->setFrameShape(QFrame::NoFrame);
-    chipsScroll->setWidgetResizable(true);
-    chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setFixedHeight(54);
-    chipsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* chipsHolder = new QWidget(chipsScroll);
-    auto* chipsRow = new QHBoxLayout(chipsHolder);
-    chipsRow->setContentsMargins(0, 0, 0, 0);
-    chipsRow->setSpacing(8);
-    for (const QString& value : filterValues()) {
-        auto* chip = new QPushButton(chipText(value), chipsHolder);
-        chip->setObjectName(QStringLiteral("bakery_cake_filter_") + value);
-        chip->setProperty("filter", value);
-        chip->setCursor(Qt::PointingHandCursor);
-        connect(chip, &QPushButton::clicked, this, [this, value] { setFilter(value); });
-        chipsRow->addWidget(chip);
-        _chips << chip;
-    }
-    chipsRow->addStretch();
-    chipsScroll->setWidget(chipsHolder);
-    _column->addWidget(chipsScroll);
+    _column->addWidget(BakeryLook::chipStrip(
+        filterValues(),
+        [](const QString& value, QWidget* holder) {
+            auto* chip = new QPushButton(chipText(value), holder);
+            chip->setObjectName(QStringLiteral("bakery_cake_filter_") + value);
+            chip->setCursor(Qt::PointingHandCursor);
+            return chip;
+        },
+        [this](const QString& value) { setFilter(value); }, _chips, this));
 
     _body = new QStackedWidget(this);
     _model = new CakeOrderModel(this);
@@ -296,21 +282,5 @@ void BakeryCakeOrdersTab::arrangeSummary(int width)
     if (mode == _summaryMode)
         return;
     _summaryMode = mode;
-    for (QWidget* pill : _pills)
-        _summary->removeWidget(pill);
-    _summary->removeWidget(_create);
-    for (int i = 0; i < _pills.size(); ++i) {
-        if (mode == 2)
-            _summary->addWidget(_pills.at(i), i, 0);
-        else
-            _summary->addWidget(_pills.at(i), 0, i);
-    }
-    if (mode == 0)
-        _summary->addWidget(_create, 0, 3);
-    else if (mode == 1)
-        _summary->addWidget(_create, 1, 0, 1, 3);
-    else
-        _summary->addWidget(_create, 3, 0);
-    for (int c = 0; c < 4; ++c)
-        _summary->setColumnStretch(c, mode == 2 ? (c == 0 ? 1 : 0) : (c < 3 ? 1 : 0));
+    BakeryLook::placeSummary(_summary, _pills, _create, mode, 3);
 }

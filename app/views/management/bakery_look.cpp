@@ -1,10 +1,13 @@
 #include "views/management/bakery_look.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -127,6 +130,56 @@ QWidget* kpiPill(const QColor& colour, const QString& icon, const QString& label
     row->addWidget(figure);
     row->addStretch();
     return pill;
+}
+
+void placeSummary(QGridLayout* grid, const QList<QWidget*>& pills, QWidget* button, int mode, int mediumColumns)
+{
+    for (QWidget* pill : pills)
+        grid->removeWidget(pill);
+    grid->removeWidget(button);
+    const int count = int(pills.size());
+    for (int i = 0; i < count; ++i) {
+        if (mode == 0)
+            grid->addWidget(pills.at(i), 0, i);
+        else if (mode == 1)
+            grid->addWidget(pills.at(i), i / mediumColumns, i % mediumColumns);
+        else
+            grid->addWidget(pills.at(i), i, 0);
+    }
+    if (mode == 0)
+        grid->addWidget(button, 0, count);
+    else if (mode == 1)
+        grid->addWidget(button, (count + mediumColumns - 1) / mediumColumns, 0, 1, mediumColumns);
+    else
+        grid->addWidget(button, count, 0);
+    const int stretched = mode == 0 ? count : (mode == 1 ? mediumColumns : 1);
+    for (int c = 0; c <= count; ++c)
+        grid->setColumnStretch(c, c < stretched ? 1 : 0);
+}
+
+QScrollArea* chipStrip(const QStringList& values, const std::function<QPushButton*(const QString& value, QWidget* holder)>& makeChip,
+                       const std::function<void(const QString& value)>& chosen, QList<QPushButton*>& chips, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(54);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* holder = new QWidget(scroll);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (const QString& value : values) {
+        QPushButton* chip = makeChip(value, holder);
+        chip->setProperty("filter", value);
+        QObject::connect(chip, &QPushButton::clicked, parent, [chosen, value] { chosen(value); });
+        row->addWidget(chip);
+        chips << chip;
+    }
+    row->addStretch();
+    scroll->setWidget(holder);
+    return scroll;
 }
 
 void clear(QLayout* layout)

@@ -3,13 +3,18 @@
 #include <functional>
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemDelegate;
 class QAbstractItemModel;
+class QGridLayout;
 class QLabel;
 class QLayout;
 class QListView;
+class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // The small blocks the bakery screens are made of, in the theme's colours.
@@ -38,6 +43,14 @@ QListView* cardList(const QString& name, QAbstractItemModel* model, QAbstractIte
 // bold title and a muted wrapped hint, centred; the colours are read from `theme`.
 QWidget* emptyPage(const QString& name, const std::function<QLabel*(QWidget* page)>& makeIcon, const QString& title, const QString& hint,
                    const QWidget* theme, QWidget* parent);
+// A tab's figures and its creation button in `grid`: in `mode` 0 all on one line; in 1 the figures
+// `mediumColumns` a line and the button under them; in 2 one a line, so that no figure is cut.
+void placeSummary(QGridLayout* grid, const QList<QWidget*>& pills, QWidget* button, int mode, int mediumColumns);
+// A row of filter chips, scrolled sideways, 54 high: `makeChip` builds the chip of each value in
+// the row's holder. A chip keeps its value in its "filter" property and hands it to `chosen` when
+// clicked; the chips are added to `chips`.
+QScrollArea* chipStrip(const QStringList& values, const std::function<QPushButton*(const QString& value, QWidget* holder)>& makeChip,
+                       const std::function<void(const QString& value)>& chosen, QList<QPushButton*>& chips, QWidget* parent);
 // Deletes every item of the layout and its widgets.
 void clear(QLayout* layout);
 

@@ -1,28 +1,24 @@
 #include "views/management/consigne_create_dialog.h"
 
-#include <exception>
-
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
-#include "core/utils/exception_text.h"
 #include "core/database/pos_database.h"
 #include "core/database/production_store.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
+#include "views/management/dialog_write.h"
 #include "views/management/garage_search_picker.h"
+#include "views/management/management_form.h"
 #include "views/management/repair_order_dialog_frame.h"
 #include "views/management/repair_order_rules.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -30,7 +26,7 @@
 #include "views/widgets/form_look.h"
 
 using namespace CartViews;
-using GarageDialogFrame::captioned;
+using ManagementForm::labelled;
 using GarageDialogFrame::lineField;
 
 namespace {
@@ -87,21 +83,21 @@ QWidget* ConsigneCreateDialog::buildBody()
     column->addWidget(_error);
 
     _label = lineField(QStringLiteral("consigne_part_label_field"), QStringLiteral("ex. Alternateur Bosch — Consigne"), body);
-    column->addWidget(captioned(QStringLiteral("Pièce consignée *"), _label, body));
+    column->addWidget(labelled(QStringLiteral("Pièce consignée *"), _label, body));
 
     SettingsProvider* store = settings(parentWidget() ? parentWidget() : this);
     const QString symbol = store ? store->currencySymbol() : AppTheme::currencySymbolForSetting(QString());
     _amount = lineField(QStringLiteral("consigne_amount_field"), QStringLiteral("ex. 400"), body);
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _amount->setFont(figuresFont(_amount->font(), 20, true));
-    column->addWidget(captioned(QStringLiteral("Montant Consigne TTC (") + symbol + QStringLiteral(") *"), _amount, body));
+    column->addWidget(labelled(QStringLiteral("Montant Consigne TTC (") + symbol + QStringLiteral(") *"), _amount, body));
 
     auto* customerRow = new QWidget(body);
     auto* row = new QHBoxLayout(customerRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     _customer = lineField(QStringLiteral("consigne_customer_field"), QStringLiteral("Client Passager"), customerRow);
-    row->addWidget(captioned(QStringLiteral("Client"), _customer, customerRow), 1);
+    row->addWidget(labelled(QStringLiteral("Client"), _customer, customerRow), 1);
     if (!_customers.isEmpty()) {
         auto* pick = new QPushButton(customerRow);
         pick->setObjectName(QStringLiteral("consigne_pick_customer_btn"));
@@ -131,11 +127,11 @@ QWidget* ConsigneCreateDialog::buildBody()
         for (const RepairOrder& order : _orders)
             _order->addItem(orderEntry(order), order.id);
         connect(_order, &QComboBox::activated, this, &ConsigneCreateDialog::linkOrder);
-        column->addWidget(captioned(QStringLiteral("Ordre de Réparation lié (optionnel)"), _order, body));
+        column->addWidget(labelled(QStringLiteral("Ordre de Réparation lié (optionnel)"), _order, body));
     }
 
     _notes = GarageDialogFrame::notesField(QStringLiteral("consigne_notes_field"), QStringLiteral("Délai retour ancienne pièce, référence..."), body);
-    column->addWidget(captioned(QStringLiteral("Notes (optionnel)"), _notes, body));
+    column->addWidget(labelled(QStringLiteral("Notes (optionnel)"), _notes, body));
     column->addStretch(1);
     return body;
 }
@@ -216,30 +212,18 @@ void ConsigneCreateDialog::save()
     deposit.created_at = QDateTime::currentDateTime();
 
     PosDatabase* db = &RootHolders::require(parentWidget() ? parentWidget() : this).database();
-    QPointer<ConsigneCreateDialog> self(this);
-    // Unparented: a write that outlives the dialog is still stored, its answer dropped.
-    auto* watcher = new QFutureWatcher<ConsigneDeposit>();
-    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, self] {
-        watcher->deleteLater();
-        std::optional<ConsigneDeposit> stored;
-        QString failure;
-        try {
-            stored = watcher->result();
-        } catch (...) {
-            failure = exceptionText(std::current_exception(), QStringLiteral("erreur inconnue."));
-        }
-        if (!self || !self->isVisible())
-            return;
-        self->setSaving(false);
-        if (!stored) {
-            self->setError(QStringLiteral("Erreur : ") + failure);
-            emit self->saveFailed();
-            return;
-        }
-        self->_stored = stored;
-        self->accept();
-    });
-    watcher->setFuture(QtConcurrent::run([db, deposit] { return db->production().createConsigneDeposit(deposit); }));
+    writeOnWorker(
+        this, [db, deposit] { return db->production().createConsigneDeposit(deposit); },
+        [this](const std::optional<ConsigneDeposit>& stored, const QString& failure) {
+            setSaving(false);
+            if (!stored) {
+                setError(QStringLiteral("Erreur : ") + failure);
+                emit saveFailed();
+                return;
+            }
+            _stored = stored;
+            accept();
+        });
 }
 
 void ConsigneCreateDialog::setSaving(bool saving)

@@ -1,23 +1,19 @@
 #include "views/management/consigne_refund_dialog.h"
 
-#include <exception>
-
 #include <QButtonGroup>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
-#include "core/utils/exception_text.h"
 #include "core/database/pos_database.h"
 #include "core/database/production_store.h"
+#include "views/management/dialog_write.h"
+#include "views/management/management_form.h"
 #include "views/management/repair_order_dialog_frame.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -134,7 +130,7 @@ QWidget* ConsigneRefundDialog::buildBody()
     column->addWidget(_cashNote);
 
     _notes = GarageDialogFrame::notesField(QStringLiteral("consigne_refund_notes_field"), QStringLiteral("Ancienne pièce contrôlée et réceptionnée"), body);
-    column->addWidget(GarageDialogFrame::captioned(QStringLiteral("Notes de restitution (optionnel)"), _notes, body));
+    column->addWidget(ManagementForm::labelled(QStringLiteral("Notes de restitution (optionnel)"), _notes, body));
     column->addStretch(1);
     return body;
 }
@@ -181,30 +177,19 @@ void ConsigneRefundDialog::confirmRefund()
     const QString id = _deposit.id;
     const QString cashier = _operator;
     const QString method = _method;
-    QPointer<ConsigneRefundDialog> self(this);
-    // Unparented: a refund that outlives the dialog is still booked, its answer dropped.
-    auto* watcher = new QFutureWatcher<ConsigneDeposit>();
-    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, self] {
-        watcher->deleteLater();
-        std::optional<ConsigneDeposit> refunded;
-        QString failure;
-        try {
-            refunded = watcher->result();
-        } catch (...) {
-            failure = exceptionText(std::current_exception(), QStringLiteral("erreur inconnue."));
-        }
-        if (!self || !self->isVisible())
-            return;
-        self->setSaving(false);
-        if (!refunded) {
-            self->setError(QStringLiteral("Impossible de rembourser la consigne : ") + failure);
-            emit self->refundFailed();
-            return;
-        }
-        self->_refunded = refunded;
-        self->accept();
-    });
-    watcher->setFuture(QtConcurrent::run([db, id, notes, cashier, method] { return db->production().refundConsigneDeposit(id, notes, cashier, method); }));
+    // A refund that outlives the dialog is still booked.
+    writeOnWorker(
+        this, [db, id, notes, cashier, method] { return db->production().refundConsigneDeposit(id, notes, cashier, method); },
+        [this](const std::optional<ConsigneDeposit>& refunded, const QString& failure) {
+            setSaving(false);
+            if (!refunded) {
+                setError(QStringLiteral("Impossible de rembourser la consigne : ") + failure);
+                emit refundFailed();
+                return;
+            }
+            _refunded = refunded;
+            accept();
+        });
 }
 
 void ConsigneRefundDialog::setSaving(bool saving)

@@ -1,7 +1,6 @@
 #include "views/management/garage_consignes_tab.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -62,26 +61,10 @@ GarageConsignesTab::GarageConsignesTab(GarageWorkshopPanel& panel, QWidget* pare
     connect(_create, &QPushButton::clicked, this, &GarageConsignesTab::openNewConsigne);
     _column->addLayout(_summary);
 
-    auto* chipsScroll = new QScrollArea(this);
-    chipsScroll->setFrameShape(QFrame::NoFrame);
-    chipsScroll->setWidgetResizable(true);
-    chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setFixedHeight(54);
-    chipsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* chipsHolder = new QWidget(chipsScroll);
-    auto* chipsRow = new QHBoxLayout(chipsHolder);
-    chipsRow->setContentsMargins(0, 0, 0, 0);
-    chipsRow->setSpacing(8);
-    for (const QString& value : GarageRules::consigneFilters()) {
-        QPushButton* chip = GarageLook::filterChip(chipName(value), QString(), chipsHolder);
-        chip->setProperty("filter", value);
-        connect(chip, &QPushButton::clicked, this, [this, value] { setFilter(value); });
-        chipsRow->addWidget(chip);
-        _chips << chip;
-    }
-    chipsRow->addStretch();
-    chipsScroll->setWidget(chipsHolder);
-    _column->addWidget(chipsScroll);
+    _column->addWidget(BakeryLook::chipStrip(
+        GarageRules::consigneFilters(),
+        [](const QString& value, QWidget* holder) { return GarageLook::filterChip(chipName(value), QString(), holder); },
+        [this](const QString& value) { setFilter(value); }, _chips, this));
 
     _body = new QStackedWidget(this);
     _model = new GarageConsigneModel(this);
@@ -197,21 +180,5 @@ void GarageConsignesTab::arrange(int width)
     if (mode == _mode)
         return;
     _mode = mode;
-    for (QWidget* pill : _pills)
-        _summary->removeWidget(pill);
-    _summary->removeWidget(_create);
-    for (int i = 0; i < _pills.size(); ++i) {
-        if (mode == 2)
-            _summary->addWidget(_pills.at(i), i, 0);
-        else
-            _summary->addWidget(_pills.at(i), 0, i);
-    }
-    if (mode == 0)
-        _summary->addWidget(_create, 0, 3);
-    else if (mode == 1)
-        _summary->addWidget(_create, 1, 0, 1, 3);
-    else
-        _summary->addWidget(_create, 3, 0);
-    for (int c = 0; c < 4; ++c)
-        _summary->setColumnStretch(c, mode == 2 ? (c == 0 ? 1 : 0) : (c < 3 ? 1 : 0));
+    BakeryLook::placeSummary(_summary, _pills, _create, mode, 3);
 }

@@ -104,26 +104,13 @@ GarageOrdersTab::GarageOrdersTab(GarageWorkshopPanel& panel, QWidget* parent)
     connect(_search, &QLineEdit::textChanged, this, [this] { redraw(); });
     _filterRow->addWidget(_search);
 
-    auto* chipsScroll = new QScrollArea(this);
-    chipsScroll->setFrameShape(QFrame::NoFrame);
-    chipsScroll->setWidgetResizable(true);
-    chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setFixedHeight(54);
-    chipsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* chipsHolder = new QWidget(chipsScroll);
-    auto* chipsRow = new QHBoxLayout(chipsHolder);
-    chipsRow->setContentsMargins(0, 0, 0, 0);
-    chipsRow->setSpacing(8);
-    for (const QString& filterValue : GarageRules::orderFilters()) {
-        QPushButton* chip = GarageLook::filterChip(QStringLiteral("garage_or_filter_") + filterValue, chipText(filterValue), chipsHolder);
-        chip->setProperty("filter", filterValue);
-        connect(chip, &QPushButton::clicked, this, [this, filterValue] { setFilter(filterValue); });
-        chipsRow->addWidget(chip);
-        _chips << chip;
-    }
-    chipsRow->addStretch();
-    chipsScroll->setWidget(chipsHolder);
-    _filterRow->addWidget(chipsScroll, 1);
+    _filterRow->addWidget(BakeryLook::chipStrip(
+                              GarageRules::orderFilters(),
+                              [](const QString& value, QWidget* holder) {
+                                  return GarageLook::filterChip(QStringLiteral("garage_or_filter_") + value, chipText(value), holder);
+                              },
+                              [this](const QString& value) { setFilter(value); }, _chips, this),
+                          1);
     _column->addLayout(_filterRow);
 
     _body = new QStackedWidget(this);
@@ -283,25 +270,29 @@ void GarageOrdersTab::advanceStatus(const QString& orderId, const QString& statu
                NoticeTone::info, 4000, GarageLook::changeBlue());
 }
 
-void GarageOrdersTab::edit(const QString& orderId)
+std::optional<RepairOrder> GarageOrdersTab::freshOrder(const QString& orderId)
 {
     if (!orderOf(orderId))
-        return;
-    // The editor writes the whole order back, status and sale link included: it must start
-    // from the order as stored, not from a card read before the till invoiced it.
+        return std::nullopt;
     std::optional<RepairOrder> order;
     try {
         order = storedOrder(orderId);
     } catch (const std::exception& error) {
         kWarning("GarageWorkshopPanel").nospace() << "Order read failed: " << error.what();
         showNotice(this, QStringLiteral("Erreur lors de la lecture de l'ordre : ") + QString::fromUtf8(error.what()), NoticeTone::error, 4000);
-        return;
+        return std::nullopt;
     }
-    if (!order) {
+    if (!order)
         refuseStale();
-        return;
-    }
-    openEditor(order);
+    return order;
+}
+
+void GarageOrdersTab::edit(const QString& orderId)
+{
+    // The editor writes the whole order back, status and sale link included: it must start
+    // from the order as stored, not from a card read before the till invoiced it.
+    if (const std::optional<RepairOrder> order = freshOrder(orderId))
+        openEditor(order);
 }
 
 void GarageOrdersTab::openEditor(const std::optional<RepairOrder>& existingOrder)
@@ -319,19 +310,12 @@ void GarageOrdersTab::openEditor(const std::optional<RepairOrder>& existingOrder
 
 void GarageOrdersTab::checkout(const QString& orderId)
 {
-    if (!orderOf(orderId))
-        return;
     // The till bills the order as stored: one invoiced or cancelled since this list was read
     // is not billed again.
-    std::optional<RepairOrder> order;
-    try {
-        order = storedOrder(orderId);
-    } catch (const std::exception& error) {
-        kWarning("GarageWorkshopPanel").nospace() << "Order read failed: " << error.what();
-        showNotice(this, QStringLiteral("Erreur lors de la lecture de l'ordre : ") + QString::fromUtf8(error.what()), NoticeTone::error, 4000);
+    const std::optional<RepairOrder> order = freshOrder(orderId);
+    if (!order)
         return;
-    }
-    if (!order || !GarageRules::canCheckout(*order)) {
+    if (!GarageRules::canCheckout(*order)) {
         refuseStale();
         return;
     }
@@ -359,23 +343,5 @@ void GarageOrdersTab::arrange(int width)
     if (mode == _mode)
         return;
     _mode = mode;
-    for (QWidget* pill : _pills)
-        _summary->removeWidget(pill);
-    _summary->removeWidget(_create);
-    for (int i = 0; i < _pills.size(); ++i) {
-        if (mode == 0)
-            _summary->addWidget(_pills.at(i), 0, i);
-        else if (mode == 1)
-            _summary->addWidget(_pills.at(i), i / 2, i % 2);
-        else
-            _summary->addWidget(_pills.at(i), i, 0);
-    }
-    if (mode == 0)
-        _summary->addWidget(_create, 0, 4);
-    else if (mode == 1)
-        _summary->addWidget(_create, 2, 0, 1, 2);
-    else
-        _summary->addWidget(_create, 4, 0);
-    for (int c = 0; c < 5; ++c)
-        _summary->setColumnStretch(c, mode == 0 ? (c < 4 ? 1 : 0) : (mode == 1 ? (c < 2 ? 1 : 0) : (c == 0 ? 1 : 0)));
+    BakeryLook::placeSummary(_summary, _pills, _create, mode, 2);
 }

@@ -57,6 +57,9 @@ private:
     std::optional<RepairOrder> orderOf(const QString& orderId) const;
     std::optional<RepairOrder> storedOrder(const QString& orderId);
     void refuseStale();
+    // The order as stored now; none when it is not listed, its read failed (the error shown)
+    // or it is gone (the list reloaded).
+    std::optional<RepairOrder> freshOrder(const QString& orderId);
 
     GarageWorkshopPanel& _panel;
     QString _filter = QStringLiteral("all");

@@ -26,7 +26,7 @@ std::optional<QString> cleaned(const QString& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
-QWidget* labelled(const QString& caption, QLineEdit* field, QWidget* parent)
+QWidget* labelled(const QString& caption, QWidget* field, QWidget* parent)
 {
     auto* block = new QWidget(parent);
     auto* column = new QVBoxLayout(block);

@@ -17,7 +17,7 @@ class QShowEvent;
 class QVBoxLayout;
 class QWidget;
 
-// What the back office's customer and supplier forms share: the labelled fields, the error
+// What the back office's customer, supplier and workshop forms share: the labelled fields, the error
 // line under them and the save footer with its progress ring.
 namespace ManagementForm {
 
@@ -25,7 +25,7 @@ namespace ManagementForm {
 std::optional<QString> cleaned(const QString& text);
 
 // `field` under its muted caption, in a block of its own (the caption is the field's buddy).
-QWidget* labelled(const QString& caption, QLineEdit* field, QWidget* parent);
+QWidget* labelled(const QString& caption, QWidget* field, QWidget* parent);
 
 // The red line under the fields, hidden until an error is shown. Boxed, it sits in a tinted
 // frame; otherwise it is a plain line with its icon.

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 #include "config/app_theme.h"
 #include "views/widgets/cart_panel_support.h"
@@ -55,20 +54,6 @@ QWidget* sectionTitle(const QString& icon, const QString& text, QWidget* parent,
     if (textOut)
         *textOut = label;
     return row;
-}
-
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* block = new QWidget(parent);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    QLabel* label = FormLook::caption(caption, block);
-    label->setBuddy(field);
-    column->addWidget(label);
-    field->setParent(block);
-    column->addWidget(field);
-    return block;
 }
 
 QLineEdit* lineField(const QString& name, const QString& hint, QWidget* parent)

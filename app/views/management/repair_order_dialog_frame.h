@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QWidget;
 
 // What the workshop's dialogs (repair order, deposits, picker) share: their size over the
-// window, section titles, captioned fields and the red error banner.
+// window, section titles, fields (captioned by ManagementForm::labelled) and the red error banner.
 namespace GarageDialogFrame {
 
 // The window's width less 24 within 300..`maxWidth`; the height at most `heightShare` of the
@@ -24,7 +24,6 @@ int widthFor(const QWidget* parent, int maxWidth);
 // An accent-blue icon and the title in bold.
 QWidget* sectionTitle(const QString& icon, const QString& text, QWidget* parent, QLabel** textOut = nullptr);
 // A one-line field named `name` under its caption, at least 48 high.
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent);
 QLineEdit* lineField(const QString& name, const QString& hint, QWidget* parent);
 // A two-line notes field.
 QPlainTextEdit* notesField(const QString& name, const QString& hint, QWidget* parent);

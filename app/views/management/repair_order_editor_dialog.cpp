@@ -24,6 +24,7 @@
 #include "core/database/production_store.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
+#include "views/management/dialog_write.h"
 #include "views/management/garage_search_picker.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/repair_order_line_card.h"
@@ -32,7 +33,6 @@
 #include "views/widgets/form_look.h"
 
 using namespace CartViews;
-using GarageDialogFrame::captioned;
 using GarageDialogFrame::lineField;
 
 namespace {
@@ -333,32 +333,18 @@ void RepairOrderEditorDialog::save()
     setSaving(true);
     PosDatabase* db = &RootHolders::require(parentWidget() ? parentWidget() : this).database();
     const bool editing = _existing.has_value();
-    QPointer<RepairOrderEditorDialog> self(this);
-    // Unparented: a write that outlives the editor is still stored, its answer dropped.
-    auto* watcher = new QFutureWatcher<RepairOrder>();
-    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, self] {
-        watcher->deleteLater();
-        std::optional<RepairOrder> stored;
-        QString failure;
-        try {
-            stored = watcher->result();
-        } catch (...) {
-            failure = exceptionText(std::current_exception(), QStringLiteral("erreur inconnue."));
-        }
-        if (!self || !self->isVisible())
-            return;
-        self->setSaving(false);
-        if (!stored) {
-            self->setError(QStringLiteral("Erreur lors de l'enregistrement : ") + failure);
-            emit self->saveFailed();
-            return;
-        }
-        self->_saved = stored;
-        self->accept();
-    });
-    watcher->setFuture(QtConcurrent::run([db, order, editing] {
-        return editing ? db->production().updateRepairOrder(order) : db->production().createRepairOrder(order);
-    }));
+    writeOnWorker(
+        this, [db, order, editing] { return editing ? db->production().updateRepairOrder(order) : db->production().createRepairOrder(order); },
+        [this](const std::optional<RepairOrder>& stored, const QString& failure) {
+            setSaving(false);
+            if (!stored) {
+                setError(QStringLiteral("Erreur lors de l'enregistrement : ") + failure);
+                emit saveFailed();
+                return;
+            }
+            _saved = stored;
+            accept();
+        });
 }
 
 void RepairOrderEditorDialog::setSaving(bool saving)

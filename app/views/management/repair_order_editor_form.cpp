@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/management/management_form.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/repair_order_dialog_frame.h"
 #include "views/widgets/cart_panel_support.h"
@@ -18,7 +19,7 @@
 // The editor's fields: the vehicle, the customer and workshop, and the lines' section.
 
 using namespace CartViews;
-using GarageDialogFrame::captioned;
+using ManagementForm::labelled;
 using GarageDialogFrame::lineField;
 
 QWidget* RepairOrderEditorDialog::pair(QWidget* first, QWidget* second, bool compact, QWidget* parent) const
@@ -60,7 +61,7 @@ QWidget* RepairOrderEditorDialog::buildBody(bool compact)
         }
     });
     _makeModel = lineField(QStringLiteral("or_make_model_field"), QStringLiteral("ex. Dacia Duster 1.5 dCi"), body);
-    column->addWidget(pair(captioned(QStringLiteral("Immatriculation *"), _plate, body), captioned(QStringLiteral("Marque / Modèle *"), _makeModel, body),
+    column->addWidget(pair(labelled(QStringLiteral("Immatriculation *"), _plate, body), labelled(QStringLiteral("Marque / Modèle *"), _makeModel, body),
                            compact, body));
     _vin = lineField(QStringLiteral("or_vin_field"), QStringLiteral("Optionnel"), body);
     _vin->setMaxLength(17);
@@ -77,8 +78,8 @@ QWidget* RepairOrderEditorDialog::buildBody(bool compact)
     });
     _mileage = lineField(QStringLiteral("or_mileage_field"), QStringLiteral("ex. 84500"), body);
     _mileage->setInputMethodHints(Qt::ImhDigitsOnly);
-    column->addWidget(pair(captioned(QStringLiteral("VIN / Numéro de châssis (17 car.)"), _vin, body),
-                           captioned(QStringLiteral("Kilométrage (km)"), _mileage, body), compact, body));
+    column->addWidget(pair(labelled(QStringLiteral("VIN / Numéro de châssis (17 car.)"), _vin, body),
+                           labelled(QStringLiteral("Kilométrage (km)"), _mileage, body), compact, body));
 
     auto* customerTitle = new QHBoxLayout();
     customerTitle->addWidget(GarageDialogFrame::sectionTitle(QStringLiteral("person"), QStringLiteral("2. Client & Affectation Atelier"), body), 1);
@@ -93,14 +94,14 @@ QWidget* RepairOrderEditorDialog::buildBody(bool compact)
     _customerName = lineField(QStringLiteral("or_customer_name_field"), QStringLiteral("Client Passager"), body);
     _customerPhone = lineField(QStringLiteral("or_customer_phone_field"), QStringLiteral("ex. 06 12 34 56 78"), body);
     _customerPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    column->addWidget(pair(captioned(QStringLiteral("Nom du client"), _customerName, body),
-                           captioned(QStringLiteral("Téléphone client"), _customerPhone, body), compact, body));
+    column->addWidget(pair(labelled(QStringLiteral("Nom du client"), _customerName, body),
+                           labelled(QStringLiteral("Téléphone client"), _customerPhone, body), compact, body));
     _mechanic = lineField(QStringLiteral("or_mechanic_field"), QStringLiteral("ex. Youssef"), body);
     _bay = lineField(QStringLiteral("or_bay_field"), QStringLiteral("ex. Pont 2"), body);
-    column->addWidget(pair(captioned(QStringLiteral("Mécanicien assigné"), _mechanic, body), captioned(QStringLiteral("Pont / Baie"), _bay, body),
+    column->addWidget(pair(labelled(QStringLiteral("Mécanicien assigné"), _mechanic, body), labelled(QStringLiteral("Pont / Baie"), _bay, body),
                            compact, body));
     _notes = GarageDialogFrame::notesField(QStringLiteral("or_notes_field"), QStringLiteral("Symptômes constatés, révision périodique..."), body);
-    column->addWidget(captioned(QStringLiteral("Notes diagnostic / Travaux demandés"), _notes, body));
+    column->addWidget(labelled(QStringLiteral("Notes diagnostic / Travaux demandés"), _notes, body));
 
     auto* linesTitle = new QHBoxLayout();
     linesTitle->setSpacing(8);

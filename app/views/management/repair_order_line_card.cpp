@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/management/management_form.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/repair_order_dialog_frame.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -79,13 +80,13 @@ RepairOrderLineCard::RepairOrderLineCard(const RepairOrderRules::LineDraft& draf
     top->addWidget(_delete);
     column->addLayout(top);
 
-    using GarageDialogFrame::captioned;
+    using ManagementForm::labelled;
     using GarageDialogFrame::lineField;
     _label = lineField(QString(), labor ? QStringLiteral("ex. Vidange + remplacement plaquettes") : QStringLiteral("ex. Plaquettes de frein avant"), this);
     _label->setText(draft.label);
     // A line without description is left out of the order, so of its estimate too.
     connect(_label, &QLineEdit::textChanged, this, &RepairOrderLineCard::amountsChanged);
-    column->addWidget(captioned(labor ? QStringLiteral("Description prestation") : QStringLiteral("Désignation pièce"), _label, this));
+    column->addWidget(labelled(labor ? QStringLiteral("Description prestation") : QStringLiteral("Désignation pièce"), _label, this));
 
     const auto amountField = [this](const QString& text) {
         QLineEdit* field = lineField(QString(), QString(), this);
@@ -101,9 +102,9 @@ RepairOrderLineCard::RepairOrderLineCard(const RepairOrderRules::LineDraft& draf
     _quantity = amountField(draft.quantity);
     _price = amountField(draft.price);
     _vat = amountField(draft.vat);
-    QWidget* qty = captioned(labor ? QStringLiteral("Heures") : QStringLiteral("Qté"), _quantity, this);
-    QWidget* price = captioned((labor ? QStringLiteral("Taux horaire (") : QStringLiteral("Prix unit. TTC (")) + _symbol + u')', _price, this);
-    QWidget* vat = captioned(QStringLiteral("TVA %"), _vat, this);
+    QWidget* qty = labelled(labor ? QStringLiteral("Heures") : QStringLiteral("Qté"), _quantity, this);
+    QWidget* price = labelled((labor ? QStringLiteral("Taux horaire (") : QStringLiteral("Prix unit. TTC (")) + _symbol + u')', _price, this);
+    QWidget* vat = labelled(QStringLiteral("TVA %"), _vat, this);
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
