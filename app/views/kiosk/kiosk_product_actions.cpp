@@ -9,6 +9,7 @@
 #include "models/kiosk_promo_banner.h"
 #include "providers/kiosk_provider.h"
 #include "views/kiosk/widgets/kiosk_product_customizer_dialog.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ void kioskAddOrCustomizeProduct(const KioskScreenContext& context, const Product
         bool mandatory = false;
         try {
             mandatory = hasMandatoryGroup(context.database, product);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Unread options must not keep a customer from ordering: the dish goes in as it is.
+            kWarning("KioskMainScreen") << "Modifier groups not read: " + QString::fromUtf8(error.what());
             mandatory = false;
         }
         if (!mandatory) {

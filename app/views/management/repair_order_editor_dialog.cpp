@@ -31,6 +31,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
+#include "utils/log.h"
 
 using namespace CartViews;
 using GarageDialogFrame::lineField;
@@ -140,7 +141,8 @@ void RepairOrderEditorDialog::loadLookups(const QList<Customer>& customers, cons
         Lookups read;
         try {
             read = watcher->result();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("RepairOrderEditorDialog") << "Customers and products not read: " + QString::fromUtf8(error.what());
             read = {};
         }
         if (self)

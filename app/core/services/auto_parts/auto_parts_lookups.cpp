@@ -12,6 +12,7 @@
 #include "core/services/auto_parts/auto_parts_futures.h"
 #include "core/database/pos_database.h"
 #include "models/record_reading.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -129,8 +130,9 @@ QFuture<QList<CompatiblePartGroup>> AutoPartsService::searchPartsForVehicle(cons
         QList<QVariantMap> links = _learnedLinks;
         try {
             links += _database.autoParts().getVehiclePartLinks(vehicle.vehicleKey());
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The links of this run still show.
+            kWarning("AutoPartsService") << "Learned links not read: " + QString::fromUtf8(error.what());
         }
         complete(links.isEmpty() ? result : _mergeLearnedLinksIntoGroups(result, links, vehicle.vehicleKey()));
     });

@@ -13,6 +13,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 #include "core/services/station_settings.h"
 #include "utils/json_text.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ std::optional<QVariant> AutoPartsService::cachedJson(const QString& key) const
         if (!ok)
             return std::nullopt;
         return parsed;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("AutoPartsService") << "Cache not read: " + QString::fromUtf8(error.what());
         return std::nullopt;
     }
 }
@@ -154,7 +156,8 @@ void AutoPartsService::writeCache(const QString& key, const QVariant& json)
 {
     try {
         _database.autoParts().saveAutoPartsCache(key, JsonText::writeString(json));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The answer is still good; only the next offline lookup misses it.
+        kWarning("AutoPartsService") << "Cache not written: " + QString::fromUtf8(error.what());
     }
 }

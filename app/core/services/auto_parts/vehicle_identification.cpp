@@ -8,6 +8,7 @@
 #include "core/services/auto_parts/vin_rules.h"
 #include "models/record_reading.h"
 #include "utils/json_text.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -78,8 +79,9 @@ QFuture<VehicleInfo> AutoPartsService::decodeVin(const QString& text)
                 known.compatibleVehicles = _buildOfflineCompatibleVehiclesFor(known);
                 return AutoPartsFutures::ready(known);
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The registry is a shortcut; the service and the decoder still answer.
+            kWarning("AutoPartsService") << "Vehicle registry not read: " + QString::fromUtf8(error.what());
         }
     }
 
@@ -131,8 +133,9 @@ QFuture<VehicleInfo> AutoPartsService::confirmAndSaveExactVehicle(const VehicleI
             { QStringLiteral("platform"), copy.platform },
             { QStringLiteral("precision_level"), kVerified },
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The cache and the service still remember the vehicle.
+        kWarning("AutoPartsService") << "Verified vehicle not saved: " + QString::fromUtf8(error.what());
     }
     AutoPartsFutures::Completion<VehicleInfo> complete;
     const QFuture<VehicleInfo> future = complete.future();
@@ -155,8 +158,9 @@ QFuture<void> AutoPartsService::linkProductToVehicle(const CompatiblePartGroup& 
     });
     try {
         _database.autoParts().saveVehiclePartLink(group.category, oemRef, group.partName, product.id, product.ref, vehicleKey);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The link of this run still serves until the program ends.
+        kWarning("AutoPartsService") << "Learned link not saved: " + QString::fromUtf8(error.what());
     }
     const JsonText::OrderedObject body {
         { QStringLiteral("product_id"), product.id },
