@@ -48,7 +48,7 @@ public:
     static QString visOf(const QString& code);
 
     static std::optional<WmiReference> wmiReference(const QString& wmi);
-    // The specification of a VIN prefix (the WMI and one to five characters after it) that the
+    // The vehicle details of a VIN prefix (the WMI and one to five characters after it) that the
     // table knows exactly.
     static std::optional<VinSpecification> vdsPrefixSpecification(const QString& prefix);
     // Nothing for a character without a year (I, O, Q, U, Z, 0 and anything else).

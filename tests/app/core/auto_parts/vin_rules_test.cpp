@@ -132,7 +132,7 @@ TEST(VinRulesTest, RecognitionNeedsOnlyAKnownManufacturer)
     EXPECT_TRUE(VinRules::isRecognizedVinWmi(QStringLiteral("WWV")));
     EXPECT_TRUE(VinRules::isRecognizedVinWmi(QStringLiteral("uuo")));
     EXPECT_FALSE(VinRules::isRecognizedVinWmi(QStringLiteral("WV")));
-    // Known only to the specification decoder.
+    // Known only to the make-by-make decoder.
     EXPECT_TRUE(VinRules::isRecognizedVinWmi(QStringLiteral("SJNFAAJ11U1234567")));
     EXPECT_FALSE(VinRules::isRecognizedVinWmi(QStringLiteral("SJN")));
     // ZZZ at positions 4 to 6 is a Volkswagen-group VIN whatever its manufacturer code.

@@ -23,7 +23,7 @@ std::optional<VinSpecification> decode(const char* typed, int year)
 struct DecodeCase {
     const char* vin;
     int year;
-    // Expected values by key of the specification; keys not listed are not checked.
+    // Expected values by key of the decoded vehicle; keys not listed are not checked.
     std::vector<std::pair<const char*, const char*>> expected;
 };
 
