@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -41,9 +40,9 @@ QString orderEntry(const RepairOrder& order)
 } // namespace
 
 ConsigneCreateDialog::ConsigneCreateDialog(QWidget* parent, const QList<Customer>& customers, const QList<RepairOrder>& repairOrders)
-    : PosDialogShell(GarageDialogFrame::options(parent, QStringLiteral("Nouvelle Consigne (Échange Standard)"), QStringLiteral("swap_horiz"),
+    : GarageSavingDialog(GarageDialogFrame::options(parent, QStringLiteral("Nouvelle Consigne (Échange Standard)"), QStringLiteral("swap_horiz"),
                                                 AppTheme::accentOrangeOf(parent), 520, 0.9, 280),
-                     parent)
+                     parent, QStringLiteral("save"))
     , _customers(customers)
     , _orders(repairOrders)
 {
@@ -183,7 +182,7 @@ void ConsigneCreateDialog::setError(const QString& text)
 
 void ConsigneCreateDialog::save()
 {
-    if (_saving)
+    if (isSaving())
         return;
     const QString label = _label->text().trimmed();
     // To the cent: the deposit is paid back, in cash too, as it is stored.
@@ -226,22 +225,5 @@ void ConsigneCreateDialog::save()
         });
 }
 
-void ConsigneCreateDialog::setSaving(bool saving)
-{
-    _saving = saving;
-    ManagementForm::setSaving(this, _footer, saving);
-    _footer.action->setIcon(saving ? QIcon() : glyphIcon(QStringLiteral("save"), Qt::white, 20));
-}
 
-void ConsigneCreateDialog::reject()
-{
-    if (_saving)
-        return;
-    PosDialogShell::reject();
-}
 
-void ConsigneCreateDialog::showEvent(QShowEvent* event)
-{
-    PosDialogShell::showEvent(event);
-    FormLook::fitFormHeight(this);
-}

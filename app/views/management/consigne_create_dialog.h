@@ -8,7 +8,7 @@
 #include "models/customer.h"
 #include "models/repair_order.h"
 #include "views/management/management_form.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/garage_saving_dialog.h"
 
 class DialogKeyboard;
 class QComboBox;
@@ -19,7 +19,7 @@ class QPushButton;
 
 // Takes a new deposit on an exchange part: the part, the amount, the customer and, when the
 // workshop has orders, the repair order it belongs to. It stores the deposit itself.
-class ConsigneCreateDialog : public PosDialogShell {
+class ConsigneCreateDialog : public GarageSavingDialog {
     Q_OBJECT
 
 public:
@@ -27,7 +27,6 @@ public:
     ~ConsigneCreateDialog() override;
 
     const std::optional<ConsigneDeposit>& stored() const { return _stored; }
-    bool isSaving() const { return _saving; }
     QString errorText() const;
     std::optional<qint64> customerId() const { return _customerId; }
     std::optional<QString> linkedOrderId() const { return _linkedOrderId; }
@@ -37,26 +36,19 @@ public:
     void linkOrder(int index);
     void save();
 
-public slots:
-    void reject() override;
 
 signals:
     void saveFailed();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* buildBody();
     void setError(const QString& text);
-    void setSaving(bool saving);
 
     QList<Customer> _customers;
     QList<RepairOrder> _orders;
     std::optional<qint64> _customerId;
     std::optional<QString> _linkedOrderId;
     std::optional<ConsigneDeposit> _stored;
-    bool _saving = false;
 
     QLabel* _error = nullptr;
     QLineEdit* _label = nullptr;
@@ -64,6 +56,5 @@ private:
     QLineEdit* _customer = nullptr;
     QComboBox* _order = nullptr;
     QPlainTextEdit* _notes = nullptr;
-    ManagementForm::SaveFooter _footer;
     DialogKeyboard* _keyboard = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -42,9 +41,9 @@ const QList<Method>& methods()
 } // namespace
 
 ConsigneRefundDialog::ConsigneRefundDialog(QWidget* parent, const ConsigneDeposit& deposit, const QString& operatorName)
-    : PosDialogShell(GarageDialogFrame::options(parent, QStringLiteral("Rembourser Consigne"), QStringLiteral("assignment_return"),
+    : GarageSavingDialog(GarageDialogFrame::options(parent, QStringLiteral("Rembourser Consigne"), QStringLiteral("assignment_return"),
                                                 AppTheme::primaryGreenOf(parent), 500, 0.9, 280),
-                     parent)
+                     parent, QStringLiteral("check"))
     , _deposit(deposit)
     , _operator(operatorName)
 {
@@ -168,7 +167,7 @@ void ConsigneRefundDialog::setError(const QString& text)
 
 void ConsigneRefundDialog::confirmRefund()
 {
-    if (_saving)
+    if (isSaving())
         return;
     setError(QString());
     setSaving(true);
@@ -192,22 +191,5 @@ void ConsigneRefundDialog::confirmRefund()
         });
 }
 
-void ConsigneRefundDialog::setSaving(bool saving)
-{
-    _saving = saving;
-    ManagementForm::setSaving(this, _footer, saving);
-    _footer.action->setIcon(saving ? QIcon() : glyphIcon(QStringLiteral("check"), Qt::white, 20));
-}
 
-void ConsigneRefundDialog::reject()
-{
-    if (_saving)
-        return;
-    PosDialogShell::reject();
-}
 
-void ConsigneRefundDialog::showEvent(QShowEvent* event)
-{
-    PosDialogShell::showEvent(event);
-    FormLook::fitFormHeight(this);
-}

@@ -6,7 +6,7 @@
 
 #include "models/consigne_deposit.h"
 #include "views/management/management_form.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/garage_saving_dialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -14,7 +14,7 @@ class QPushButton;
 
 // Pays a held deposit back by cash, card or transfer. The database checks again that the
 // deposit is still held and books a cash refund out of the open shift.
-class ConsigneRefundDialog : public PosDialogShell {
+class ConsigneRefundDialog : public GarageSavingDialog {
     Q_OBJECT
 
 public:
@@ -22,7 +22,6 @@ public:
     ~ConsigneRefundDialog() override;
 
     const std::optional<ConsigneDeposit>& refunded() const { return _refunded; }
-    bool isSaving() const { return _saving; }
     QString errorText() const;
     const QString& method() const { return _method; }
 
@@ -30,29 +29,21 @@ public:
     void setMethod(const QString& method);
     void confirmRefund();
 
-public slots:
-    void reject() override;
 
 signals:
     void refundFailed();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* buildBody();
     void setError(const QString& text);
-    void setSaving(bool saving);
 
     ConsigneDeposit _deposit;
     QString _operator;
     QString _method = QStringLiteral("cash");
     std::optional<ConsigneDeposit> _refunded;
-    bool _saving = false;
 
     QLabel* _error = nullptr;
     QLabel* _cashNote = nullptr;
     QList<QPushButton*> _tiles;
     QPlainTextEdit* _notes = nullptr;
-    ManagementForm::SaveFooter _footer;
 };

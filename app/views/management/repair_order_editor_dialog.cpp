@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -63,9 +62,9 @@ std::optional<RepairOrder> RepairOrderEditorDialog::ask(QWidget* parent, const Q
 
 RepairOrderEditorDialog::RepairOrderEditorDialog(QWidget* parent, const QList<Customer>& customers,
                                                  const std::optional<RepairOrder>& existingOrder, const QList<Product>& products)
-    : PosDialogShell(GarageDialogFrame::options(parent, titleFor(existingOrder), QStringLiteral("car_repair"), AppTheme::accentBlueOf(parent),
+    : GarageSavingDialog(GarageDialogFrame::options(parent, titleFor(existingOrder), QStringLiteral("car_repair"), AppTheme::accentBlueOf(parent),
                                                 kMaxWidth, 0.92, 300),
-                     parent)
+                     parent, QStringLiteral("save"))
     , _existing(existingOrder)
 {
     setObjectName(QStringLiteral("repair_order_editor_dialog"));
@@ -308,7 +307,7 @@ void RepairOrderEditorDialog::setError(const QString& text)
 
 void RepairOrderEditorDialog::save()
 {
-    if (_saving)
+    if (isSaving())
         return;
     RepairOrderRules::Header h;
     h.plate = _plate->text();
@@ -349,22 +348,5 @@ void RepairOrderEditorDialog::save()
         });
 }
 
-void RepairOrderEditorDialog::setSaving(bool saving)
-{
-    _saving = saving;
-    ManagementForm::setSaving(this, _footer, saving);
-    _footer.action->setIcon(saving ? QIcon() : glyphIcon(QStringLiteral("save"), Qt::white, 20));
-}
 
-void RepairOrderEditorDialog::reject()
-{
-    if (_saving)
-        return;
-    PosDialogShell::reject();
-}
 
-void RepairOrderEditorDialog::showEvent(QShowEvent* event)
-{
-    PosDialogShell::showEvent(event);
-    FormLook::fitFormHeight(this);
-}

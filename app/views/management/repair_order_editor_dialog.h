@@ -11,7 +11,7 @@
 #include "views/management/management_form.h"
 #include "views/management/repair_order_dialog_frame.h"
 #include "views/management/repair_order_rules.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/garage_saving_dialog.h"
 
 class DialogKeyboard;
 class QLabel;
@@ -23,7 +23,7 @@ class RepairOrderLineCard;
 
 // The editor of a garage repair order: vehicle, customer, workshop assignment, parts and
 // labour lines with the live total. It stores the order itself.
-class RepairOrderEditorDialog : public PosDialogShell {
+class RepairOrderEditorDialog : public GarageSavingDialog {
     Q_OBJECT
 
 public:
@@ -38,7 +38,6 @@ public:
 
     const std::optional<RepairOrder>& savedOrder() const { return _saved; }
 
-    bool isSaving() const { return _saving; }
     bool lookupsLoaded() const { return _lookupsLoaded; }
     QString errorText() const;
     int lineCount() const { return static_cast<int>(_cards.size()); }
@@ -55,18 +54,11 @@ public:
     void pickCustomer();
     void save();
 
-public slots:
-    // Nothing while a save runs: its answer closes the editor.
-    void reject() override;
-
 signals:
     // The product and customer lists are in place (or their read failed).
     void lookupsReady();
     // A save ended with a refusal or a failure shown in the banner.
     void saveFailed();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct Lookups {
@@ -82,7 +74,6 @@ private:
     RepairOrderLineCard* appendCard(const RepairOrderRules::LineDraft& draft);
     void renumber();
     void refreshTotals();
-    void setSaving(bool saving);
     void setError(const QString& text);
     QString currencySymbol() const;
 
@@ -94,7 +85,6 @@ private:
     QList<Product> _products;
     QList<Customer> _customers;
     QList<RepairOrderLineCard*> _cards;
-    bool _saving = false;
     bool _lookupsLoaded = false;
     bool _compact = false;
 
@@ -114,5 +104,4 @@ private:
     QLabel* _total = nullptr;
     GarageDialogFrame::ErrorBanner _error;
     DialogKeyboard* _keyboard = nullptr;
-    ManagementForm::SaveFooter _footer;
 };
