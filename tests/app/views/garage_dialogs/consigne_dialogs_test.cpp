@@ -41,8 +41,9 @@ protected:
         QSignalSpy finished(d, &QDialog::finished);
         QSignalSpy failed(d, failedSignal);
         click(d, button);
-        if (finished.isEmpty() && failed.isEmpty())
+        if (finished.isEmpty() && failed.isEmpty()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 10000));
+        }
     }
 
     ConsigneDeposit held(const QString& label, double amount, const std::optional<QString>& notes = std::nullopt)

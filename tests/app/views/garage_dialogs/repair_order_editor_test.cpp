@@ -29,8 +29,9 @@ protected:
         QSignalSpy finished(d, &QDialog::finished);
         QSignalSpy failed(d, &RepairOrderEditorDialog::saveFailed);
         click(d, QStringLiteral("or_save_btn"));
-        if (finished.isEmpty() && failed.isEmpty())
+        if (finished.isEmpty() && failed.isEmpty()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 10000));
+        }
         return d->savedOrder();
     }
 
