@@ -4,9 +4,11 @@
 #include "views/management/create_product_dialog.h"
 #include "views/management/management_dialog.h"
 #include "views/management/purchase_order_dialog.h"
+#include "views/pos/widgets/auto_parts_lookup_dialog.h"
 #include "views/refund/refund_dialog.h"
 #include "views/settings/settings_dialog.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
@@ -42,6 +44,10 @@ SalesScreenOpeners standingOpeners()
     openers.settings = &QuillonSettingsDialog::open;
     // The sales screen asked "accessManagement" before; without a PDF callback the history has no PDF button.
     openers.purchaseOrders = [](QWidget* context) { PurchaseOrderDialog::showOver(context); };
+    openers.autoPartsLookup = [](QWidget* context) { AutoPartsLookupDialog::show(context); };
+    openers.autoPartsLookupFor = [](QWidget* context, const std::optional<VehicleInfo>& vehicle) { AutoPartsLookupDialog::show(context, vehicle); };
+    // The drawer and the hospitality menu asked "changeSettings" before.
+    openers.visualStudio = [](QWidget* context) { VisualIdentityStudioDialog::show(context); };
     return openers;
 }
 

@@ -9,6 +9,7 @@
 #include "models/product.h"
 #include "models/product_variant.h"
 #include "models/sale_order.h"
+#include "models/vehicle_info.h"
 
 class QWidget;
 
@@ -38,6 +39,8 @@ struct SalesScreenOpeners {
     std::function<void(QWidget* context, int initialTab)> settings;
     std::function<void(QWidget* context)> purchaseOrders;
     std::function<void(QWidget* context)> autoPartsLookup;
+    // The same lookup opened on a vehicle (the ticket's), or on none.
+    std::function<void(QWidget* context, const std::optional<VehicleInfo>& initialVehicle)> autoPartsLookupFor;
     std::function<void(QWidget* context)> printQueue;
     // Sends the active ticket's unsent lines to the kitchen (or offers resend / fire when none).
     std::function<void(QWidget* context)> dispatchToKitchen;

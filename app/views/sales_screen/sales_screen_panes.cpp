@@ -44,13 +44,20 @@ void reportNotAvailable(QWidget* context)
     FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
 }
 
-void openAutoPartsLookup(QWidget* context)
+void openAutoPartsLookup(QWidget* context, const std::optional<VehicleInfo>& initialVehicle)
 {
     const SalesScreenOpeners& openers = SalesScreenOpeners::current();
-    if (openers.autoPartsLookup)
-        openers.autoPartsLookup(context);
+    if (openers.autoPartsLookupFor)
+        openers.autoPartsLookupFor(context, initialVehicle);
     else
         reportNotAvailable(context);
+}
+
+// The vehicle on the active ticket, when there is one.
+std::optional<VehicleInfo> ticketVehicle(QWidget* context)
+{
+    RootHolders* holders = RootHolders::of(context);
+    return holders ? holders->cart().selectedVehicle() : std::nullopt;
 }
 
 OrderViewHooks orderViewHooks()
@@ -82,9 +89,11 @@ OrderViewHooks orderViewHooks()
         reportNotAvailable(context);
         return false;
     };
-    // The vehicle lookup and the other shops' stock have no screen on this station yet: their
-    // buttons say so rather than doing nothing.
-    hooks.openAutoPartsLookup = [](QWidget* context, bool) { openAutoPartsLookup(context); };
+    // The other shops' stock has no screen on this station yet: its button says so rather than
+    // doing nothing.
+    hooks.openAutoPartsLookup = [](QWidget* context, bool withTicketVehicle) {
+        openAutoPartsLookup(context, withTicketVehicle ? ticketVehicle(context) : std::nullopt);
+    };
     hooks.showMultiStoreStock = [](QWidget* context, const Product&) { reportNotAvailable(context); };
     hooks.openCreateProduct = [](QWidget* context) {
         const SalesScreenOpeners& openers = SalesScreenOpeners::current();
@@ -147,7 +156,7 @@ void wire(StandardOrderView* view)
 void wire(CartPanel* panel)
 {
     panel->setImeiCapture(captureImeis);
-    panel->setVehicleLookup([](QWidget* context, const std::optional<VehicleInfo>&) { openAutoPartsLookup(context); });
+    panel->setVehicleLookup(openAutoPartsLookup);
     panel->setDiversOpener([](QWidget* context) -> std::optional<std::pair<Product, double>> {
         const std::optional<ArticleDiversResult> result = ArticleDiversDialog::show(context);
         if (!result)
