@@ -2,6 +2,12 @@
 
 #include <QWidget>
 
+class QProgressBar;
+class QScrollArea;
+class QStackedLayout;
+class StudioCatalogDishSection;
+class StudioCatalogGlyphCard;
+class StudioCatalogUpsellCard;
 class VisualIdentityStudioState;
 
 // The studio's "Catalogue & Badges" tab: catalogue visuals, category glyphs and dish badges. It
@@ -12,6 +18,17 @@ class StudioCatalogTab : public QWidget {
 public:
     explicit StudioCatalogTab(VisualIdentityStudioState& state, QWidget* parent = nullptr);
 
+    bool showsProgress() const;
+    StudioCatalogUpsellCard* upsellCard() const { return _upsell; }
+    StudioCatalogGlyphCard* glyphCard() const { return _glyphs; }
+    StudioCatalogDishSection* dishSection() const { return _dishes; }
+
 private:
     VisualIdentityStudioState& _state;
+    QStackedLayout* _pages = nullptr;
+    QWidget* _progress = nullptr;
+    QScrollArea* _scroll = nullptr;
+    StudioCatalogUpsellCard* _upsell = nullptr;
+    StudioCatalogGlyphCard* _glyphs = nullptr;
+    StudioCatalogDishSection* _dishes = nullptr;
 };
