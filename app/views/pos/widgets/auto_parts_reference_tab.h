@@ -1,16 +1,40 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
-class AutoPartsLookupState;
+#include "models/compatible_part_group.h"
+#include "views/widgets/deferred_redraw.h"
 
-// The third tab: a direct search by part reference or name.
+class AutoPartsGroupCardList;
+class AutoPartsLookupState;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+// The third tab: a part looked up directly by its reference or its name, with or without an
+// identified vehicle.
 class AutoPartsReferenceTab : public QWidget {
     Q_OBJECT
 
 public:
     explicit AutoPartsReferenceTab(AutoPartsLookupState& state, QWidget* parent = nullptr);
 
+    QLineEdit* searchField() const { return _field; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QWidget* buildSearchBar();
+    QWidget* buildQuickAccess();
+    QWidget* buildBody();
+    void redraw();
+
     AutoPartsLookupState& _state;
+    DeferredRedraw _redraw;
+    QLineEdit* _field = nullptr;
+    QPushButton* _searchButton = nullptr;
+    QStackedWidget* _body = nullptr;
+    AutoPartsGroupCardList* _list = nullptr;
 };
