@@ -258,6 +258,9 @@ public:
     QList<DolibarrBankAccount> fetchBankAccounts(const std::optional<QString>& customUrl = std::nullopt,
         const std::optional<QString>& customApiKey = std::nullopt);
     std::optional<QHash<qint64, double>> fetchWarehouseProductStocks(qint64 warehouseId);
+    // The ERP's stock answer for one product (its "stock_reel" and "stock_warehouses"), as sent;
+    // empty when offline, unconfigured, on any other status than 200 or on any error. Blocking.
+    QVariantMap fetchProductMultiStoreStock(qint64 productId);
     QFuture<void> syncCategories();
 
     // ----- sales push ---------------------------------------------------------------------------------------

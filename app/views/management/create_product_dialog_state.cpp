@@ -42,7 +42,7 @@ void CreateProductDialog::refreshOptionGroups()
 {
     if (_groups)
         _groups->setGroups(_optionGroups, _category.trimmed().isEmpty() ? QStringLiteral("Général") : _category.trimmed(), _enabledGroups,
-                           _loading);
+                           _loading, _newArticleGroups);
 }
 
 void CreateProductDialog::refreshStock()
@@ -127,9 +127,9 @@ void CreateProductDialog::saveProduct()
             return;
         _saved = stored;
         // The article exists from here: a failure below leaves it created, and says so.
-        if (_hospitality && !_enabledGroups.isEmpty())
+        if (_hospitality && (!_enabledGroups.isEmpty() || !_newArticleGroups.isEmpty()))
             ProductFormOptionGroups::persistForProduct(RootHolders::require(parentWidget()).database(), _enabledGroups, {}, _optionGroups,
-                                                       {}, stored.id);
+                                                       _newArticleGroups, stored.id);
         _saving = false;
         refreshSaveButton();
         // The form is gone a moment later: the confirmation shows on the window it came from.

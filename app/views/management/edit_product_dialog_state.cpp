@@ -149,7 +149,7 @@ void EditProductDialog::refreshOptionGroups()
     for (const ModifierGroup& g : std::as_const(_optionGroups))
         if (!_groupsToDelete.contains(g.id))
             shown << g;
-    _groups->setGroups(shown, orGeneral(_category), _enabledGroups, _loading);
+    _groups->setGroups(shown, orGeneral(_category), _enabledGroups, _loading, _newArticleGroups);
 }
 
 void EditProductDialog::refreshStock()
@@ -243,7 +243,7 @@ void EditProductDialog::saveProduct()
 void EditProductDialog::writeAfterRow(PosDatabase& database, const QString& name)
 {
     if (_hospitality)
-        ProductFormOptionGroups::persistForProduct(database, _enabledGroups, _groupsToDelete, _optionGroups, {}, _received.id);
+        ProductFormOptionGroups::persistForProduct(database, _enabledGroups, _groupsToDelete, _optionGroups, _newArticleGroups, _received.id);
     if (_is86 == _stored86)
         return;
     database.hospitality().setProduct86(_received.id, _is86);

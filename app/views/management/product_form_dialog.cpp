@@ -157,6 +157,7 @@ QWidget* ProductFormDialog::buildIdentity(const IdentityTexts& texts, QWidget* p
     barcodeColumn->addWidget(_barcode);
     row->addWidget(barcodeBox, 1);
     column->addLayout(row);
+    _photo->setSearchFields(_name, _reference, _barcode);
     return box;
 }
 
@@ -231,6 +232,20 @@ QWidget* ProductFormDialog::buildHospitality(QWidget* parent)
     _groups = new ProductFormOptionGroups(outer);
     connect(_groups, &ProductFormOptionGroups::toggled, this, &ProductFormDialog::toggleOptionGroup);
     connect(_groups, &ProductFormOptionGroups::message, this, [this](const QString& text) { say(text, false); });
+    connect(_groups, &ProductFormOptionGroups::articleGroupCreated, this, [this](const ModifierGroup& group) {
+        _newArticleGroups << group;
+        refreshOptionGroups();
+    });
+    connect(_groups, &ProductFormOptionGroups::articleGroupEdited, this, [this](int index, const ModifierGroup& group) {
+        if (index >= 0 && index < _newArticleGroups.size())
+            _newArticleGroups[index] = group;
+        refreshOptionGroups();
+    });
+    connect(_groups, &ProductFormOptionGroups::articleGroupRemoved, this, [this](int index) {
+        if (index >= 0 && index < _newArticleGroups.size())
+            _newArticleGroups.removeAt(index);
+        refreshOptionGroups();
+    });
     outerColumn->addWidget(_groups);
     return outer;
 }

@@ -52,6 +52,8 @@ public:
     bool isSaving() const { return _saving; }
     QList<ProductFormRules::CategoryPathItem> categoryPaths() const { return _paths; }
     QSet<QString> enabledOptionGroups() const { return _enabledGroups; }
+    // The groups made for this article in the form, stored with it at save.
+    QList<ModifierGroup> newArticleGroups() const { return _newArticleGroups; }
 
     // Validates and writes; closes with true on success.
     virtual void saveProduct() = 0;
@@ -143,6 +145,7 @@ protected:
     QList<DolibarrWarehouse> _warehouses;
     QList<ModifierGroup> _optionGroups;
     QSet<QString> _enabledGroups;
+    QList<ModifierGroup> _newArticleGroups;
     bool _loading = true;
     bool _saving = false;
     quint64 _generation = 0;

@@ -15,6 +15,8 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/pos_database.h"
 #include "views/management/product_form_fields.h"
+#include "views/management/quick_article_modifier_group_dialog.h"
+#include "views/management/quick_article_modifier_group_rules.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
@@ -38,7 +40,11 @@ ProductFormOptionGroups::ProductFormOptionGroups(QWidget* parent)
     header->addWidget(title, 1);
     column->addLayout(header);
     QPushButton* create = ProductFormFields::touchPill(AppTheme::accentOrangeOf(this), QStringLiteral("add"), QStringLiteral("Créer pour cet article"),
-                                                       [this] { emit message(QStringLiteral("Écran non disponible sur ce poste.")); }, card);
+                                                       [this] {
+                                                           if (const std::optional<ModifierGroup> group = QuickArticleModifierGroupDialog::ask(this))
+                                                               emit articleGroupCreated(*group);
+                                                       },
+                                                       card);
     create->setObjectName(QStringLiteral("productFormOptionGroupsCreate"));
     column->addWidget(create, 0, Qt::AlignLeft);
     _content = new QVBoxLayout();
@@ -47,7 +53,7 @@ ProductFormOptionGroups::ProductFormOptionGroups(QWidget* parent)
 }
 
 void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, const QString& category, const QSet<QString>& enabled,
-                                        bool loading)
+                                        bool loading, const QList<ModifierGroup>& articleGroups)
 {
     while (QLayoutItem* item = _content->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -77,9 +83,17 @@ void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, cons
     }
     if (!automatic.isEmpty())
         line(QStringLiteral("Appliqués automatiquement : ") + automatic.join(QStringLiteral(", ")), QStringLiteral("productFormOptionGroupsAuto"));
+    const auto showArticleGroups = [&] {
+        if (articleGroups.isEmpty())
+            return;
+        line(QStringLiteral("Nouveaux groupes créés pour cet article (enregistrés à la sauvegarde) :"), QStringLiteral("productFormArticleGroupsCaption"));
+        for (int i = 0; i < articleGroups.size(); ++i)
+            _content->addWidget(articleGroupCard(i, articleGroups.at(i)));
+    };
     if (offered.isEmpty()) {
-        if (automatic.isEmpty())
+        if (automatic.isEmpty() && articleGroups.isEmpty())
             line(QStringLiteral("Aucun groupe d'options pour cet article."), QStringLiteral("productFormOptionGroupsHint"));
+        showArticleGroups();
         return;
     }
     auto* chips = new QWidget(this);
@@ -107,6 +121,63 @@ void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, cons
         flow->addWidget(chip, i, 0);
     }
     _content->addWidget(chips);
+    showArticleGroups();
+}
+
+QWidget* ProductFormOptionGroups::articleGroupCard(int index, const ModifierGroup& group)
+{
+    QFrame* card = ProductFormFields::card(QStringLiteral("productFormArticleGroup_%1").arg(index), this);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(10, 6, 6, 6);
+    row->setSpacing(8);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto* top = new QHBoxLayout();
+    top->setSpacing(8);
+    auto* name = new QLabel(group.name, card);
+    name->setObjectName(QStringLiteral("productFormArticleGroupName"));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colourText(AppTheme::textOf(this))));
+    top->addWidget(name, 1);
+    const QColor badgeColour = group.is_required ? AppTheme::accentOrangeOf(this) : AppTheme::accentBlueOf(this);
+    auto* badge = new QLabel(group.is_required ? QStringLiteral("Obligatoire") : QStringLiteral("Optionnel"), card);
+    badge->setObjectName(QStringLiteral("productFormArticleGroupBadge"));
+    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px; font-size: 11px; font-weight: 700;")
+                             .arg(colourText(withAlpha(badgeColour, 0.14)), colourText(badgeColour)));
+    top->addWidget(badge);
+    texts->addLayout(top);
+    if (!group.modifiers.isEmpty()) {
+        auto* summary = new QLabel(QuickArticleModifierGroupRules::optionsSummary(group), card);
+        summary->setObjectName(QStringLiteral("productFormArticleGroupSummary"));
+        summary->setWordWrap(true);
+        // Two lines at most: a long list is cut rather than pushing the form down.
+        summary->setMaximumHeight(summary->fontMetrics().lineSpacing() * 2 + 2);
+        summary->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+        texts->addWidget(summary);
+    }
+    row->addLayout(texts, 1);
+    const auto button = [card](const QString& icon, const QString& tip, const QColor& colour, const QString& objectName) {
+        auto* b = new QPushButton(iconText(icon), card);
+        b->setObjectName(objectName);
+        b->setToolTip(tip);
+        b->setFont(iconFont(18));
+        b->setFixedSize(44, 44);
+        b->setAutoDefault(false);
+        styleButton(b, withAlpha(colour, 0.10), colour, 44, withAlpha(colour, 0.35));
+        return b;
+    };
+    QPushButton* edit = button(QStringLiteral("edit"), QStringLiteral("Modifier"), AppTheme::accentBlueOf(this), QStringLiteral("productFormArticleGroupEdit"));
+    const ModifierGroup copy = group;
+    connect(edit, &QPushButton::clicked, this, [this, index, copy] {
+        if (const std::optional<ModifierGroup> edited = QuickArticleModifierGroupDialog::ask(this, copy))
+            emit articleGroupEdited(index, *edited);
+    });
+    row->addWidget(edit);
+    QPushButton* remove = button(QStringLiteral("delete"), QStringLiteral("Retirer"), AppTheme::accentRedOf(this),
+                                 QStringLiteral("productFormArticleGroupRemove"));
+    connect(remove, &QPushButton::clicked, this, [this, index] { emit articleGroupRemoved(index); });
+    row->addWidget(remove);
+    return card;
 }
 
 void ProductFormOptionGroups::persistForProduct(PosDatabase& database, const QSet<QString>& enabledIds, const QSet<QString>& toDelete,

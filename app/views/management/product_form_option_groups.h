@@ -13,8 +13,8 @@ class QVBoxLayout;
 
 // The option groups ("Options & Suppléments") of the product forms in a hospitality trade:
 // the groups applied to the article's category, the other groups as chips to enable for it,
-// and the write of the chosen membership once the article has its id. New groups need the
-// group editor, which this station does not have: its button says so.
+// the groups made for this article alone (not stored before the article is saved), and the
+// write of the chosen membership once the article has its id.
 class ProductFormOptionGroups : public QWidget {
     Q_OBJECT
 
@@ -22,7 +22,8 @@ public:
     explicit ProductFormOptionGroups(QWidget* parent = nullptr);
 
     // Draws the groups for the article's category; `loading` shows a waiting line instead.
-    void setGroups(const QList<ModifierGroup>& groups, const QString& category, const QSet<QString>& enabled, bool loading);
+    void setGroups(const QList<ModifierGroup>& groups, const QString& category, const QSet<QString>& enabled, bool loading,
+                   const QList<ModifierGroup>& articleGroups = {});
 
     // Deletes `toDelete`; adds the product to each other group it must now belong to (ids kept
     // sorted) or removes it, a group left with no product and no category filter being deleted;
@@ -33,7 +34,13 @@ public:
 signals:
     void toggled(const QString& groupId);
     void message(const QString& text);
+    // A group came back from the quick dialog, new or edited at `index` of the article's own.
+    void articleGroupCreated(const ModifierGroup& group);
+    void articleGroupEdited(int index, const ModifierGroup& group);
+    void articleGroupRemoved(int index);
 
 private:
+    QWidget* articleGroupCard(int index, const ModifierGroup& group);
+
     QVBoxLayout* _content = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "providers/keyboard_provider.h"
 #include "providers/cart_provider.h"
 #include "views/management/category_management_dialog.h"
+#include "views/management/multi_store_stock_dialog.h"
 #include "views/restaurant/combo_builder_dialog.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/cart_panel.h"
@@ -89,12 +90,10 @@ OrderViewHooks orderViewHooks()
         reportNotAvailable(context);
         return false;
     };
-    // The other shops' stock has no screen on this station yet: its button says so rather than
-    // doing nothing.
     hooks.openAutoPartsLookup = [](QWidget* context, bool withTicketVehicle) {
         openAutoPartsLookup(context, withTicketVehicle ? ticketVehicle(context) : std::nullopt);
     };
-    hooks.showMultiStoreStock = [](QWidget* context, const Product&) { reportNotAvailable(context); };
+    hooks.showMultiStoreStock = [](QWidget* context, const Product& product) { MultiStoreStockDialog::showFor(context, product); };
     hooks.openCreateProduct = [](QWidget* context) {
         const SalesScreenOpeners& openers = SalesScreenOpeners::current();
         if (openers.createProduct)

@@ -15,6 +15,7 @@
 #include "providers/settings_provider.h"
 #include "utils/quantity_text.h"
 #include "utils/stock_rule.h"
+#include "views/management/multi_store_stock_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
@@ -143,10 +144,8 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
     auto* others = new QPushButton(iconText(QStringLiteral("storefront")) + QStringLiteral("  Autres boutiques"), footer);
     others->setObjectName(QStringLiteral("outOfStockOtherShops"));
     styleButton(others, card, text, 48, AppTheme::borderOf(this));
-    // The per-warehouse stock comes from the ERP link, which this build does not have yet: the
-    // button stays in place and says so instead of opening an empty list.
-    others->setEnabled(false);
-    others->setToolTip(QStringLiteral("Stock des autres boutiques indisponible sans liaison ERP"));
+    others->setAutoDefault(false);
+    connect(others, &QPushButton::clicked, this, [this, product] { MultiStoreStockDialog::showFor(this, product); });
     first->addWidget(others);
     if (narrow)
         first->addStretch(1);
