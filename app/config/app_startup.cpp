@@ -24,6 +24,7 @@
 #include "core/hardware/printer_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/admin_recovery_service.h"
+#include "core/services/auto_parts/auto_parts_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
 #include "core/services/kavri_locale_controller.h"
@@ -258,6 +259,10 @@ void AppStartup::_servicesGroup()
         // ERP back: start-up itself never waits on the network.
         if (settings.syncIntervalSeconds() > 0 && settings.isDolibarrEnabled())
             _services.sync->startPeriodicSync(settings.syncIntervalSeconds(), false);
+    });
+    _serviceStep("AutoPartsService.bindSettings", [&settings] {
+        // The parts lookups read their tenant from the station's settings.
+        AutoPartsService::instance().bindSettings(settings);
     });
     _serviceStep("PrintQueueService.initRuntime", [this] {
         if (_services.printQueue) {

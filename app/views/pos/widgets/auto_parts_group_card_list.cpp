@@ -4,7 +4,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "providers/catalog_provider.h"
+#include "utils/json_text.h"
 #include "views/pos/widgets/auto_parts_group_card.h"
+#include "views/pos/widgets/auto_parts_lookup_state.h"
 #include "views/pos/widgets/auto_parts_panel_filter.h"
 
 AutoPartsGroupCardList::AutoPartsGroupCardList(AutoPartsLookupState& state, QWidget* parent)
@@ -20,8 +23,27 @@ AutoPartsGroupCardList::AutoPartsGroupCardList(AutoPartsLookupState& state, QWid
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { buildWhileNearEnd(); });
 }
 
+QString AutoPartsGroupCardList::drawnKeyOf(const QList<CompatiblePartGroup>& groups) const
+{
+    // What a card shows: its group, whether it is unfolded, the stock it is matched against and
+    // the vehicle (which decides the link buttons).
+    QVariantList parts;
+    for (const CompatiblePartGroup& group : groups)
+        parts.append(QVariant::fromValue(group.toJson()));
+    QStringList expanded(_state.expandedGroupIds().begin(), _state.expandedGroupIds().end());
+    expanded.sort();
+    parts.append(expanded);
+    parts.append(_state.activeVehicle() ? QVariant::fromValue(_state.activeVehicle()->toJson()) : QVariant());
+    parts.append(QString::number(_state.catalog().productLayout()) + QLatin1Char('.') + QString::number(_state.catalog().productRevision()));
+    return JsonText::writeString(parts);
+}
+
 void AutoPartsGroupCardList::setGroups(const QList<CompatiblePartGroup>& groups)
 {
+    QString key = drawnKeyOf(groups);
+    if (_content && key == _drawnKey)
+        return;
+    _drawnKey = std::move(key);
     const int keepScroll = verticalScrollBar()->value();
     const int keepBuilt = _built;
     _groups = groups;

@@ -17,7 +17,8 @@ class AutoPartsGroupCardList : public QScrollArea {
 public:
     explicit AutoPartsGroupCardList(AutoPartsLookupState& state, QWidget* parent = nullptr);
 
-    // Rebuilds the cards of `groups`, keeping the scroll position.
+    // Rebuilds the cards of `groups`, keeping the scroll position; nothing when the cards would
+    // show the same (a card's open fold, its focus and a dialog over it stay).
     void setGroups(const QList<CompatiblePartGroup>& groups);
     int builtCount() const { return _built; }
     static constexpr int batch = 12;
@@ -25,10 +26,12 @@ public:
 private:
     void buildMore(int count);
     void buildWhileNearEnd();
+    QString drawnKeyOf(const QList<CompatiblePartGroup>& groups) const;
 
     AutoPartsLookupState& _state;
     QList<CompatiblePartGroup> _groups;
     QWidget* _content = nullptr;
     QVBoxLayout* _column = nullptr;
     int _built = 0;
+    QString _drawnKey;
 };

@@ -2,6 +2,17 @@
 
 #include <utility>
 
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include "core/database/auto_parts_store.h"
+#include "core/database/pos_database.h"
+#include "core/services/auto_parts/vin_rules.h"
+#include "core/services/sound_service.h"
+#include "core/utils/exception_text.h"
+#include "providers/cart_provider.h"
+
 AutoPartsLookupState::AutoPartsLookupState(AutoPartsLookupServices services, std::optional<VehicleInfo> initialVehicle, QObject* parent)
     : QObject(parent)
     , _services(services)
@@ -16,8 +27,46 @@ AutoPartsLookupState::AutoPartsLookupState(AutoPartsLookupServices services, std
 
 AutoPartsLookupState::~AutoPartsLookupState() = default;
 
+namespace {
+
+// Runs `then` with the future's value on the state's thread unless the state is gone or closed.
+template <typename T, typename Then>
+void whenReady(AutoPartsLookupState* state, QFuture<T> future, Then then)
+{
+    QPointer<AutoPartsLookupState> self(state);
+    auto* watcher = new QFutureWatcher<T>();
+    QObject::connect(watcher, &QFutureWatcherBase::finished, state, [watcher, self, then] {
+        watcher->deleteLater();
+        if (!self || self->isClosed())
+            return;
+        std::optional<T> value;
+        QString failure;
+        try {
+            value = watcher->result();
+        } catch (...) {
+            failure = exceptionText(std::current_exception(), QStringLiteral("erreur inconnue."));
+        }
+        then(value, failure);
+    });
+    // A state destroyed first leaves the watcher to its finished signal's other end: none.
+    QObject::connect(state, &QObject::destroyed, watcher, [watcher] { watcher->deleteLater(); });
+    watcher->setFuture(future);
+}
+
+void finish(const AutoPartsLookupState::Done& done, std::optional<QString> error = std::nullopt)
+{
+    if (done)
+        done(std::move(error));
+}
+
+} // namespace
+
 void AutoPartsLookupState::bootstrap()
 {
+    loadGarageVehicles();
+    loadVehicleTree();
+    if (_activeVehicle)
+        loadPartsForVehicle(*_activeVehicle);
 }
 
 void AutoPartsLookupState::close()
@@ -25,47 +74,152 @@ void AutoPartsLookupState::close()
     _closed = true;
 }
 
-void AutoPartsLookupState::setActiveVehicle(const VehicleInfo& vehicle, bool preserveCompatibleVariants, bool saveToGarage, Done done)
+void AutoPartsLookupState::openModelSelectorForMake(const QString& make)
 {
-    Q_UNUSED(preserveCompatibleVariants);
-    Q_UNUSED(saveToGarage);
+    _selectedMake = make;
+    _selectedModel.reset();
+    _selectedEngine.reset();
+    emit changed();
+    emit tabRequested(1);
+    emit modelSelectorRequested(make);
+}
+
+bool AutoPartsLookupState::isActive(const VehicleInfo& vehicle) const
+{
+    return _activeVehicle && _activeVehicle->vehicleKey() == vehicle.vehicleKey() && _activeVehicle->vin == vehicle.vin
+        && _activeVehicle->licensePlate == vehicle.licensePlate;
+}
+
+std::optional<QVariantMap> AutoPartsLookupState::customerVehicleRow(const VehicleInfo& vehicle, qint64 customerId, const QString& customerName)
+{
+    const bool validVin = VinRules::isValid17CharVin(vehicle.vin);
+    if (!validVin && vehicle.licensePlate.trimmed().isEmpty())
+        return std::nullopt;
+    QVariantMap row;
+    row.insert(QStringLiteral("customer_id"), customerId);
+    row.insert(QStringLiteral("customer_name"), customerName.isEmpty() ? vehicle.customerName : customerName);
+    row.insert(QStringLiteral("vin"), validVin ? vehicle.vin : QStringLiteral("IMMAT-") + vehicle.licensePlate);
+    row.insert(QStringLiteral("license_plate"), vehicle.licensePlate);
+    row.insert(QStringLiteral("make"), vehicle.make);
+    row.insert(QStringLiteral("model"), vehicle.model);
+    row.insert(QStringLiteral("year"), vehicle.year);
+    row.insert(QStringLiteral("engine"), vehicle.engine);
+    row.insert(QStringLiteral("fuel"), vehicle.fuel);
+    row.insert(QStringLiteral("power_hp"), vehicle.powerHp);
+    row.insert(QStringLiteral("engine_code"), vehicle.engineCode);
+    row.insert(QStringLiteral("oil_viscosity"), vehicle.oilSpec.viscosity);
+    row.insert(QStringLiteral("oil_capacity"), vehicle.oilSpec.capacityLiters);
+    row.insert(QStringLiteral("oil_norm"), vehicle.oilSpec.norm);
+    row.insert(QStringLiteral("platform"), vehicle.platform);
+    row.insert(QStringLiteral("precision_level"), vehicle.precisionLevel);
+    return row;
+}
+
+void AutoPartsLookupState::setActiveVehicle(const VehicleInfo& given, bool preserveCompatibleVariants, bool saveToGarage, Done done)
+{
+    VehicleInfo vehicle = given;
+    if (preserveCompatibleVariants && _activeVehicle && !_activeVehicle->compatibleVehicles.isEmpty()
+        && vehicle.compatibleVehicles.isEmpty()) {
+        VehicleInfo::Changes changes;
+        changes.compatibleVehicles = _activeVehicle->compatibleVehicles;
+        vehicle = vehicle.copyWith(changes);
+    }
     _activeVehicle = vehicle;
     _partGroups = AutoPartsService::_buildOfflinePartGroups(vehicle);
+    _isLoading = true;
+    _errorMessage.reset();
     emit changed();
-    if (done)
-        done(std::nullopt);
+    if (_closed)
+        return;
+    cart().setSelectedVehicle(vehicle);
+
+    const Customer customer = cart().selectedCustomer();
+    const std::optional<QVariantMap> row = saveToGarage ? customerVehicleRow(vehicle, customer.id, customer.name) : std::nullopt;
+    if (!row) {
+        loadPartsForVehicle(vehicle, std::move(done));
+        return;
+    }
+    PosDatabase* db = &database();
+    const QVariantMap stored = *row;
+    whenReady(this, QtConcurrent::run([db, stored] { return db->autoParts().saveCustomerVehicle(stored); }),
+        [this, vehicle, done](const std::optional<qint64>& id, const QString& failure) {
+            if (!id) {
+                finish(done, failure);
+                return;
+            }
+            loadGarageVehicles();
+            loadPartsForVehicle(vehicle, done);
+        });
 }
 
 void AutoPartsLookupState::confirmAndLockActiveVehicle(const VehicleInfo& vehicle, Done done)
 {
-    setActiveVehicle(vehicle, true, false, std::move(done));
+    QString name = cart().selectedCustomer().name;
+    if (name.isEmpty())
+        name = vehicle.customerName;
+    VehicleInfo::Changes changes;
+    changes.customerName = name;
+    whenReady(this, parts().confirmAndSaveExactVehicle(vehicle.copyWith(changes)),
+        [this, vehicle, done](const std::optional<VehicleInfo>& confirmed, const QString&) {
+            const VehicleInfo chosen = confirmed.value_or(vehicle);
+            loadGarageVehicles(std::nullopt, [this, chosen, done](std::optional<QString>) {
+                setActiveVehicle(chosen, true, false, [this, done](std::optional<QString> error) {
+                    if (!_closed)
+                        sounds().playSuccess();
+                    finish(done, std::move(error));
+                });
+            });
+        });
 }
 
 void AutoPartsLookupState::clearActiveVehicle()
 {
+    cart().setSelectedVehicle(std::nullopt);
     _activeVehicle.reset();
     _partGroups.clear();
+    _isLoading = false;
     emit changed();
 }
 
 void AutoPartsLookupState::loadPartsForVehicle(const VehicleInfo& vehicle, Done done)
 {
-    Q_UNUSED(vehicle);
-    if (done)
-        done(std::nullopt);
+    whenReady(this, parts().searchPartsForVehicle(vehicle),
+        [this, vehicle, done](const std::optional<QList<CompatiblePartGroup>>& groups, const QString& failure) {
+            // Two quick activations: the earlier vehicle's list must not replace the later one's.
+            if (isActive(vehicle)) {
+                if (groups)
+                    _partGroups = *groups;
+                _isLoading = false;
+                emit changed();
+            }
+            finish(done, groups ? std::nullopt : std::optional<QString>(failure));
+        });
 }
 
 void AutoPartsLookupState::loadVehicleTree(Done done)
 {
-    if (done)
-        done(std::nullopt);
+    whenReady(this, parts().getVehicleTree(), [this, done](const std::optional<VehicleTree>& tree, const QString& failure) {
+        if (tree) {
+            _vehicleTree = *tree;
+            if (!_vehicleTree.isEmpty() && !_selectedMake)
+                _selectedMake = _vehicleTree.first().first;
+            emit changed();
+        }
+        finish(done, tree ? std::nullopt : std::optional<QString>(failure));
+    });
 }
 
 void AutoPartsLookupState::loadGarageVehicles(const std::optional<QString>& search, Done done)
 {
-    Q_UNUSED(search);
-    if (done)
-        done(std::nullopt);
+    PosDatabase* db = &database();
+    whenReady(this, QtConcurrent::run([db, search] { return db->autoParts().getCustomerVehicles(search); }),
+        [this, done](const std::optional<QList<QVariantMap>>& rows, const QString& failure) {
+            if (rows) {
+                _garageVehicles = *rows;
+                emit changed();
+            }
+            finish(done, rows ? std::nullopt : std::optional<QString>(failure));
+        });
 }
 
 void AutoPartsLookupState::prependPartGroups(const QList<CompatiblePartGroup>& groups)

@@ -117,10 +117,21 @@ public:
     const QSet<QString>& expandedGroupIds() const { return _expandedGroupIds; }
     void setGroupExpanded(const QString& groupId, bool expanded);
 
+    // The strip's "Choisir Modèle": the make picker's model list for `make`, on tab 1.
+    void openModelSelectorForMake(const QString& make);
+
+    // Whether `vehicle` is the one active now (a late part list of another one is dropped).
+    bool isActive(const VehicleInfo& vehicle) const;
+    // The customer vehicle row stored for `vehicle` on the current ticket's customer, or none
+    // when it has neither a valid VIN nor a plate.
+    static std::optional<QVariantMap> customerVehicleRow(const VehicleInfo& vehicle, qint64 customerId, const QString& customerName);
+
 signals:
     void changed();
     // A tab asks another to show (the prompt's buttons, a picked reference...).
     void tabRequested(int index);
+    // The model list of `make` should open (the make and model tab listens).
+    void modelSelectorRequested(const QString& make);
 
 private:
     AutoPartsLookupServices _services;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "views/pos/widgets/auto_parts_lookup_dialog.h"
 #include "views/restaurant/combo_builder_dialog.h"
 #include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/sales_screen/hospitality_top_bar.h"
@@ -280,7 +281,7 @@ TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanSho
 }
 
 // An auto-parts counter's vehicle buttons, whose lookup has no screen on this station, say so.
-TEST_F(SalesScreenTest, AnAutoPartsCountersVehicleButtonsSayTheLookupIsNotAvailable)
+TEST_F(SalesScreenTest, AnAutoPartsCountersVehicleButtonsOpenTheLookup)
 {
     openShift();
     setting(QStringLiteral("pos_operating_mode"), QStringLiteral("autoParts"));
@@ -292,9 +293,9 @@ TEST_F(SalesScreenTest, AnAutoPartsCountersVehicleButtonsSayTheLookupIsNotAvaila
         auto* button = screen->findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         ASSERT_TRUE(waitFor([&] { return button->isVisible(); })) << name.toStdString();
-        FloatingNotice::hideCurrent(grid);
+        int lookups = 0;
+        onModal<AutoPartsLookupDialog>([](AutoPartsLookupDialog* d) { d->reject(); }, &lookups);
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(button) && FloatingNotice::current(button)->isVisible(); })) << name.toStdString();
-        EXPECT_EQ(FloatingNotice::current(button)->text(), QStringLiteral("Écran non disponible sur ce poste."));
+        ASSERT_TRUE(waitFor([&] { return lookups == 1 && QApplication::activeModalWidget() == nullptr; })) << name.toStdString();
     }
 }
