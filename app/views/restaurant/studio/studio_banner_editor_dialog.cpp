@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "config/app_theme.h"
+#include "providers/keyboard_provider.h"
 #include "core/services/kiosk_media_service.h"
 #include "utils/kavri_color_utils.h"
 #include "views/kiosk/widgets/kiosk_diaporama_player.h"
@@ -104,7 +106,27 @@ StudioBannerEditorDialog::~StudioBannerEditorDialog() = default;
 void StudioBannerEditorDialog::done(int code)
 {
     _closed = true;
+    _releaseKeyboard();
     QDialog::done(code);
+}
+
+void StudioBannerEditorDialog::_releaseKeyboard()
+{
+    VirtualKeyboardProvider* found = VirtualKeyboardProvider::of(parentWidget());
+    if (!found)
+        return;
+    // After the closing tap is over: the keyboard must not stay up, nor typing into, a closed
+    // editor's fields.
+    QPointer<VirtualKeyboardProvider> keyboard(found);
+    const QList<QPointer<QLineEdit>> fields = {_titleEdit, _subEdit, _badgeEdit, _priceEdit};
+    QTimer::singleShot(0, found, [keyboard, fields] {
+        if (!keyboard)
+            return;
+        for (const QPointer<QLineEdit>& field : fields)
+            if (field && keyboard->activeController() == field.data())
+                keyboard->detach(field.data());
+        keyboard->hide();
+    });
 }
 
 void StudioBannerEditorDialog::save()
@@ -148,6 +170,11 @@ void StudioBannerEditorDialog::_startImport()
     _importing = true;
     _mediaMessage.reset();
     _refresh();
+    // The file picker waits for the user: the studio may close, taking this dialog, meanwhile.
+    QPointer<StudioBannerEditorDialog> self(this);
+    QFuture<KioskMediaImportResult> import = KioskMediaService::pickAndImportSlideMedia();
+    if (!self || _closed)
+        return;
     auto* watcher = new QFutureWatcher<KioskMediaImportResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -155,7 +182,7 @@ void StudioBannerEditorDialog::_startImport()
             return;
         applyImportResult(watcher->result());
     });
-    watcher->setFuture(KioskMediaService::pickAndImportSlideMedia());
+    watcher->setFuture(import);
 }
 
 void StudioBannerEditorDialog::applyImportResult(const KioskMediaImportResult& result)
