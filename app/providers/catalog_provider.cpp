@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
+#include "core/services/product_image_online_service.h"
 #include "core/sync/catalog_erp_link.h"
 #include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
@@ -322,7 +323,7 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
 
 QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional<QList<Product>>& given)
 {
-    if (_isDisposed || !_settings.autoFetchOnlineImages() || isTestRun() || !_erp)
+    if (_isDisposed || !_settings.autoFetchOnlineImages() || isTestRun())
         return QtFuture::makeReadyFuture();
     QList<Product> candidates;
     for (const Product& product : given ? *given : _products) {
@@ -339,14 +340,15 @@ QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional
     for (const Product& product : std::as_const(candidates))
         _imageFetchAttemptedIds.insert(product.id);
     _imageFetchRunning = true;
-    CatalogErpLink* erp = _erp;
+    // Created here, on the UI thread, which reads its addresses from the preferences.
+    ProductImageOnlineService* images = &ProductImageOnlineService::instance();
     QPointer<CatalogProvider> self(this);
-    return QtConcurrent::run(&_workers, [erp, candidates] {
+    return QtConcurrent::run(&_workers, [images, candidates] {
                QList<std::pair<qint64, QString>> found;
                for (const Product& product : candidates) {
                    try {
                        const std::optional<QString> path =
-                           erp->searchAndDownloadImage(product.barcode.value_or(QString()), product.label);
+                           images->searchAndDownloadImageNow(product.barcode, product.label);
                        if (path && !path->trimmed().isEmpty())
                            found.append({product.id, *path});
                    } catch (const std::exception& error) {

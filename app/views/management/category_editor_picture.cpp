@@ -4,11 +4,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/management/online_image_search_dialog.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_form_picture.h"
 #include "views/widgets/cart_panel_support.h"
@@ -70,6 +72,12 @@ void CategoryEditor::pickLocalImage()
 
 void CategoryEditor::searchOnlineImage()
 {
-    // No online picture search on this station.
-    notify(QStringLiteral("Écran non disponible sur ce poste."), false);
+    const QString name = _name->text().trimmed();
+    QPointer<CategoryEditor> self(this);
+    const std::optional<QString> path = OnlineImageSearchDialog::show(this, name.isEmpty() ? QStringLiteral("accessoire") : name, std::nullopt);
+    if (!self || !path)
+        return;
+    _imagePath = *path;
+    refresh();
+    notify(QStringLiteral("Image associée au rayon avec succès."), true);
 }

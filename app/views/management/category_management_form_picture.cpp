@@ -14,6 +14,7 @@
 #include "config/app_theme.h"
 #include "views/management/categories_tab_thumb.h"
 #include "views/management/category_editor_swatches.h"
+#include "views/management/online_image_search_dialog.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_form_picture.h"
 #include "views/widgets/cart_panel_support.h"
@@ -108,6 +109,11 @@ void CategoryManagementForm::pickLocalImage()
 
 void CategoryManagementForm::searchOnlineImage()
 {
-    // No online picture search on this station.
-    showNotice(window(), QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::warning, 4000);
+    const QString name = _name->text().trimmed();
+    QPointer<CategoryManagementForm> self(this);
+    const std::optional<QString> path = OnlineImageSearchDialog::show(this, name.isEmpty() ? QStringLiteral("accessoire") : name, std::nullopt);
+    if (!self || !path)
+        return;
+    _imagePath = *path;
+    refreshPreview();
 }

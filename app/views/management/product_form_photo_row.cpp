@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/management/online_image_search_dialog.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_form_picture.h"
 #include "views/widgets/cart_panel_support.h"
@@ -78,9 +79,7 @@ ProductFormPhotoRow::ProductFormPhotoRow(Texts texts, QWidget* parent)
     row->addLayout(column, 1);
 
     connect(file, &QPushButton::clicked, this, &ProductFormPhotoRow::pickFile);
-    // No online picture search on this station.
-    connect(online, &QPushButton::clicked, this,
-            [this] { emit message(QStringLiteral("Écran non disponible sur ce poste."), false, 4000); });
+    connect(online, &QPushButton::clicked, this, &ProductFormPhotoRow::searchOnline);
     connect(web, &QPushButton::clicked, this, &ProductFormPhotoRow::enterWebAddress);
     connect(_remove, &QPushButton::clicked, this, [this] {
         playClick(this);
@@ -101,6 +100,28 @@ void ProductFormPhotoRow::setName(const QString& name)
         return;
     _name = name;
     refresh();
+}
+
+void ProductFormPhotoRow::setSearchFields(QLineEdit* name, QLineEdit* reference, QLineEdit* barcode)
+{
+    _nameField = name;
+    _referenceField = reference;
+    _barcodeField = barcode;
+}
+
+void ProductFormPhotoRow::searchOnline()
+{
+    playClick(this);
+    const QString label = _nameField ? _nameField->text().trimmed() : _name.trimmed();
+    const QString reference = _referenceField ? _referenceField->text().trimmed() : QString();
+    const QString barcode = _barcodeField ? _barcodeField->text().trimmed() : QString();
+    QPointer<ProductFormPhotoRow> self(this);
+    const std::optional<QString> path = OnlineImageSearchDialog::show(this, label.isEmpty() ? reference : label,
+                                                                      barcode.isEmpty() ? std::nullopt : std::optional<QString>(barcode));
+    if (!self || !path || !isVisible())
+        return;
+    emit imagePathChanged(*path);
+    emit message(QStringLiteral("Photo trouvée et associée au produit avec succès !"), true, 2000);
 }
 
 void ProductFormPhotoRow::refresh()

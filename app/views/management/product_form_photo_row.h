@@ -7,6 +7,7 @@
 
 class ProductImageWidget;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The photo row of the product forms: the preview, a title and help line, and the picture
@@ -34,6 +35,8 @@ public:
     std::optional<QString> imagePath() const { return _imagePath; }
     void setImagePath(const std::optional<QString>& path);
     void setName(const QString& name);
+    // The form's fields the online search reads its query and barcode from.
+    void setSearchFields(QLineEdit* name, QLineEdit* reference, QLineEdit* barcode);
 
 signals:
     void imagePathChanged(const std::optional<QString>& path);
@@ -43,6 +46,7 @@ signals:
 private:
     void pickFile();
     void enterWebAddress();
+    void searchOnline();
     void refresh();
 
     Texts _texts;
@@ -50,4 +54,7 @@ private:
     QString _name;
     ProductImageWidget* _preview = nullptr;
     QPushButton* _remove = nullptr;
+    QLineEdit* _nameField = nullptr;
+    QLineEdit* _referenceField = nullptr;
+    QLineEdit* _barcodeField = nullptr;
 };
