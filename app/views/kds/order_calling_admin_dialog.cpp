@@ -42,6 +42,9 @@ OrderCallingAdminDialog::OrderCallingAdminDialog(bool lanClient, QWidget* parent
     title->setObjectName(QStringLiteral("boardAdminTitle"));
     title->setStyleSheet(QStringLiteral("font-size:20px;font-weight:900;"));
     column->addWidget(title);
+    auto* studioButton = menuButton(QStringLiteral("Identité TV & Studio Visuel"), QStringLiteral("palette"), QColor(0xFF60A5FA), this);
+    studioButton->setObjectName(QStringLiteral("boardAdminStudio"));
+    column->addWidget(studioButton);
     auto* switchButton = menuButton(lanClient ? QStringLiteral("Changer d'écran (LAN Actif)") : QStringLiteral("Changer d'écran / Apps"),
                                     QStringLiteral("swap_horiz"), QColor(0xFF60A5FA), this);
     switchButton->setObjectName(QStringLiteral("boardAdminSwitch"));
@@ -61,6 +64,7 @@ OrderCallingAdminDialog::OrderCallingAdminDialog(bool lanClient, QWidget* parent
                                         "font-size:15px;font-weight:700;}QPushButton:focus{border:2px solid %3;}")
                              .arg(css(QColor(tileBorder)), css(QColor(muted)), css(QColor(text))));
     column->addWidget(close);
+    connect(studioButton, &QPushButton::clicked, this, [this] { done(studio); });
     connect(switchButton, &QPushButton::clicked, this, [this] { done(switchScreen); });
     connect(leave, &QPushButton::clicked, this, [this] { done(leaveBoard); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

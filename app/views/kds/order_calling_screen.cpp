@@ -17,6 +17,7 @@
 #include "views/kds/order_calling_header.h"
 #include "views/kds/order_calling_look.h"
 #include "views/restaurant/restaurant_app_switcher_dialog.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/widgets/eliding_label.h"
 
 using namespace OrderCallingLook;
@@ -239,7 +240,9 @@ void OrderCallingScreen::openAdministration()
     if (!self || !menu)
         return;
     delete menu;
-    if (choice == OrderCallingAdminDialog::switchScreen)
+    if (choice == OrderCallingAdminDialog::studio)
+        VisualIdentityStudioDialog::show(this, 3);
+    else if (choice == OrderCallingAdminDialog::switchScreen)
         RestaurantAppSwitcherDialog::show(this, QStringLiteral("tv"));
     else if (choice == OrderCallingAdminDialog::leaveBoard && _onExit)
         _onExit();

@@ -31,6 +31,7 @@
 #include "views/kiosk/kiosk_success_step.h"
 #include "views/kiosk/kiosk_table_tent_step.h"
 #include "views/restaurant/restaurant_app_switcher_dialog.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 
 KioskMainScreen::KioskMainScreen(std::function<void()> onExit, QWidget* parent)
     : QWidget(parent)
@@ -223,7 +224,11 @@ void KioskMainScreen::openStaffMenu()
     const int choice = menu.exec();
     if (!self)
         return;
-    if (choice == KioskStaffMenuDialog::AppSwitcher)
+    if (choice == KioskStaffMenuDialog::Studio) {
+        VisualIdentityStudioDialog::show(this);
+        if (self)
+            loadCatalog();
+    } else if (choice == KioskStaffMenuDialog::AppSwitcher)
         RestaurantAppSwitcherDialog::show(this, QStringLiteral("kiosk"));
     else if (choice == KioskStaffMenuDialog::BackToTill && _onExit)
         _onExit();

@@ -90,6 +90,10 @@ KioskStaffMenuDialog::KioskStaffMenuDialog(QWidget* parent)
     text->setStyleSheet(QStringLiteral("color: #475569; font-size: 14px;"));
     column->addWidget(text);
 
+    QPushButton* studio = menuButton(QStringLiteral("kioskStaffStudio"), QStringLiteral("palette"),
+                                     QStringLiteral("Identité Visuelle & Menu"), false, this);
+    connect(studio, &QPushButton::clicked, this, [this] { done(Studio); });
+    column->addWidget(studio);
     QPushButton* apps = menuButton(QStringLiteral("kioskStaffApps"), QStringLiteral("grid_view"),
                                    QStringLiteral("Apps / Réseau Multi-Écrans"), false, this);
     connect(apps, &QPushButton::clicked, this, [this] { done(AppSwitcher); });

@@ -22,12 +22,12 @@ private:
 // active ones is an administrator or a manager, and no store supervisor PIN is configured.
 bool kioskStaffNeedsPin(const AuthProvider* auth, const SettingsProvider& settings);
 
-// The staff menu of the kiosk: the switcher, or back to the till.
+// The staff menu of the kiosk: the studio, the switcher, or back to the till.
 class KioskStaffMenuDialog : public QDialog {
     Q_OBJECT
 
 public:
-    enum Choice { Closed = QDialog::Rejected, AppSwitcher = 10, BackToTill = 11 };
+    enum Choice { Closed = QDialog::Rejected, AppSwitcher = 10, BackToTill = 11, Studio = 12 };
 
     explicit KioskStaffMenuDialog(QWidget* parent = nullptr);
 };

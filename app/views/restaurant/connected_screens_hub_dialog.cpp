@@ -23,6 +23,7 @@
 #include "views/restaurant/hub_revoke_confirm_dialog.h"
 #include "views/restaurant/hub_telemetry_column.h"
 #include "views/restaurant/mesh_screen_colors.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/setup/setup_wizard_widgets.h"
 
 namespace {
@@ -319,6 +320,11 @@ void ConnectedScreensHubDialog::openStudio()
                                                 QStringLiteral("changeSettings"))
         || !self)
         return;
-    // The visual identity studio is not part of this program yet.
-    _notify(QStringLiteral("Écran non disponible sur ce poste."), Tone::failure);
+    QPointer<QWidget> context(parentWidget());
+    reject();
+    if (context)
+        QTimer::singleShot(0, context, [context] {
+            if (context)
+                VisualIdentityStudioDialog::show(context);
+        });
 }

@@ -23,6 +23,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/mesh_screen_colors.h"
 #include "views/restaurant/switcher_app_card.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/settings/master_connection_card.h"
 #include "views/setup/setup_wizard_widgets.h"
 
@@ -348,6 +349,12 @@ void RestaurantAppSwitcherDialog::openStudio()
                                                 QStringLiteral("changeSettings"))
         || !self)
         return;
-    // The visual identity studio is not part of this program yet.
-    _say(QStringLiteral("Écran non disponible sur ce poste."));
+    QPointer<QWidget> root(parentWidget() ? parentWidget()->window() : nullptr);
+    reject();
+    // Once the switcher's own loop has returned: the studio opens on the root, not over us.
+    if (root)
+        QTimer::singleShot(0, root, [root] {
+            if (root)
+                VisualIdentityStudioDialog::show(root);
+        });
 }

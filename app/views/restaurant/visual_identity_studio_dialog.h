@@ -1,7 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
+class QFrame;
+class QStackedWidget;
+class QTabBar;
+class StudioFrameHeader;
+class StudioKioskTestPage;
+class StudioPreviewPanel;
 class VisualIdentityStudioState;
 
 // The visual identity studio: the venue's branding for the kiosk and the calling board,
@@ -19,6 +26,29 @@ public:
 
     VisualIdentityStudioState& state() const { return *_state; }
 
+    // From this width on the live preview stands beside the tabs.
+    static constexpr int kPreviewMinWidth = 980;
+    static constexpr int kPreviewWidth = 372;
+
+    // Stores the draft; then either confirms and closes, or opens the kiosk over the studio.
+    void saveAll(bool openKiosk);
+    // The kiosk opened by "Tester la Borne", while it is shown.
+    StudioKioskTestPage* kioskTestPage() const;
+    bool isPreviewShown() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void buildTabs(QWidget* body);
+    void placePreview();
+    void openKioskTest();
+
     VisualIdentityStudioState* _state = nullptr;
+    StudioFrameHeader* _header = nullptr;
+    QTabBar* _tabBar = nullptr;
+    QStackedWidget* _tabs = nullptr;
+    QFrame* _divider = nullptr;
+    StudioPreviewPanel* _preview = nullptr;
+    QPointer<QWidget> _kioskPage;
 };

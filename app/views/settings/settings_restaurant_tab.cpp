@@ -6,6 +6,7 @@
 
 #include "config/app_theme.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/settings/settings_choice_card.h"
 #include "views/settings/settings_data_look.h"
@@ -153,8 +154,7 @@ void SettingsRestaurantTab::buildSatellites(QVBoxLayout* column, QWidget* body)
 
 void SettingsRestaurantTab::openStudio()
 {
-    // The visual identity studio has no screen on this station yet.
-    showNotice(&_dialog, QStringLiteral("Écran non disponible sur ce poste."), NoticeTone::warning, 3000);
+    VisualIdentityStudioDialog::show(&_dialog);
 }
 
 void SettingsRestaurantTab::buildLan(QVBoxLayout* column, QWidget* body)

@@ -28,6 +28,8 @@ struct TextField {
     QWidget* row = nullptr; // the label above the field
     QLineEdit* edit = nullptr;
 };
+// The style sheet of the studio's neutral fields: recessed fill, border, blue focus ring.
+QString neutralFieldStyle(const QWidget* context);
 // A single-line field in the studio's neutral style, with a label, a hint and a leading icon.
 TextField textField(const QString& label, const QString& hint, const QString& icon, QWidget* parent);
 // The same, bound to one of the identity texts of `state` both ways.

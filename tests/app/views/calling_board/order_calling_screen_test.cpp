@@ -228,7 +228,7 @@ TEST_F(CallingBoardTest, AdministrationAsksTheSupervisorThenOffersTheSwitcherAnd
         QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("boardAdminClose")), Qt::LeftButton);
     });
     screen->openAdministration();
-    EXPECT_EQ(labels, QStringList({"Changer d'écran / Apps", "Retour à la Caisse", "Fermer"}));
+    EXPECT_EQ(labels, QStringList({"Identité TV & Studio Visuel", "Changer d'écran / Apps", "Retour à la Caisse", "Fermer"}));
     EXPECT_EQ(exits, 0);
 
     QTimer::singleShot(0, [&] {

@@ -6,6 +6,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
 #include "views/restaurant/floor_plan_editor_dialog.h"
+#include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/restaurant/waiter_section_assignment_dialog.h"
 #include "views/settings/settings_kitchen_printers_section.h"
 #include "views/settings/settings_restaurant_rules.h"
@@ -343,8 +344,13 @@ TEST_F(SettingsRestaurantTabTest, ScreenButtonsOpenTheirWindowsOverTheSettings)
     QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsRestaurantHubButton")), Qt::LeftButton);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dialog->isVisible());
-    QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsRestaurantOpenStudio")), Qt::LeftButton);
-    EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Écran non disponible sur ce poste."));
+    for (const char* name : { "settingsRestaurantOpenStudio", "settingsRestaurantStudioButton" }) {
+        seen = false;
+        whenModal<VisualIdentityStudioDialog>([](VisualIdentityStudioDialog*) {}, &seen);
+        QTest::mouseClick(in<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+        EXPECT_TRUE(seen) << name;
+    }
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 // The whole tab, in parts a screen high, for a person to look at.
