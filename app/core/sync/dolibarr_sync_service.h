@@ -261,6 +261,13 @@ public:
     // The ERP's stock answer for one product (its "stock_reel" and "stock_warehouses"), as sent;
     // empty when offline, unconfigured, on any other status than 200 or on any error. Blocking.
     QVariantMap fetchProductMultiStoreStock(qint64 productId);
+    // The same read (after the ERP's warehouse list when `withWarehouses`) on the service's own
+    // workers: a screen that goes away leaves it running, and the service waits for it on exit.
+    struct MultiStoreStockRead {
+        QList<DolibarrWarehouse> warehouses;
+        QVariantMap answer;
+    };
+    QFuture<MultiStoreStockRead> fetchProductMultiStoreStockAsync(qint64 productId, bool withWarehouses);
     QFuture<void> syncCategories();
 
     // ----- sales push ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 
 #include <QJsonDocument>
+#include <QtConcurrent>
 
 #include "utils/log.h"
 
@@ -20,4 +21,15 @@ QVariantMap DolibarrSyncService::fetchProductMultiStoreStock(qint64 productId)
         kWarning("DolibarrSyncService") << "Multi-store stock read failed:" << error.what();
         return {};
     }
+}
+
+QFuture<DolibarrSyncService::MultiStoreStockRead> DolibarrSyncService::fetchProductMultiStoreStockAsync(qint64 productId, bool withWarehouses)
+{
+    return QtConcurrent::run(&_workers, [this, productId, withWarehouses] {
+        MultiStoreStockRead read;
+        if (withWarehouses)
+            read.warehouses = fetchWarehouses();
+        read.answer = fetchProductMultiStoreStock(productId);
+        return read;
+    });
 }

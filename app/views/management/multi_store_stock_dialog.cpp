@@ -211,16 +211,17 @@ void MultiStoreStockDialog::reload()
     const std::vector<DolibarrWarehouse> cached = h ? h->settings().availableWarehouses() : std::vector<DolibarrWarehouse>{};
     DolibarrSyncService* erp = h ? &h->erp() : nullptr;
     const qint64 productId = _product.id;
-    auto* watcher = new QFutureWatcher<Loaded>(this);
+    using Read = DolibarrSyncService::MultiStoreStockRead;
+    auto* watcher = new QFutureWatcher<Read>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, cached] {
         watcher->deleteLater();
         if (generation != _generation)
             return;
         try {
-            const Loaded loaded = watcher->result();
+            const Read loaded = watcher->result();
             QList<DolibarrWarehouse> list(cached.cbegin(), cached.cend());
-            if (list.isEmpty() && !loaded.fetchedWarehouses.isEmpty()) {
-                list = loaded.fetchedWarehouses;
+            if (list.isEmpty() && !loaded.warehouses.isEmpty()) {
+                list = loaded.warehouses;
                 if (RootHolders* holders = RootHolders::of(this))
                     holders->settings().setAvailableWarehouses(std::vector<DolibarrWarehouse>(list.cbegin(), list.cend()));
             }
@@ -229,15 +230,9 @@ void MultiStoreStockDialog::reload()
             fail(QString::fromUtf8(error.what()));
         }
     });
-    watcher->setFuture(QtConcurrent::run([erp, productId, needList = cached.empty()] {
-        Loaded loaded;
-        if (!erp)
-            return loaded;
-        if (needList)
-            loaded.fetchedWarehouses = erp->fetchWarehouses();
-        loaded.answer = erp->fetchProductMultiStoreStock(productId);
-        return loaded;
-    }));
+    // On the service's own workers, which it waits for when it goes: a dialog closed meanwhile
+    // leaves a read that must not outlive the service it runs on.
+    watcher->setFuture(erp ? erp->fetchProductMultiStoreStockAsync(productId, cached.empty()) : QtConcurrent::run([] { return Read{}; }));
 }
 
 void MultiStoreStockDialog::apply(const QList<DolibarrWarehouse>& warehouses, const QVariantMap& answer)

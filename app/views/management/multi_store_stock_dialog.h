@@ -45,10 +45,6 @@ signals:
     void loadFinished();
 
 private:
-    struct Loaded {
-        QList<DolibarrWarehouse> fetchedWarehouses;
-        QVariantMap answer;
-    };
     QWidget* buildBand(QWidget* parent);
     QWidget* buildFooter();
     void apply(const QList<DolibarrWarehouse>& warehouses, const QVariantMap& answer);
