@@ -26,6 +26,9 @@ StudioPreviewCanvas::~StudioPreviewCanvas() = default;
 void StudioPreviewCanvas::setPreviewProducts(const QList<Product>& products)
 {
     _products = products;
+    // The panel calls this at every change of the studio state: a slideshow no longer drawn
+    // stops now, not at a paint that a hidden or covered canvas may never get.
+    _syncPlayer();
     update();
 }
 
@@ -82,7 +85,9 @@ void StudioPreviewCanvas::paintEvent(QPaintEvent*)
     const double factor = scale();
     p.translate((width() - size.width() * factor) / 2, (height() - (size.height() + 12) * factor) / 2);
     p.scale(factor, factor);
-    const StudioPreviewScene scene{_state, _state.landscapePreview(), _products, AppTheme::textMutedOf(this), &_player};
+    // A drawing of the hidden canvas (a grab) makes no player: nothing would stop it.
+    const StudioPreviewScene scene{_state, _state.landscapePreview(), _products, AppTheme::textMutedOf(this),
+                                   isVisible() ? &_player : nullptr};
     switch (device()) {
     case Device::monitor: StudioPreviewTv::paint(p, scene); break;
     case Device::catalogKiosk: StudioPreviewCatalog::paint(p, scene); break;

@@ -1,5 +1,7 @@
 #include "views/restaurant/studio/studio_preview_panel.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +159,13 @@ void StudioPreviewPanel::_refresh()
     _orientations.at(0)->setCurrent(!landscape);
     _orientations.at(1)->setCurrent(landscape);
     _orientationBar->setVisible(mode != StudioPreviewMode::tv);
-    const QList<Product> held = _catalog ? _catalog->products() : QList<Product>();
-    _canvas->setPreviewProducts(held.isEmpty() ? _state.products() : held);
+    // Only the first four are drawn. Keeping no share of the holder's list spares it a copy of
+    // the whole catalogue at each product it changes in place (the live stock does often).
+    const QList<Product>& held = _catalog ? _catalog->productList() : _state.products();
+    const QList<Product>& source = held.isEmpty() ? _state.products() : held;
+    QList<Product> shown;
+    shown.reserve(4);
+    for (qsizetype i = 0; i < std::min<qsizetype>(4, source.size()); ++i)
+        shown.append(source.at(i));
+    _canvas->setPreviewProducts(shown);
 }

@@ -108,7 +108,7 @@ TEST_F(StudioPreviewTest, WithAnEmptyCatalogueHolderTheStudiosOwnProductsAreShow
     EXPECT_TRUE(panel->canvas()->previewProducts().isEmpty());
     loadCatalog();
     ASSERT_FALSE(state->products().isEmpty());
-    EXPECT_EQ(panel->canvas()->previewProducts().size(), state->products().size());
+    EXPECT_EQ(panel->canvas()->previewProducts().size(), std::min<qsizetype>(4, state->products().size()));
     EXPECT_EQ(panel->canvas()->previewProducts().first().id, state->products().first().id);
 }
 
