@@ -16,16 +16,19 @@ namespace StudioCatalogPhoto {
 
 void pickAndImport(QWidget* host, VisualIdentityStudioState& state, qint64 productId, const Failure& onFailure)
 {
+    // The picker runs its own event loop: the studio, this tab and the state may be gone when it returns.
+    QPointer<QWidget> self(host);
+    QPointer<VisualIdentityStudioState> live(&state);
     std::optional<QString> source;
     try {
         source = ProductFormPicture::pickImageFile(host ? host->window() : nullptr);
     } catch (const std::exception& error) {
-        if (onFailure)
+        if (self && onFailure)
             onFailure(QStringLiteral("Import de la photo impossible : ") + QString::fromUtf8(error.what()));
         return;
     }
-    if (source && host)
-        importFile(host, state, productId, *source, onFailure);
+    if (source && self && live)
+        importFile(self, *live, productId, *source, onFailure);
 }
 
 void importFile(QWidget* host, VisualIdentityStudioState& state, qint64 productId, const QString& source, const Failure& onFailure)

@@ -1,7 +1,11 @@
 #include "views/restaurant/studio/studio_modifier_actions.h"
 
+#include <stdexcept>
+
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,22 +29,32 @@ QWidget* dialogParent(QWidget* host)
     return host ? host->window() : nullptr;
 }
 
-// Runs `write` on a worker; while `host` is shown, reloads the studio's lists or tells the failure.
+// Option edits are made on the group as stored, not on the copy the tab drew: two quick taps
+// must not each write back a list that the other has already changed.
+QMutex& groupEdits()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Runs `write` on a worker; the studio's lists are reloaded while the studio is open (the
+// tab may have been switched away meanwhile), and a failure is told while the tab stands.
 template <typename Write>
 void writeThenReload(QWidget* host, VisualIdentityStudioState& state, Write write, const Failure& onFailure)
 {
     QPointer<VisualIdentityStudioState> live(&state);
+    QPointer<QWidget> self(host);
     writeOnWorker(
-        host,
+        dialogParent(host),
         [write]() {
             write();
             return true;
         },
-        [live, onFailure](const std::optional<bool>& stored, const QString& failure) {
+        [live, self, onFailure](const std::optional<bool>& stored, const QString& failure) {
             if (!live)
                 return;
             if (!stored) {
-                if (onFailure)
+                if (self && onFailure)
                     onFailure(QStringLiteral("Enregistrement impossible : ") + failure);
                 return;
             }
@@ -77,6 +91,31 @@ void saveGroup(QWidget* host, VisualIdentityStudioState& state, const ModifierGr
     writeThenReload(host, state, [db, group] { db->hospitality().saveModifierGroup(group); }, onFailure);
 }
 
+void changeGroup(QWidget* host, VisualIdentityStudioState& state, const QString& groupId,
+                 const std::function<ModifierGroup(const ModifierGroup&)>& change, const Failure& onFailure)
+{
+    PosDatabase* db = &state.database();
+    writeThenReload(
+        host, state,
+        [db, groupId, change] {
+            const QMutexLocker locked(&groupEdits());
+            for (const ModifierGroup& stored : db->hospitality().getModifierGroups()) {
+                if (stored.id == groupId) {
+                    db->hospitality().saveModifierGroup(change(stored));
+                    return;
+                }
+            }
+            throw std::runtime_error("ce groupe n'existe plus.");
+        },
+        onFailure);
+}
+
+void removeOption(QWidget* host, VisualIdentityStudioState& state, const QString& groupId, const QString& optionId,
+                  const Failure& onFailure)
+{
+    changeGroup(host, state, groupId, [optionId](const ModifierGroup& stored) { return withoutOption(stored, optionId); }, onFailure);
+}
+
 void deleteGroup(QWidget* host, VisualIdentityStudioState& state, const QString& groupId, const Failure& onFailure)
 {
     PosDatabase* db = &state.database();
@@ -111,8 +150,12 @@ void openOptionEditor(QWidget* host, VisualIdentityStudioState& state, const Mod
     QObject::connect(editor, &QDialog::finished, host, [editor, self, live, group, replace, onFailure](int code) {
         if (code != QDialog::Accepted || !editor || !self || !live)
             return;
-        if (const std::optional<ProductModifier> option = editor->result())
-            saveGroup(self, *live, withOption(group, *option, replace), onFailure);
+        if (const std::optional<ProductModifier> option = editor->result()) {
+            const ProductModifier chosen = *option;
+            changeGroup(
+                self, *live, group.id, [chosen, replace](const ModifierGroup& stored) { return withOption(stored, chosen, replace); },
+                onFailure);
+        }
     });
     editor->open();
 }

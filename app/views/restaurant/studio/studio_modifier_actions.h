@@ -21,6 +21,13 @@ ModifierGroup withoutOption(const ModifierGroup& group, const QString& optionId)
 using Failure = std::function<void(const QString&)>;
 
 void saveGroup(QWidget* host, VisualIdentityStudioState& state, const ModifierGroup& group, const Failure& onFailure);
+// Applies `change` to the group `groupId` as stored (edits are taken one at a time), a failure
+// when the group is gone.
+void changeGroup(QWidget* host, VisualIdentityStudioState& state, const QString& groupId,
+                 const std::function<ModifierGroup(const ModifierGroup&)>& change, const Failure& onFailure);
+// The stored group `groupId` without the option `optionId`.
+void removeOption(QWidget* host, VisualIdentityStudioState& state, const QString& groupId, const QString& optionId,
+                  const Failure& onFailure);
 void deleteGroup(QWidget* host, VisualIdentityStudioState& state, const QString& groupId, const Failure& onFailure);
 
 // The group editor over `host`'s window, creating (none) or editing; stores what it returns.

@@ -145,6 +145,8 @@ void StudioTvTab::showError(const QString& text)
 
 void StudioTvTab::redrawGroups()
 {
+    // A reload follows every stored change: an earlier failure no longer stands.
+    showError(QString());
     const QList<ModifierGroup>& groups = _state.modifierGroups();
     _groupsHeader->setText(QStringLiteral("Groupes d'Options, Sauces & Suppléments (") + QString::number(groups.size()) + QStringLiteral(")"));
     while (QLayoutItem* item = _groupsColumn->takeAt(0)) {
@@ -252,7 +254,7 @@ QWidget* StudioTvTab::optionChip(const ModifierGroup& group, int index, QWidget*
     QPushButton* remove = iconButton(QStringLiteral("close"), kRed, QStringLiteral("Retirer l'option"), 36, chip);
     remove->setObjectName(QStringLiteral("studioOptionRemove"));
     connect(remove, &QPushButton::clicked, this, [this, group, option, fail] {
-        StudioModifierActions::saveGroup(this, _state, StudioModifierActions::withoutOption(group, option.id), fail);
+        StudioModifierActions::removeOption(this, _state, group.id, option.id, fail);
     });
     row->addWidget(remove);
     return chip;

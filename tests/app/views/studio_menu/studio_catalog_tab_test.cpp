@@ -287,7 +287,7 @@ TEST_F(StudioCatalogTabTest, ImportedPhotoIsWrittenAtOnceAndReloaded)
     QFile::remove(*stored);
 
     StudioCatalogPhoto::importFile(tab, *state, 5, source.filePath(QStringLiteral("missing.png")), [&failure](const QString& t) { failure = t; });
-    QTRY_VERIFY_WITH_TIMEOUT(!failure.isEmpty(), 10000);
+    KAVRI_WAIT_TRUE(!failure.isEmpty(), 10000);
     EXPECT_TRUE(failure.startsWith(QStringLiteral("Import de la photo impossible : ")));
 }
 
