@@ -82,7 +82,9 @@ void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, cons
             automatic << g.name;
     }
     if (!automatic.isEmpty())
-        line(QStringLiteral("Appliqués automatiquement : ") + automatic.join(QStringLiteral(", ")), QStringLiteral("productFormOptionGroupsAuto"));
+        line(QStringLiteral("Appliquées automatiquement (Catégorie « ") + category + QStringLiteral(" » / Global) : ")
+                 + automatic.join(QStringLiteral(", ")),
+             QStringLiteral("productFormOptionGroupsAuto"));
     const auto showArticleGroups = [&] {
         if (articleGroups.isEmpty())
             return;
@@ -92,10 +94,12 @@ void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, cons
     };
     if (offered.isEmpty()) {
         if (automatic.isEmpty() && articleGroups.isEmpty())
-            line(QStringLiteral("Aucun groupe d'options pour cet article."), QStringLiteral("productFormOptionGroupsHint"));
+            line(QStringLiteral("Aucun groupe d'options configuré. Cliquez sur « Créer pour cet article » pour ajouter des suppléments ou choix dédiés."),
+                 QStringLiteral("productFormOptionGroupsHint"));
         showArticleGroups();
         return;
     }
+    line(QStringLiteral("Groupes existants à activer sur cet article :"), QStringLiteral("productFormOptionGroupsOfferedCaption"));
     auto* chips = new QWidget(this);
     auto* flow = new QGridLayout(chips);
     flow->setContentsMargins(0, 0, 0, 0);
