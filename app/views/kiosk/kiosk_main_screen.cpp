@@ -225,6 +225,13 @@ void KioskMainScreen::openStaffMenu()
     if (!self)
         return;
     if (choice == KioskStaffMenuDialog::Studio) {
+        // Tried from the studio itself: the studio is underneath, holding the draft. A second one
+        // over it would store the identity that the first then overwrites with its older draft.
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+            if (qobject_cast<VisualIdentityStudioDialog*>(up) && _onExit) {
+                _onExit();
+                return;
+            }
         VisualIdentityStudioDialog::show(this);
         if (self)
             loadCatalog();

@@ -12,10 +12,11 @@
 namespace {
 
 // Watches the modal windows as they come up: gives the administrator's PIN to the supervisor
-// gate, notes the studio's tab and closes it. Gives up after some 10 s.
-void closeStudioWhenShown(int* tab, bool* seen, int turns = 1000)
+// gate, notes the studio's tab and closes it. Gives up after some 10 s, or when `guard` goes
+// with the test that made it, so that a failed test leaves no watcher writing to its variables.
+void closeStudioWhenShown(QObject* guard, int* tab, bool* seen, int turns = 1000)
 {
-    QTimer::singleShot(10, [tab, seen, turns] {
+    QTimer::singleShot(10, guard, [guard, tab, seen, turns] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* studio = qobject_cast<VisualIdentityStudioDialog*>(modal)) {
             *seen = true;
@@ -26,7 +27,7 @@ void closeStudioWhenShown(int* tab, bool* seen, int turns = 1000)
         if (auto* gate = qobject_cast<SupervisorAuthDialog*>(modal))
             QTest::keyClicks(gate, QStringLiteral("4826"));
         if (turns > 0)
-            closeStudioWhenShown(tab, seen, turns - 1);
+            closeStudioWhenShown(guard, tab, seen, turns - 1);
     });
 }
 
@@ -34,10 +35,11 @@ TEST_F(StudioFrameTest, TheKioskStaffMenuOpensTheStudioThenReloadsTheCatalogue)
 {
     KioskMainScreen* page = screen();
     QSignalSpy reloaded(page, &KioskMainScreen::catalogLoadFinished);
+    QObject watch;
     int tab = -1;
     bool seen = false;
     whenModal<KioskStaffMenuDialog>([&](KioskStaffMenuDialog* menu) {
-        closeStudioWhenShown(&tab, &seen);
+        closeStudioWhenShown(&watch, &tab, &seen);
         menu->findChild<QPushButton*>(QStringLiteral("kioskStaffStudio"))->click();
     });
     page->openStaffMenu();
@@ -51,10 +53,11 @@ TEST_F(StudioFrameTest, TheCallingBoardAdministrationOpensTheTvTab)
     login(QStringLiteral("admin"), QStringLiteral("4826"));
     auto* board = new OrderCallingScreen([] {}, host);
     show(board);
+    QObject watch;
     int tab = -1;
     bool seen = false;
     whenModal<OrderCallingAdminDialog>([&](OrderCallingAdminDialog* menu) {
-        closeStudioWhenShown(&tab, &seen);
+        closeStudioWhenShown(&watch, &tab, &seen);
         menu->findChild<QPushButton*>(QStringLiteral("boardAdminStudio"))->click();
     });
     board->openAdministration();
@@ -66,22 +69,24 @@ TEST_F(StudioFrameTest, TheSwitcherAndTheHubCloseThemselvesThenOpenTheStudio)
 {
     login(QStringLiteral("admin"), QStringLiteral("4826"));
     {
+        QObject watch;
         int tab = -1;
         bool seen = false;
         QPointer<RestaurantAppSwitcherDialog> switcher = new RestaurantAppSwitcherDialog(QStringLiteral("pos"), holders->mesh(), *settings, host);
         QTimer::singleShot(0, switcher, [&] { switcher->openStudio(); });
-        closeStudioWhenShown(&tab, &seen);
+        closeStudioWhenShown(&watch, &tab, &seen);
         switcher->exec();
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
         EXPECT_EQ(tab, 0);
         delete switcher.data();
     }
     {
+        QObject watch;
         int tab = -1;
         bool seen = false;
         QPointer<ConnectedScreensHubDialog> hub = new ConnectedScreensHubDialog(holders->mesh(), *settings, host);
         QTimer::singleShot(0, hub, [&] { hub->openStudio(); });
-        closeStudioWhenShown(&tab, &seen);
+        closeStudioWhenShown(&watch, &tab, &seen);
         hub->exec();
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
         delete hub.data();
