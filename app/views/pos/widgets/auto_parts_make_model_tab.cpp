@@ -105,6 +105,14 @@ AutoPartsMakeModelTab::AutoPartsMakeModelTab(AutoPartsLookupState& state, QWidge
     row->addWidget(_panel, 1);
 
     connect(&state, &AutoPartsLookupState::changed, this, [this] { _redraw.schedule(); });
+    // The strip asks with the vehicle's own spelling of the make: select the tree's one.
+    connect(&state, &AutoPartsLookupState::modelSelectorRequested, this, [this](const QString& make) {
+        if (const auto chosen = AutoPartsTreeEntries::closestMake(_state.vehicleTree(), make); chosen && chosen != _state.selectedMake()) {
+            _state.setSelectedMake(chosen);
+            _state.setSelectedModel(std::nullopt);
+            _state.setSelectedEngine(std::nullopt);
+        }
+    });
     redraw();
     fitHeights();
 }
