@@ -124,6 +124,7 @@ void AutoPartsLookupState::setActiveVehicle(const VehicleInfo& given, bool prese
         changes.compatibleVehicles = _activeVehicle->compatibleVehicles;
         vehicle = vehicle.copyWith(changes);
     }
+    ++_activations;
     _activeVehicle = vehicle;
     _partGroups = AutoPartsService::_buildOfflinePartGroups(vehicle);
     _isLoading = true;
@@ -159,10 +160,17 @@ void AutoPartsLookupState::confirmAndLockActiveVehicle(const VehicleInfo& vehicl
         name = vehicle.customerName;
     VehicleInfo::Changes changes;
     changes.customerName = name;
+    // "Changer" or another vehicle while the confirmation runs wins: the confirmed one must not
+    // come back on the ticket.
+    const quint64 started = _activations;
     whenReady(this, parts().confirmAndSaveExactVehicle(vehicle.copyWith(changes)),
-        [this, vehicle, done](const std::optional<VehicleInfo>& confirmed, const QString&) {
+        [this, vehicle, done, started](const std::optional<VehicleInfo>& confirmed, const QString&) {
             const VehicleInfo chosen = confirmed.value_or(vehicle);
-            loadGarageVehicles(std::nullopt, [this, chosen, done](std::optional<QString>) {
+            loadGarageVehicles(std::nullopt, [this, chosen, done, started](std::optional<QString>) {
+                if (_activations != started) {
+                    finish(done);
+                    return;
+                }
                 setActiveVehicle(chosen, true, false, [this, done](std::optional<QString> error) {
                     if (!_closed)
                         sounds().playSuccess();
@@ -174,6 +182,7 @@ void AutoPartsLookupState::confirmAndLockActiveVehicle(const VehicleInfo& vehicl
 
 void AutoPartsLookupState::clearActiveVehicle()
 {
+    ++_activations;
     cart().setSelectedVehicle(std::nullopt);
     _activeVehicle.reset();
     _partGroups.clear();

@@ -136,6 +136,8 @@ signals:
 private:
     AutoPartsLookupServices _services;
     bool _closed = false;
+    // Counts the activations and "Changer": a confirmation started before a later one is dropped.
+    quint64 _activations = 0;
     int _currentTab = 0;
     std::optional<VehicleInfo> _activeVehicle;
     QList<CompatiblePartGroup> _partGroups;

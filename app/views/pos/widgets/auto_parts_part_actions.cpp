@@ -160,7 +160,9 @@ void handleAddPartToRepairOrder(AutoPartsLookupState& state, const Product& prod
         }
         const Customer customer = s.cart().selectedCustomer();
         start.client = customer.name.trimmed().isEmpty() ? QStringLiteral("Client Passager") : customer.name.trimmed();
-        start.customerId = customer.id;
+        // The walk-in customer (id 0) is no customer file: the order keeps only the typed name.
+        if (customer.id > 0)
+            start.customerId = customer.id;
         auto* dialog = new AutoPartsRepairOrderDialog(*db, start, host);
         AutoPartsLookupState* state = alive;
         openThen(*state, dialog, [state, host, product](AutoPartsRepairOrderDialog& d, bool accepted) {

@@ -1,5 +1,7 @@
 #include "views/pos/widgets/auto_parts_repair_order_dialog.h"
 
+#include <stdexcept>
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -197,11 +199,23 @@ void AutoPartsRepairOrderDialog::appendToOrder(const RepairOrder& order)
     showError(QString());
     RepairOrderLine line = newLine();
     line.repair_order_id = order.id;
-    QList<RepairOrderLine> lines = order.lines;
-    lines.append(line);
-    const RepairOrder changed = order.copyWith(lines, QDateTime::currentDateTime(), {});
     PosDatabase* db = &_database;
-    writeOnWorker(this, [db, changed] { return db->production().updateRepairOrder(changed); },
+    const QString orderId = order.id;
+    // The list was read when the modal opened: the workshop may have changed or closed the order
+    // since, and the update replaces its whole row and lines.
+    writeOnWorker(this,
+        [db, orderId, line] {
+            for (const RepairOrder& current : db->production().getRepairOrders()) {
+                if (current.id != orderId)
+                    continue;
+                if (openOrdersOf({ current }).isEmpty())
+                    break;
+                QList<RepairOrderLine> lines = current.lines;
+                lines.append(line);
+                return db->production().updateRepairOrder(current.copyWith(lines, QDateTime::currentDateTime(), {}));
+            }
+            throw std::runtime_error("Cet ordre de réparation n'est plus ouvert.");
+        },
         [this](const std::optional<RepairOrder>& stored, const QString& failure) { ended(stored, failure); });
 }
 

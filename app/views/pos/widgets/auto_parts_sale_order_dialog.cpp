@@ -67,6 +67,11 @@ AutoPartsSaleOrderDialog::AutoPartsSaleOrderDialog(const Start& start, QWidget* 
     amounts->addWidget(_total, 1, 0);
     amounts->addWidget(_deposit, 1, 1);
     column->addLayout(amounts);
+    _error = AutoPartsLookupLook::text(QString(), 13, true, body);
+    _error->setObjectName(QStringLiteral("specialOrderError"));
+    _error->setStyleSheet(QStringLiteral("color: %1;").arg(CartViews::colourText(AppTheme::accentRedOf(this))));
+    _error->hide();
+    column->addWidget(_error);
     setBody(body);
 
     const FormLook::Footer footer = FormLook::footer(this,
@@ -79,7 +84,7 @@ AutoPartsSaleOrderDialog::AutoPartsSaleOrderDialog(const Start& start, QWidget* 
     footer.action->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(footer.action->text()) + 72);
     footer.cancel->setMinimumWidth(110);
     connect(footer.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(footer.action, &QPushButton::clicked, this, &QDialog::accept);
+    connect(footer.action, &QPushButton::clicked, this, &AutoPartsSaleOrderDialog::confirm);
     footer.action->setDefault(true);
     _reference->setFocus();
 }
@@ -97,4 +102,16 @@ double AutoPartsSaleOrderDialog::total() const
 double AutoPartsSaleOrderDialog::deposit() const
 {
     return RepairOrderRules::parseDecimal(_deposit->text(), 100);
+}
+
+void AutoPartsSaleOrderDialog::confirm()
+{
+    // A negative amount would put a credit on the ticket under an order's name.
+    if (total() <= 0 || deposit() < 0) {
+        _error->setText(QStringLiteral("Montants invalides : le prix total doit être positif et l'acompte ne peut pas être négatif."));
+        _error->show();
+        FormLook::refitForm(this);
+        return;
+    }
+    accept();
 }

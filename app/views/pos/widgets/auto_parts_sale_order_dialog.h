@@ -4,6 +4,7 @@
 
 #include "views/widgets/pos_dialog_shell.h"
 
+class QLabel;
 class QLineEdit;
 
 // A part the shop does not hold, ordered from a supplier: the reference to order, the total
@@ -32,6 +33,9 @@ public:
     QLineEdit* depositField() const { return _deposit; }
 
 private:
+    void confirm();
+
+    QLabel* _error = nullptr;
     QLineEdit* _reference = nullptr;
     QLineEdit* _total = nullptr;
     QLineEdit* _deposit = nullptr;
