@@ -203,8 +203,9 @@ public:
     // The station's printer, or a default one on the main receipt printer (not stored).
     StationPrinterConfig printerConfigForStation(KitchenStation station) const;
     // Holds and stores the identity, notifies, then shares it with the store network unless it
-    // came from there.
-    void saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh = false);
+    // came from there. False when the preference file refused the write (the identity is held
+    // and shared all the same, as before).
+    bool saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh = false);
     WaiterPayConfig waiterPayConfig() const;
     TableAccessConfig tableAccessConfig() const;
 

@@ -199,17 +199,19 @@ StationPrinterConfig SettingsProvider::printerConfigForStation(KitchenStation st
     return fallback;
 }
 
-void SettingsProvider::saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh)
+bool SettingsProvider::saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh)
 {
     _visualIdentity = identity;
-    if (!_services.preferences->setString(QStringLiteral("pos_restaurant_visual_identity_json"), identity.toJson()))
+    const bool stored = _services.preferences->setString(QStringLiteral("pos_restaurant_visual_identity_json"), identity.toJson());
+    if (!stored)
         kDebug("SettingsProvider") << QStringLiteral("Error saving visual identity: the preference store refused the write");
     emit changed();
     if (fromMesh || !_services.broadcastVisualIdentity)
-        return;
+        return stored;
     try {
         _services.broadcastVisualIdentity(identity);
     } catch (const std::exception& e) {
         kWarning("SettingsProvider") << QStringLiteral("Error broadcasting visual identity: ") + QString::fromUtf8(e.what());
     }
+    return stored;
 }

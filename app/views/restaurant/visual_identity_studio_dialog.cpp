@@ -170,11 +170,16 @@ void VisualIdentityStudioDialog::saveAll(bool openKiosk)
     QPointer<VisualIdentityStudioDialog> self(this);
     _state->setSaving(true);
     _state->syncTextsToDraft();
-    // The store logs its own failures and reports none: the studio confirms in every case.
-    _state->settings().saveVisualIdentity(_state->draft());
+    const bool stored = _state->settings().saveVisualIdentity(_state->draft());
     if (!self)
         return;
     _state->setSaving(false);
+    if (!stored) {
+        // Confirming would tell the manager the identity is kept when the next start loses it.
+        CartViews::showNotice(this, QStringLiteral("Enregistrement impossible : l'identité visuelle n'a pas été enregistrée sur ce poste."),
+                              CartViews::NoticeTone::error, 4000);
+        return;
+    }
     if (openKiosk) {
         openKioskTest();
         return;
