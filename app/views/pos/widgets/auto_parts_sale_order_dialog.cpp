@@ -24,7 +24,7 @@ PosDialogShell::Options orderOptions(QWidget* parent)
     o.iconName = QStringLiteral("local_shipping");
     o.accent = AppTheme::accentBlueOf(parent);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    o.preferredWidth = qBound(280, (screen ? screen->availableGeometry().width() : 1280) - 64, 460);
+    o.preferredWidth = qBound(280, (screen ? screen->availableGeometry().width() : 1280) - 64, 540);
     return o;
 }
 
@@ -77,11 +77,11 @@ AutoPartsSaleOrderDialog::AutoPartsSaleOrderDialog(const Start& start, QWidget* 
     const FormLook::Footer footer = FormLook::footer(this,
         { QStringLiteral("specialOrderCancel"), QStringLiteral("Ajouter Acompte au Panier"), QStringLiteral("specialOrderAdd"),
             QStringLiteral("receipt_long"), AppTheme::accentBlueOf(this), false });
-    // Room for the whole action text in its bold face.
+    // Room for the whole action text in its bold face, and for the glyph drawn in the icon font.
     footer.action->ensurePolished();
     QFont bold = footer.action->font();
     bold.setBold(true);
-    footer.action->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(footer.action->text()) + 72);
+    footer.action->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(footer.action->text()) + 104);
     footer.cancel->setMinimumWidth(110);
     connect(footer.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(footer.action, &QPushButton::clicked, this, &AutoPartsSaleOrderDialog::confirm);

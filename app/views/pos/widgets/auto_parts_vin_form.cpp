@@ -61,6 +61,11 @@ AutoPartsVinForm::AutoPartsVinForm(AutoPartsLookupState& state, QWidget* parent)
     pasteRow->addWidget(hint, 1);
     auto* paste = AutoPartsPanelLook::button(QStringLiteral("Coller VIN"), QStringLiteral("content_paste"), blue, Fill::Outline, 40, this);
     paste->setObjectName(QStringLiteral("autoPartsPasteVin"));
+    // The narrow form squeezes the row: the button keeps its whole text (its glyph is drawn in
+    // the icon font, wider than the text font measures it), the hint wraps.
+    paste->ensurePolished();
+    paste->setMinimumWidth(paste->sizeHint().width() + 24);
+    hint->setWordWrap(true);
     connect(paste, &QPushButton::clicked, this, &AutoPartsVinForm::pasteVin);
     pasteRow->addWidget(paste);
     column->addLayout(pasteRow);

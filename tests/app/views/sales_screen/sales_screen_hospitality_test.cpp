@@ -280,7 +280,7 @@ TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanSho
     EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
 }
 
-// An auto-parts counter's vehicle buttons, whose lookup has no screen on this station, say so.
+// An auto-parts counter's vehicle buttons open the vehicle and parts lookup.
 TEST_F(SalesScreenTest, AnAutoPartsCountersVehicleButtonsOpenTheLookup)
 {
     openShift();
