@@ -56,6 +56,8 @@ public:
     ProductImageOnlineService& operator=(const ProductImageOnlineService&) = delete;
 
     const Config& config() const { return _config; }
+    // No call is running on the service's workers (their results have all been handed over).
+    bool isIdle() const { return _workers.activeThreadCount() == 0; }
 
     QFuture<std::optional<QString>> searchAndDownloadImage(const std::optional<QString>& barcode, const QString& name);
     QFuture<QList<OnlineImageCandidate>> searchImages(const std::optional<QString>& barcode, const QString& name);

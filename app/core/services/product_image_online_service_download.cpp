@@ -54,18 +54,23 @@ std::optional<QByteArray> ProductImageOnlineService::fetchImageBytes(const QStri
 std::optional<QString> ProductImageOnlineService::downloadAndSaveLocallyNow(const QString& imageUrl, const QString& fallbackUrl,
                                                                             const QString& baseName) const
 {
-    std::optional<QByteArray> bytes = fetchImageBytes(imageUrl);
+    // A page, an error text or a truncated file is never stored as a product photo; a page
+    // served in place of the full picture (hot-link guards do this) leaves the thumbnail to try.
+    const auto pictureAt = [this](const QString& address) -> std::optional<QByteArray> {
+        std::optional<QByteArray> bytes = fetchImageBytes(address);
+        if (bytes && !bytes->isEmpty() && !isDecodableImage(*bytes, _config.maxImageBytes)) {
+            kDebug("ProductImageOnlineService").noquote() << QStringLiteral("downloadAndSaveLocally error: ") + QStringLiteral("not an image: ") + address;
+            return std::nullopt;
+        }
+        return bytes;
+    };
+    std::optional<QByteArray> bytes = pictureAt(imageUrl);
     if ((!bytes || bytes->isEmpty()) && !fallbackUrl.isEmpty() && fallbackUrl != imageUrl) {
         kDebug("ProductImageOnlineService").noquote() << QStringLiteral("Primary image failed, attempting fallback to thumbnail: ") + fallbackUrl;
-        bytes = fetchImageBytes(fallbackUrl);
+        bytes = pictureAt(fallbackUrl);
     }
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    // A page, an error text or a truncated file is never stored as a product photo.
-    if (!isDecodableImage(*bytes, _config.maxImageBytes)) {
-        kDebug("ProductImageOnlineService").noquote() << QStringLiteral("downloadAndSaveLocally error: ") + QStringLiteral("not an image");
-        return std::nullopt;
-    }
     const QString folder = imageFolder();
     if (!QDir().mkpath(folder)) {
         kDebug("ProductImageOnlineService").noquote() << QStringLiteral("downloadAndSaveLocally error: ") + QStringLiteral("cannot create ") + folder;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -75,7 +76,7 @@ public:
                     requests.append(request);
                     const FakeWebReply reply = handler ? handler(request) : FakeWebReply::of(404, "missing");
                     if (reply.silent)
-                        _held.append(socket);
+                        _held.append({socket, request});
                     answer(socket, reply);
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -95,9 +96,24 @@ public:
     // Closes the connections held by silent replies, so that their clients fail at once.
     void releaseSilent()
     {
-        for (const QPointer<QTcpSocket>& socket : std::exchange(_held, {}))
+        for (const auto& [socket, request] : std::exchange(_held, {}))
             if (socket)
                 socket->abort();
+    }
+
+    // Answers the requests held by silent replies with what the handler now gives, so that a
+    // test decides when a pending request completes instead of waiting for its time limit.
+    void answerHeld()
+    {
+        for (const auto& [socket, request] : std::exchange(_held, {})) {
+            if (!socket)
+                continue;
+            const FakeWebReply reply = handler ? handler(request) : FakeWebReply::of(404, "missing");
+            if (reply.silent)
+                _held.append({socket, request});
+            else
+                answer(socket, reply);
+        }
     }
 
     Handler handler;
@@ -117,7 +133,7 @@ private:
     }
 
     QTcpServer _server;
-    QList<QPointer<QTcpSocket>> _held;
+    QList<std::pair<QPointer<QTcpSocket>, FakeWebRequest>> _held;
 };
 
 inline QByteArray pngBytes(int width = 24, int height = 24)

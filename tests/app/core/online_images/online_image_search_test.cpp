@@ -216,6 +216,18 @@ TEST_F(OnlineImageSearchTest, TheThumbnailIsTheFallbackOnlyWhenItDiffers)
     EXPECT_EQ(web.requests.size(), 3); // the three strategies, once
 }
 
+TEST_F(OnlineImageSearchTest, APageServedInPlaceOfThePhotoFallsBackToTheThumbnail)
+{
+    files[QStringLiteral("/full.jpg")] = FakeWebReply::of(200, "<html>Acces refuse</html>");
+    files[QStringLiteral("/small.png")] = FakeWebReply::of(200, pngBytes(), "image/png");
+    ProductImageOnlineService service(config);
+    const std::optional<QString> path = awaitFuture(service.downloadAndSaveLocally(web.url("/full.jpg"), web.url("/small.png"), QStringLiteral("x")));
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(QImage(*path).isNull());
+    EXPECT_TRUE(web.paths().contains(QStringLiteral("/small.png")));
+    EXPECT_EQ(imagesIn().size(), 1);
+}
+
 TEST_F(OnlineImageSearchTest, BadAddressesAndAnUnwritableFolderGiveNoPath)
 {
     ProductImageOnlineService service(config);

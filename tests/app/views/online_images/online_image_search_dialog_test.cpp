@@ -308,19 +308,24 @@ TEST_F(OnlineImageSearchDialogTest, ADoubleTapDownloadsThatTileAndClosesWithItsP
 TEST_F(OnlineImageSearchDialogTest, EscapeLeavesWithNothingAndALateAnswerIsDropped)
 {
     silent = true;
+    // Long limits: the held request is answered by the test, never by a time-out.
     config.timeScale = 1.0;
     open(QStringLiteral("Eau"));
     KAVRI_WAIT_TRUE(!web.requests.isEmpty(), 10000);
+    ASSERT_TRUE(dialog->isSearching());
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->isVisible());
+
+    // The search now completes with four photos, after the dialog closed.
     silent = false;
-    web.releaseSilent();
-    const int before = int(web.requests.size());
-    KAVRI_WAIT_TRUE(web.requests.size() > before, 10000);
+    web.answerHeld();
+    KAVRI_WAIT_TRUE(web.paths().contains(QStringLiteral("/i.js")) && service->isIdle(), 10000);
     ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_TRUE(dialog->candidates().isEmpty());
+    EXPECT_FALSE(dialog->selectedIndex());
     EXPECT_FALSE(dialog->resultPath());
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(OnlineImageSearchDialogTest, TheProductFormOpensTheSearchWithItsNameAndBarcode)
