@@ -37,21 +37,6 @@ QVariant firstOf(const QVariantMap& event, const char* key, const char* alternat
     return value;
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 // What one pulse produced on its worker: the changes already written, in event order, the new
@@ -66,7 +51,7 @@ std::optional<double> CatalogProvider::_parseNullableDouble(const QVariant& valu
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    if (isNumber(value)) {
+    if (CheckedNumber::isNumericType(value)) {
         if (const std::optional<double> finite = CheckedNumber::finiteReal(value))
             return finite;
         throw std::invalid_argument("Nombre invalide : " + value.toString().toStdString());
@@ -84,7 +69,7 @@ std::optional<qint64> CatalogProvider::_parseNullableInt(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    if (isNumber(value))
+    if (CheckedNumber::isNumericType(value))
         return CheckedNumber::truncatedInteger(value);
     const QString text = value.toString().trimmed();
     if (text.isEmpty())

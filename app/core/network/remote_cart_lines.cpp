@@ -5,6 +5,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 #include "utils/json_text.h"
 
 namespace RemoteCartLines {
@@ -20,24 +21,10 @@ QVariantList decodeJsonList(const QString& text)
 
 namespace {
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void requireNumberWhenPresent(const QVariantMap& line, const QString& key)
 {
     const QVariant value = line.value(key);
-    if (value.isValid() && !value.isNull() && !isNumber(value))
+    if (value.isValid() && !value.isNull() && !CheckedNumber::isNumericType(value))
         throw RecordFormatError(QStringLiteral("Ligne de ticket illisible : « %1 » doit être un nombre.").arg(key));
 }
 

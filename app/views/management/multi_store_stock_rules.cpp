@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "config/app_theme.h"
+#include "utils/checked_number.h"
 
 namespace MultiStoreStockRules {
 
@@ -14,21 +15,6 @@ double numberOf(const QVariant& value, bool* ok)
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toDouble(ok);
     return value.toDouble(ok);
-}
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -63,7 +49,7 @@ Reading readAnswer(const QVariantMap& answer, double localStock)
             bool ok = false;
             const double parsed = real.toString().trimmed().toDouble(&ok);
             quantity = ok && std::isfinite(parsed) ? parsed : 0;
-        } else if (isNumber(value)) {
+        } else if (CheckedNumber::isNumericType(value)) {
             quantity = value.toDouble();
         }
         reading.quantities.insert(id, quantity);

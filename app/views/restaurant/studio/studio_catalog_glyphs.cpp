@@ -19,11 +19,7 @@ StudioCatalogGlyphCard::StudioCatalogGlyphCard(VisualIdentityStudioState& state,
     : QWidget(parent)
     , _state(state)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    _card = StudioLook::sectionCard(this);
-    outer->addWidget(_card);
-    auto* column = static_cast<QVBoxLayout*>(_card->layout());
+    _card = StudioCatalogLook::fillWithCard(this);
     connect(&_state, &VisualIdentityStudioState::draftChanged, this, &StudioCatalogGlyphCard::redraw);
     connect(&_state, &VisualIdentityStudioState::catalogChanged, this, &StudioCatalogGlyphCard::redraw);
     redraw();

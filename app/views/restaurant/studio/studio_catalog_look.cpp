@@ -1,15 +1,26 @@
 #include "views/restaurant/studio/studio_catalog_look.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/restaurant/studio/studio_look.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/toggle_switch.h"
 
 namespace StudioCatalogLook {
+
+QFrame* fillWithCard(QWidget* host)
+{
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QFrame* card = StudioLook::sectionCard(host);
+    outer->addWidget(card);
+    return card;
+}
 
 SwitchRow switchRow(const QString& title, const QString& subtitle, QWidget* parent)
 {

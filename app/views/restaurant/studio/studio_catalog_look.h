@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -21,6 +22,9 @@ SwitchRow switchRow(const QString& title, const QString& subtitle, QWidget* pare
 // A touch pill at least `height` high: filled with `fill` and inked `ink` when selected, else
 // on the header colour with the border colour.
 void stylePill(QPushButton* pill, bool selected, const QColor& fill, const QColor& ink, int height);
+
+// A section card filling `host` edge to edge; its layout is the card's column.
+QFrame* fillWithCard(QWidget* host);
 
 QLabel* mutedText(const QString& text, QWidget* parent);
 QLabel* boldText(const QString& text, int pixelSize, QWidget* parent);

@@ -17,10 +17,7 @@ StudioCatalogUpsellCard::StudioCatalogUpsellCard(VisualIdentityStudioState& stat
     : QWidget(parent)
     , _state(state)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    _card = StudioLook::sectionCard(this);
-    outer->addWidget(_card);
+    _card = StudioCatalogLook::fillWithCard(this);
     auto* column = static_cast<QVBoxLayout*>(_card->layout());
     StudioCatalogLook::SwitchRow row = StudioCatalogLook::switchRow(
         QStringLiteral("Suggestion complémentaire au panier (Upsell Borne)"),

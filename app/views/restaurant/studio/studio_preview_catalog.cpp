@@ -2,6 +2,7 @@
 
 #include "config/app_theme.h"
 #include "views/kiosk/kiosk_palette.h"
+#include "views/kiosk/kiosk_product_card_paint.h"
 #include "views/kiosk/widgets/culinary_dish_artwork.h"
 #include "views/kiosk/widgets/kiosk_brand_paint.h"
 #include "views/restaurant/studio/studio_preview_content.h"
@@ -110,7 +111,7 @@ void gridCard(Ctx& c, const QRectF& card, const StudioPreviewDish& dish)
     const double r = std::clamp(c.id.cardBorderRadius * 0.5, 8.0, 14.0);
     Paint::box(p, card, r, c.palette.surface, c.palette.border);
     const QRectF top(card.left() + 1, card.top() + 1, card.width() - 2, (card.height() - 2) * 0.55);
-    artwork(p, dish, c.palette.primary, top, Paint::rounded(top, r - 1, r - 1, 0, 0));
+    artwork(p, dish, c.palette.primary, top, KioskProductCardPaint::roundedPath(top, r - 1, r - 1, 0, 0));
     if (!dish.badge.isEmpty()) {
         const QFont f = Paint::font(6.8, 900);
         const QRectF chip(top.left() + 5, top.top() + 5, std::min(top.width() - 10, Paint::textWidth(dish.badge, f) + 10), 13);
@@ -135,7 +136,7 @@ void editorialRow(Ctx& c, const QRectF& row, const StudioPreviewDish& dish)
     const double r = std::clamp(c.id.cardBorderRadius * 0.45, 7.0, 13.0);
     Paint::box(p, row, r, c.palette.surface, c.palette.border);
     const QRectF art(row.left() + 1, row.top() + 1, c.landscape ? 72 : 76, row.height() - 2);
-    artwork(p, dish, c.palette.primary, art, Paint::rounded(art, r - 1, 0, 0, r - 1));
+    artwork(p, dish, c.palette.primary, art, KioskProductCardPaint::roundedPath(art, r - 1, 0, 0, r - 1));
     const QRectF right(art.right() + 9, row.top() + 8, row.right() - art.right() - 17, row.height() - 16);
     Paint::text(p, QRectF(right.left(), right.top(), right.width(), 14), dish.name, Paint::font(9, 800),
                 c.palette.textPrimary, Qt::AlignLeft | Qt::AlignVCenter);

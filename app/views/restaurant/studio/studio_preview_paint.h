@@ -24,7 +24,6 @@ double textWidth(const QString& text, const QFont& font);
 void icon(QPainter& p, const QRectF& box, const QString& name, const QColor& color, double size);
 void box(QPainter& p, const QRectF& rect, double radius, const QColor& fill, const QColor& edge = Qt::transparent,
          double edgeWidth = 1);
-QPainterPath rounded(const QRectF& rect, double topLeft, double topRight, double bottomRight, double bottomLeft);
 QColor alpha(const QColor& color, double opacity);
 
 // Lays out `widget` at the size of `rect` and draws it there (the widget is not shown).

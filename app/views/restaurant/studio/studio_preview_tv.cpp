@@ -1,6 +1,7 @@
 #include <QPainter>
 
 #include "views/kiosk/kiosk_palette.h"
+#include "views/kiosk/kiosk_product_card_paint.h"
 #include "views/kiosk/widgets/kiosk_brand_paint.h"
 #include "views/restaurant/studio/studio_preview_content.h"
 #include "views/restaurant/studio/studio_preview_paint.h"
@@ -21,7 +22,7 @@ void preparingColumn(QPainter& p, const QRectF& column, const QColor& accent)
     Paint::box(p, column, 8, kPanel, QColor(0xFF263345));
     const QRectF band(column.left() + 1, column.top() + 1, column.width() - 2, 18);
     p.save();
-    p.setClipPath(Paint::rounded(band, 7, 7, 0, 0));
+    p.setClipPath(KioskProductCardPaint::roundedPath(band, 7, 7, 0, 0));
     p.fillRect(band, Paint::alpha(accent, 0.14));
     p.restore();
     Paint::text(p, band.adjusted(6, 0, -6, 0), QStringLiteral("EN PRÉPARATION"), Paint::font(7, 900), accent,
@@ -42,7 +43,7 @@ void readyColumn(QPainter& p, const QRectF& column)
     Paint::box(p, column, 8, kPanel, kReady, 1.5);
     const QRectF band(column.left() + 1.5, column.top() + 1.5, column.width() - 3, 18);
     p.save();
-    p.setClipPath(Paint::rounded(band, 6.5, 6.5, 0, 0));
+    p.setClipPath(KioskProductCardPaint::roundedPath(band, 6.5, 6.5, 0, 0));
     p.fillRect(band, Paint::alpha(kReady, 0.18));
     p.restore();
     Paint::icon(p, QRectF(band.left() + 5, band.top(), 10, band.height()), QStringLiteral("check_circle"), kReady, 9);

@@ -69,6 +69,20 @@ protected:
         TestSupport::settleLayouts();
     }
 
+    // The dialog over article 7, opened while the ERP holds back its stock answer.
+    void openWhileTheErpHoldsItsAnswer()
+    {
+        goOnline();
+        cache({warehouse(1, QStringLiteral("Dépôt Central"))}, 1);
+        server.routes[api(QStringLiteral("/products/7/stock"))] = {200, R"({"stock_reel":5})", {}};
+        server.held << api(QStringLiteral("/products/7/stock"));
+        window->resize(1100, 800);
+        window->show();
+        dialog = std::make_unique<MultiStoreStockDialog>(article(7, QStringLiteral("Perceuse"), QStringLiteral("PER-18"), 4), window.get());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 20000));
+    }
+
     QFrame* row(qint64 id) const { return dialog->findChild<QFrame*>(QStringLiteral("multiStoreRow_") + QString::number(id)); }
     QString pill(qint64 id) const
     {

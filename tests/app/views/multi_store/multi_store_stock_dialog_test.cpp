@@ -159,15 +159,7 @@ TEST_F(MultiStoreDialogTest, AStockTotalThatIsNotANumberShowsTheErrorAndNoRow)
 
 TEST_F(MultiStoreDialogTest, TheLoadingStateShowsUntilTheErpAnswers)
 {
-    goOnline();
-    cache({warehouse(1, QStringLiteral("Dépôt Central"))}, 1);
-    stockAnswer(7, R"({"stock_reel":5})");
-    server.held << api(QStringLiteral("/products/7/stock"));
-    window->resize(1100, 800);
-    window->show();
-    dialog = std::make_unique<MultiStoreStockDialog>(article(7, QStringLiteral("Perceuse"), QStringLiteral("PER-18"), 4), window.get());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(openWhileTheErpHoldsItsAnswer());
     EXPECT_TRUE(dialog->isLoading());
     EXPECT_FALSE(row(1));
     picture(dialog.get(), QStringLiteral("multi_store_loading"));
