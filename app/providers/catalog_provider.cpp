@@ -109,6 +109,7 @@ void CatalogProvider::notify()
 void CatalogProvider::dispose()
 {
     _isDisposed = true;
+    _imageFetchStop->store(true);
     for (const QMetaObject::Connection& subscription : std::as_const(_subscriptions))
         disconnect(subscription);
     _subscriptions.clear();
@@ -343,9 +344,11 @@ QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional
     // Created here, on the UI thread, which reads its addresses from the preferences.
     ProductImageOnlineService* images = &ProductImageOnlineService::instance();
     QPointer<CatalogProvider> self(this);
-    return QtConcurrent::run(&_workers, [images, candidates] {
+    return QtConcurrent::run(&_workers, [images, candidates, stop = _imageFetchStop] {
                QList<std::pair<qint64, QString>> found;
                for (const Product& product : candidates) {
+                   if (stop->load())
+                       break;
                    try {
                        const std::optional<QString> path =
                            images->searchAndDownloadImageNow(product.barcode, product.label);

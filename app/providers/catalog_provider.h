@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
@@ -335,6 +336,9 @@ private:
     bool _isSyncing = false;
     std::optional<QDateTime> _lastSyncTime;
     bool _imageFetchRunning = false;
+    // Set when the holder goes: a photo fill under way stops after the article it is on, so that
+    // closing the till does not wait for the rest of its searches.
+    std::shared_ptr<std::atomic_bool> _imageFetchStop = std::make_shared<std::atomic_bool>(false);
     QSet<qint64> _imageFetchAttemptedIds;
     bool _livePulseRunning = false;
     int _livePulseCount = 0;
