@@ -1,6 +1,9 @@
 #include "views/restaurant/studio/studio_catalog_dishes.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,6 +186,8 @@ void StudioCatalogDishSection::redrawChips()
         button->setProperty("category", category);
         button->setAccessibleName(text);
         useIconFallback(button);
+        button->setProperty("hasGlyph", !glyph.isEmpty());
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, [this, category] {
             _state.setSelectedCategory(category.isEmpty() ? std::nullopt : std::optional<QString>(category));
         });
@@ -225,6 +230,15 @@ void StudioCatalogDishSection::redraw()
         const bool on = each->property("category").toString() == selected;
         each->setProperty("selected", on);
         StudioCatalogLook::stylePill(each, on, primary, ink, 44);
+        // The row scrolls sideways: a chip keeps its whole name, in the bold face of the chosen
+        // chip, and its glyph (drawn in the icon font, wider than the text font measures it),
+        // rather than shrinking to the row's width.
+        each->setMinimumWidth(0);
+        each->ensurePolished();
+        QFont bold = each->font();
+        bold.setBold(true);
+        const int growth = QFontMetrics(bold).horizontalAdvance(each->text()) - each->fontMetrics().horizontalAdvance(each->text());
+        each->setMinimumWidth(each->sizeHint().width() + std::max(0, growth) + (each->property("hasGlyph").toBool() ? 24 : 8));
     }
 
     _model->setRows(matching.mid(0, shown), _state.draft().productBadges);
