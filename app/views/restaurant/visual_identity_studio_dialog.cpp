@@ -20,6 +20,7 @@
 #include "views/restaurant/studio/studio_frame_header.h"
 #include "views/restaurant/studio/studio_frame_kiosk_page.h"
 #include "views/restaurant/studio/studio_preview_panel.h"
+#include "views/restaurant/studio/studio_look.h"
 #include "views/restaurant/studio/studio_state.h"
 #include "views/restaurant/studio/studio_tv_tab.h"
 #include "views/restaurant/studio/studio_welcome_tab.h"
@@ -161,6 +162,12 @@ void VisualIdentityStudioDialog::placePreview()
     const bool wide = width() >= kPreviewMinWidth;
     _divider->setVisible(wide);
     _preview->setVisible(wide);
+}
+
+void VisualIdentityStudioDialog::done(int code)
+{
+    StudioLook::releaseKeyboardLater(this);
+    QDialog::done(code);
 }
 
 void VisualIdentityStudioDialog::saveAll(bool openKiosk)

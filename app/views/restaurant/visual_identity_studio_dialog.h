@@ -36,6 +36,8 @@ public:
     StudioKioskTestPage* kioskTestPage() const;
     bool isPreviewShown() const;
 
+    void done(int code) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -12,15 +12,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "config/app_theme.h"
-#include "providers/keyboard_provider.h"
 #include "core/services/kiosk_media_service.h"
 #include "utils/kavri_color_utils.h"
 #include "views/kiosk/widgets/kiosk_diaporama_player.h"
+#include "views/restaurant/studio/studio_look.h"
 #include "views/restaurant/studio/studio_slide_icon_picker.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -106,27 +105,8 @@ StudioBannerEditorDialog::~StudioBannerEditorDialog() = default;
 void StudioBannerEditorDialog::done(int code)
 {
     _closed = true;
-    _releaseKeyboard();
+    StudioLook::releaseKeyboardLater(this);
     QDialog::done(code);
-}
-
-void StudioBannerEditorDialog::_releaseKeyboard()
-{
-    VirtualKeyboardProvider* found = VirtualKeyboardProvider::of(parentWidget());
-    if (!found)
-        return;
-    // After the closing tap is over: the keyboard must not stay up, nor typing into, a closed
-    // editor's fields.
-    QPointer<VirtualKeyboardProvider> keyboard(found);
-    const QList<QPointer<QLineEdit>> fields = {_titleEdit, _subEdit, _badgeEdit, _priceEdit};
-    QTimer::singleShot(0, found, [keyboard, fields] {
-        if (!keyboard)
-            return;
-        for (const QPointer<QLineEdit>& field : fields)
-            if (field && keyboard->activeController() == field.data())
-                keyboard->detach(field.data());
-        keyboard->hide();
-    });
 }
 
 void StudioBannerEditorDialog::save()

@@ -71,7 +71,6 @@ private:
     void _refreshPreview();
     void _startImport();
     void _openIconPicker(bool allowAuto, const QString& currentKey, const QString& title, bool badge);
-    void _releaseKeyboard();
 
     std::optional<KioskPromoBanner> _banner;
     QStringList _categories;

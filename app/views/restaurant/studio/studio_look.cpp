@@ -4,9 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "providers/keyboard_provider.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/restaurant/studio/studio_state.h"
 
@@ -123,6 +126,25 @@ TextField identityField(VisualIdentityStudioState& state, StudioText which, cons
             edit->setText(state.text(which));
     });
     return field;
+}
+
+void releaseKeyboardLater(QWidget* dialog)
+{
+    VirtualKeyboardProvider* found = VirtualKeyboardProvider::of(dialog->parentWidget() ? dialog->parentWidget() : dialog);
+    if (!found)
+        return;
+    QPointer<VirtualKeyboardProvider> keyboard(found);
+    QList<QPointer<QLineEdit>> fields;
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+        fields.append(field);
+    QTimer::singleShot(0, found, [keyboard, fields] {
+        if (!keyboard)
+            return;
+        for (const QPointer<QLineEdit>& field : fields)
+            if (field && keyboard->activeController() == field.data())
+                keyboard->detach(field.data());
+        keyboard->hide();
+    });
 }
 
 } // namespace StudioLook

@@ -36,4 +36,9 @@ TextField textField(const QString& label, const QString& hint, const QString& ic
 TextField identityField(VisualIdentityStudioState& state, StudioText field, const QString& label, const QString& hint,
                         const QString& icon, QWidget* parent);
 
+// After the closing tap is over, takes the on-screen keyboard of `dialog`'s window off whichever
+// of `dialog`'s text fields holds it and hides it: it must not stay up over, nor type into, a
+// closed dialog. Nothing happens without an on-screen keyboard.
+void releaseKeyboardLater(QWidget* dialog);
+
 } // namespace StudioLook
