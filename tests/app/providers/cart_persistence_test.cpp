@@ -712,8 +712,9 @@ TEST(CartPersistence, ACheckMovedToATableThisTillOpenedEmptyComesBackOnce)
     for (const OrderTab& tab : cart.tabs()) {
         sameId += tab.id == moved;
         onFive += tab.tableId == std::optional<QString>(QStringLiteral("T5"));
-        if (tab.id == moved)
+        if (tab.id == moved) {
             EXPECT_EQ(tab.tableId.value_or(QString()), QStringLiteral("T5"));
+        }
     }
     EXPECT_EQ(sameId, 1);
     EXPECT_EQ(onFive, 1);

@@ -36,7 +36,7 @@ const QList<StudioCatalogGlyphPicker::Choice>& StudioCatalogGlyphPicker::choices
 
 StudioCatalogGlyphPicker::StudioCatalogGlyphPicker(VisualIdentityStudioState& state, const QString& category, QWidget* parent)
     : PosDialogShell({QStringLiteral("Pictogramme pour « ") + category + QStringLiteral(" »"), QString(), QStringLiteral("tune"),
-                      QColor::fromRgba(state.draft().primaryColor()), 640},
+                      QColor::fromRgba(state.draft().primaryColor()), 640, std::nullopt, true},
                      parent)
     , _state(state)
     , _category(category)

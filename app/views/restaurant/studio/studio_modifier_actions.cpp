@@ -164,7 +164,7 @@ void confirmDeleteGroup(QWidget* host, VisualIdentityStudioState& state, const M
 {
     QPointer<PosDialogShell> dialog = new PosDialogShell(
         {QStringLiteral("Supprimer le groupe « ") + group.name + QStringLiteral(" » ?"), QString(), QStringLiteral("delete"),
-         QColor(0xFFDC2626), 480},
+         QColor(0xFFDC2626), 480, std::nullopt, true},
         dialogParent(host));
     dialog->setObjectName(QStringLiteral("studioDeleteGroupDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

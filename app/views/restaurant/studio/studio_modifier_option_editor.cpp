@@ -24,7 +24,7 @@ QString titleFor(const ModifierGroup& group, bool editing)
 
 StudioModifierOptionEditor::StudioModifierOptionEditor(const ModifierGroup& group, const std::optional<ProductModifier>& existing,
                                                        QWidget* parent)
-    : PosDialogShell({titleFor(group, existing.has_value()), QString(), QStringLiteral("tune"), QColor(0xFF2563EB), kWidth + 48},
+    : PosDialogShell({titleFor(group, existing.has_value()), QString(), QStringLiteral("tune"), QColor(0xFF2563EB), kWidth + 48, std::nullopt, true},
                      parent)
     , _group(group)
     , _existing(existing)

@@ -596,8 +596,9 @@ TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
         EXPECT_EQ(line.value(QStringLiteral("variant_id")).toLongLong(), isWine ? 3 : 0) << isWine;
         EXPECT_FALSE(line.contains(QStringLiteral("lot_id"))) << isWine;
         EXPECT_FALSE(line.contains(QStringLiteral("serial_numbers"))) << isWine;
-        if (!isWine)
+        if (!isWine) {
             EXPECT_EQ(line.value(QStringLiteral("note")).toString(), QStringLiteral("Sans oignon"));
+        }
         EXPECT_FALSE(line.value(QStringLiteral("note")).toString().contains(QStringLiteral("COMBO_IDS"))) << isWine;
     }
 }

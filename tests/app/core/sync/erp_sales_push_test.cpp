@@ -516,8 +516,9 @@ TEST_F(SalesPushTest, ATicketValidatedInTheErpWhosePaymentWaitsIsNotCountedTwice
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         ASSERT_EQ(invoicesFor(tickets[i]).size(), 1);
-        if (cases[i].card > 0)
+        if (cases[i].card > 0) {
             ASSERT_EQ(saleRow(tickets[i].id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
+        }
     }
     pullAndCheck("payments waiting");
     // Validated, the tickets whose payments wait are no stock change still on its way, for the

@@ -314,7 +314,8 @@ TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnAKeyboardInsideTheRe
     const auto keyOf = [](QWidget* dialog, const QString& text) -> VirtualKeyboardKey* {
         VirtualKeyboardKey* found = nullptr;
         int height = -1;
-        QTest::qWaitFor([&] {
+        // A key that never settles leaves `found` null, which the caller checks.
+        (void)QTest::qWaitFor([&] {
             const bool settled = dialog->height() == height;
             height = dialog->height();
             found = nullptr;

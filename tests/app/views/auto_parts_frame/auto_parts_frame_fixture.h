@@ -91,7 +91,8 @@ protected:
     static T* modal()
     {
         T* found = nullptr;
-        QTest::qWaitFor([&] { return (found = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; }, 5000);
+        // A dialog that never shows leaves `found` null, which the caller checks.
+        (void)QTest::qWaitFor([&] { return (found = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; }, 5000);
         return found;
     }
 };

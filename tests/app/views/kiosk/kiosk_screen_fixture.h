@@ -20,8 +20,9 @@ protected:
         page->setClock([this] { return now; });
         show(page, size);
         QSignalSpy loaded(page, &KioskMainScreen::catalogLoadFinished);
-        if (page->screenState().isLoading())
+        if (page->screenState().isLoading()) {
             EXPECT_TRUE(loaded.wait(5000));
+        }
         return page;
     }
 

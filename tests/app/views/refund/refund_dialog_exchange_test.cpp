@@ -135,10 +135,12 @@ TEST_F(RefundExchangeTest, ACheaperReplacementGivesTheRestBackByTheMethodChosen)
             EXPECT_DOUBLE_EQ(moves.first().value("amount").toDouble(), 12.4);
             EXPECT_EQ(moves.first().value("reason").toString(), QStringLiteral("Rendu échange ") + sale.localRef);
         }
-        if (c.voucher)
+        if (c.voucher) {
             EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT original_amount FROM store_vouchers WHERE source_sale_ref = ?"), { sale.localRef }).toDouble(), 12.4);
-        if (!cardShown)
+        }
+        if (!cardShown) {
             ASSERT_TRUE(TestSupport::flushPostedEvents());
+        }
     }
 }
 
