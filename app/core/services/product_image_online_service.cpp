@@ -162,10 +162,15 @@ QList<OnlineImageCandidate> ProductImageOnlineService::searchWebImagesNow(const 
     const QString q = normalizeQuery(query);
     if (q.isEmpty())
         return {};
+    // One engine failing leaves the others to answer; its reason is logged.
+    const auto logFailure = [](const char* engine, const std::exception& error) {
+        kDebug("ProductImageOnlineService").noquote() << QString::fromLatin1(engine) + QStringLiteral(" search error: ") + QString::fromUtf8(error.what());
+    };
     QList<OnlineImageCandidate> list;
     try {
         list = searchDuckDuckGoImages(q);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        logFailure("DuckDuckGo", error);
         list.clear();
     }
     if (list.size() < 6) {
@@ -173,7 +178,8 @@ QList<OnlineImageCandidate> ProductImageOnlineService::searchWebImagesNow(const 
             for (const OnlineImageCandidate& c : searchBingImages(q))
                 if (!containsUrl(list, c.imageUrl))
                     list.append(c);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            logFailure("Bing", error);
         }
     }
     if (list.isEmpty()) {
@@ -181,7 +187,8 @@ QList<OnlineImageCandidate> ProductImageOnlineService::searchWebImagesNow(const 
         if (words.size() > 3) {
             try {
                 list.append(searchBingImages(words.mid(0, 4).join(QLatin1Char(' '))));
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                logFailure("Bing", error);
             }
         }
     }

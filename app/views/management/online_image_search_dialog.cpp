@@ -17,6 +17,7 @@
 
 #include "config/app_theme.h"
 #include "core/services/product_image_online_service.h"
+#include "utils/log.h"
 #include "views/management/online_image_search_grid.h"
 #include "views/management/online_image_search_preview.h"
 #include "views/management/product_form_fields.h"
@@ -355,7 +356,11 @@ void OnlineImageSearchDialog::downloadAndApply(int candidateIndex)
         std::optional<QString> path;
         try {
             path = watcher->result();
+        } catch (const std::exception& error) {
+            // The dialog says the download failed; the reason goes to the log.
+            kDebug("OnlineImageSearchDialog").noquote() << QStringLiteral("Download error: ") + QString::fromUtf8(error.what());
         } catch (...) {
+            kDebug("OnlineImageSearchDialog") << "Download error";
         }
         if (!path) {
             _errorMessage = QStringLiteral("Impossible de télécharger cette photo. Veuillez en sélectionner une autre.");
