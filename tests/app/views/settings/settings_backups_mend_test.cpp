@@ -4,29 +4,13 @@
 
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_channel_handler.h"
+#include "refusing_preferences.h"
 #include "views/settings/settings_help_dialog.h"
 #include "views/widgets/toggle_switch.h"
 
 using SettingsBackupsTesting::answerModal;
 
 namespace {
-
-// The preference file that reads as usual but refuses every write, as a full or locked disk does.
-class RefusingPreferences : public PlatformChannelHandler {
-public:
-    RefusingPreferences() { PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::preferences), this); }
-    ~RefusingPreferences() override { PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::preferences), nullptr); }
-
-    PlatformReply handle(const QString& method, const QVariantMap& arguments) override
-    {
-        if (method.startsWith(QLatin1String("set")) || method == QLatin1String("remove") || method == QLatin1String("clear"))
-            return PlatformReply::error(QStringLiteral("WRITE_FAILED"), QStringLiteral("disque plein"));
-        return _file.handle(method, arguments);
-    }
-
-private:
-    PreferenceChannelHandler _file;
-};
 
 // Cancels every restore confirmation that comes up, counting them, until deleted.
 QPointer<QTimer> cancelEveryConfirmation(int* shown)

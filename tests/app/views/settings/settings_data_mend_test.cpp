@@ -10,26 +10,10 @@
 #include "core/database/maintenance_store.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/preference_channel_handler.h"
+#include "refusing_preferences.h"
 #include "core/services/backup_service.h"
 
 namespace {
-
-// The preference file that reads as usual but refuses every write, as a full or locked disk does.
-class RefusingPreferences : public PlatformChannelHandler {
-public:
-    RefusingPreferences() { PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::preferences), this); }
-    ~RefusingPreferences() override { PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::preferences), nullptr); }
-
-    PlatformReply handle(const QString& method, const QVariantMap& arguments) override
-    {
-        if (method.startsWith(QLatin1String("set")) || method == QLatin1String("remove") || method == QLatin1String("clear"))
-            return PlatformReply::error(QStringLiteral("WRITE_FAILED"), QStringLiteral("disque plein"));
-        return _file.handle(method, arguments);
-    }
-
-private:
-    PreferenceChannelHandler _file;
-};
 
 DolibarrBankAccount account(qint64 id, const QString& label)
 {

@@ -1,31 +1,10 @@
 #include "studio_frame_fixture.h"
 
-#include "core/platform/preference_channel_handler.h"
 #include "core/platform/preference_store.h"
 #include "providers/keyboard_provider.h"
+#include "refusing_preferences.h"
 #include "views/restaurant/studio/studio_frame_kiosk_page.h"
 #include "views/widgets/cart_panel_support.h"
-
-namespace {
-
-// The preference file that refuses only the identity's key, as a full or locked disk would.
-class RefusingIdentity : public PlatformChannelHandler {
-public:
-    RefusingIdentity() { PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::preferences), this); }
-    ~RefusingIdentity() override { PlatformChannels::instance().registerHost(QString::fromLatin1(PlatformChannelNames::preferences), nullptr); }
-
-    PlatformReply handle(const QString& method, const QVariantMap& arguments) override
-    {
-        if (method.startsWith(QLatin1String("set")) && arguments.value(QStringLiteral("key")).toString() == u"pos_restaurant_visual_identity_json")
-            return PlatformReply::error(QStringLiteral("WRITE_FAILED"), QStringLiteral("disque plein"));
-        return _file.handle(method, arguments);
-    }
-
-private:
-    PreferenceChannelHandler _file;
-};
-
-} // namespace
 
 // A refused write is said, and the studio stays open with its draft, for either button.
 TEST_F(StudioFrameTest, ARefusedSaveIsSaidAndKeepsTheStudioOpen)
@@ -33,7 +12,7 @@ TEST_F(StudioFrameTest, ARefusedSaveIsSaidAndKeepsTheStudioOpen)
     for (const char* name : {"studioSave", "studioTestKiosk"}) {
         auto studio = open();
         retype(field(studio.get(), StudioText::brandName), QStringLiteral("Maison Atlas"));
-        const RefusingIdentity refusing;
+        const RefusingPreferences refusing(QStringLiteral("pos_restaurant_visual_identity_json"));
         button(studio.get(), QString::fromLatin1(name))->click();
         EXPECT_EQ(CartViews::currentNoticeText(studio.get()),
                   QStringLiteral("Enregistrement impossible : l'identité visuelle n'a pas été enregistrée sur ce poste."))
