@@ -4,6 +4,7 @@
 #include "views/management/create_product_dialog.h"
 #include "views/management/management_dialog.h"
 #include "views/management/purchase_order_dialog.h"
+#include "views/management/stock_transfer_dialog.h"
 #include "views/pos/widgets/auto_parts_lookup_dialog.h"
 #include "views/refund/refund_dialog.h"
 #include "views/settings/settings_dialog.h"
@@ -44,6 +45,7 @@ SalesScreenOpeners standingOpeners()
     openers.settings = &QuillonSettingsDialog::open;
     // The sales screen asked "accessManagement" before; without a PDF callback the history has no PDF button.
     openers.purchaseOrders = [](QWidget* context) { PurchaseOrderDialog::showOver(context); };
+    openers.stockTransfer = [](QWidget* context) { StockTransferDialog::ask(context); };
     openers.autoPartsLookup = [](QWidget* context) { AutoPartsLookupDialog::show(context); };
     openers.autoPartsLookupFor = [](QWidget* context, const std::optional<VehicleInfo>& vehicle) { AutoPartsLookupDialog::show(context, vehicle); };
     // The drawer and the hospitality menu asked "changeSettings" before.

@@ -1,6 +1,8 @@
 #include "sales_screen_fixture.h"
 #include "../../core/network/mesh_test_support.h"
 
+#include <vector>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -395,4 +397,21 @@ TEST_F(SalesScreenTest, TheDrawersCustomerSettlementTileOpensTheSettlement)
         return settlement != nullptr;
     }));
     settlement->close();
+}
+
+// Every screen the sales screen and its drawer open is there from the start: a missing one
+// answers "Écran non disponible sur ce poste." to a cashier who passed its supervisor check.
+TEST(SalesScreenOpenersStanding, EveryOpenerIsSetFromTheStart)
+{
+    SalesScreenOpeners::reset();
+    const SalesScreenOpeners& o = SalesScreenOpeners::current();
+    const std::vector<std::pair<const char*, bool>> openers{{"refund", bool(o.refund)}, {"isRefundShowing", bool(o.isRefundShowing)},
+        {"createProduct", bool(o.createProduct)}, {"pickVariant", bool(o.pickVariant)}, {"modifierSheet", bool(o.modifierSheet)},
+        {"itemDetails", bool(o.itemDetails)}, {"receiptPreview", bool(o.receiptPreview)}, {"settings", bool(o.settings)},
+        {"purchaseOrders", bool(o.purchaseOrders)}, {"autoPartsLookup", bool(o.autoPartsLookup)},
+        {"autoPartsLookupFor", bool(o.autoPartsLookupFor)}, {"printQueue", bool(o.printQueue)},
+        {"dispatchToKitchen", bool(o.dispatchToKitchen)}, {"management", bool(o.management)}, {"creditPayments", bool(o.creditPayments)},
+        {"stockTransfer", bool(o.stockTransfer)}, {"connectedScreens", bool(o.connectedScreens)}, {"visualStudio", bool(o.visualStudio)}};
+    for (const auto& [name, set] : openers)
+        EXPECT_TRUE(set) << name;
 }

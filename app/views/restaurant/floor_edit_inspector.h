@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+class FloorPlanWorkspace;
+
+// The inspector's content in edit mode: the floor's summary when no table of it is selected,
+// else the selected table's properties (name, shape, seats, size, activity and tariffs,
+// duplication, deletion). UI thread only.
+class FloorEditInspector : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FloorEditInspector(FloorPlanWorkspace& workspace, QWidget* parent = nullptr);
+
+    void refresh();
+
+private:
+    FloorPlanWorkspace& _workspace;
+};
