@@ -1,10 +1,22 @@
 #include "views/restaurant/floor_cover_picker_dialog.h"
 
+#include <QPointer>
+#include <QWidget>
+
+#include "views/restaurant/floor_cover_picker_window.h"
+
 namespace FloorCoverPickerDialog {
 
-std::optional<int> ask(QWidget*, const RestaurantTable&)
+std::optional<int> ask(QWidget* context, const RestaurantTable& table)
 {
-    return std::nullopt;
+    // The dialog may outlive a closed window during exec(): held by a guard, deleted by Qt.
+    QPointer<FloorCoverPickerWindow> dialog = new FloorCoverPickerWindow(table, context ? context->window() : nullptr);
+    dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    const std::optional<int> answer = dialog->result() == QDialog::Accepted ? dialog->answer() : std::nullopt;
+    dialog->deleteLater();
+    return answer;
 }
 
 } // namespace FloorCoverPickerDialog

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QColor>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include "models/table_enums.h"
@@ -27,6 +30,8 @@ struct BlueprintGridLook {
     bool differsFrom(const BlueprintGridLook& other) const;
 };
 void paintBlueprintGrid(QPainter& painter, const QSizeF& size, const BlueprintGridLook& look);
+// The fine and coarse spacings of the grid at `scale`.
+std::array<double, 2> blueprintGridSpacings(double scale);
 
 // One table seen from above, drawn in its box (table top plus the chair margin on every side):
 // its chairs, benches or billiard table, those taken by guests tinted with the status colour.
@@ -55,3 +60,18 @@ void paintTableFurniture(QPainter& painter, const QSizeF& size, const TableFurni
 std::array<int, 4> tableChairsPerSide(int seats, bool square);
 // Cushions of a booth's top and bottom benches.
 std::array<int, 2> boothCushions(int seats);
+
+// The table top inside a box of `size`: the chair margin on every side, never below 20 × 20.
+QRectF tableTopRect(const QSizeF& size, double chairMargin);
+
+// One chair of a round, square or rectangular table: its centre in the box, its turn in radians
+// (0 when its back faces up), its size along and across the table's edge, and whether it is taken.
+struct FurnitureChair {
+    QPointF centre;
+    double rotation = 0;
+    double width = 0;
+    double depth = 0;
+    bool taken = false;
+};
+// The chairs drawn around the table, in seat order; none for booths and billiard tables.
+std::vector<FurnitureChair> tableChairs(const QSizeF& size, const TableFurnitureLook& look);
