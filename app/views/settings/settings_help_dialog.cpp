@@ -127,6 +127,8 @@ void SettingsHelpDialog::showFor(QWidget* context, const QString& label, const s
     playClick(context);
     SettingsHelpDialog dialog(SettingsHelpCatalog::resolve(label, fallbackSubtitle), context ? context->window() : nullptr);
     dialog.adjustSize();
+    // Wrapped texts measured at the width the dialog keeps, not at their own preferred one.
+    dialog.resize(dialog.width(), dialog.heightForWidth(dialog.width()));
     dialog.exec();
 }
 

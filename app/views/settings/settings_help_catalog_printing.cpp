@@ -1,0 +1,67 @@
+#include "views/settings/settings_help_catalog_groups.h"
+
+// The printing tab: printer connection, behaviour after a sale and the receipt's layout.
+namespace SettingsHelpGroups {
+
+std::vector<SettingsHelpEntry> printing()
+{
+    return {
+        entry("Type de connexion imprimante",
+              "Choisit comment la caisse joint l'imprimante de tickets : par une imprimante installée dans le système (pilote), par le réseau (adresse IP et port) ou en USB direct.",
+              "Le pilote système est le choix recommandé ; après chaque changement de connexion, imprimez un ticket de test avant de servir les clients."),
+        entry("Adresse IP Imprimante (Port 9100)",
+              "Adresse IP de l'imprimante de tickets sur le réseau local ; fixez-la dans la box ou l'imprimante pour qu'elle ne change pas au redémarrage."),
+        entry("Port RAW",
+              "Port réseau sur lequel l'imprimante reçoit les tickets en impression directe ; la plupart des imprimantes thermiques utilisent le 9100."),
+        entry("Imprimante système",
+              "Imprimante installée sur l'ordinateur à laquelle la caisse envoie les tickets lorsqu'elle n'imprime pas directement par le réseau."),
+        entry("Largeur du papier",
+              "Largeur du rouleau chargé dans l'imprimante (80 mm ou 58 mm) : la mise en page et le nombre de caractères par ligne du ticket s'y adaptent."),
+        entry("Découpe automatique du papier (Auto-Cut)",
+              "Envoie l'ordre de coupe à la fin de chaque ticket pour que l'imprimante le découpe seule ; à désactiver si elle n'a pas de massicot."),
+        entry("Ouvrir le tiroir-caisse lors d'un paiement en espèces (RJ11)",
+              "Envoie l'impulsion d'ouverture au tiroir branché sur l'imprimante de tickets (prise RJ11) à chaque encaissement qui comprend des espèces."),
+        entry("Imprimer automatiquement le ticket après encaissement (Auto-Print direct)",
+              "Imprime le ticket dès que la vente est validée, sans passer par l'aperçu ; l'aperçu après vente est alors désactivé."),
+        entry("Nombre d'exemplaires de ticket à chaque vente",
+              "Nombre de tickets imprimés pour chaque vente, par exemple un pour le client et un second gardé en caisse ou remis au service."),
+        entry("Imprimer le logo / emblème de l'enseigne en haut du ticket",
+              "Imprime le logo choisi pour l'enseigne en tête de chaque ticket, au-dessus de la raison sociale et des coordonnées."),
+        entry("Texte En-tête personnalisé (sous la raison sociale)",
+              "Quelques lignes libres imprimées sous le nom de l'établissement, par exemple un slogan, des horaires ou une adresse de site."),
+        entry("Texte Pied de ticket (SAV / Politique d'échange)",
+              "Message imprimé au bas de chaque ticket, par exemple vos conditions d'échange, la durée de garantie ou un remerciement."),
+        entry("Format de ligne article",
+              "Choisit comment l'afficheur client présente chaque article ajouté : le nom et le prix, la quantité et le prix, ou le nom et le total de la ligne."),
+        entry("Afficher l'adresse et le téléphone de la boutique",
+              "Imprime l'adresse et le numéro de téléphone saisis dans l'identité de la société sous le nom de l'établissement."),
+        entry("Afficher les mentions fiscales (ICE, RC, IF, Patente)",
+              "Imprime en tête du ticket les identifiants fiscaux renseignés dans l'identité de la société, exigés sur les documents remis aux clients."),
+        entry("Afficher le numéro de référence du ticket",
+              "Imprime la référence unique de la vente, qui permet de retrouver le ticket pour un retour, un duplicata ou une réclamation."),
+        entry("Afficher la date et l'heure de la vente",
+              "Imprime la date et l'heure de l'encaissement sur le ticket, utiles pour les échanges, la garantie et le contrôle de caisse."),
+        entry("Afficher le nom du caissier / vendeur",
+              "Imprime le nom de l'opérateur connecté qui a encaissé la vente, pour savoir qui a servi le client."),
+        entry("Afficher le nom du client",
+              "Imprime sur le ticket le nom du client rattaché à la vente, utile pour les ventes à crédit, les factures et le suivi des clients fidèles."),
+        entry("Afficher la référence produit (SKU / Code)",
+              "Ajoute la référence ou le code de chaque article sous son nom sur le ticket, pratique pour les pièces et les articles techniques."),
+        entry("Afficher le prix des articles",
+              "Imprime le prix unitaire et le montant de chaque ligne ; désactivé, le ticket ne montre que les articles et le total à payer."),
+        entry("Afficher les remises détaillées par ligne d'article",
+              "Imprime sous chaque article la remise accordée et le prix avant remise, pour que le client voie ce qu'il a économisé."),
+        entry("Afficher la ventilation fiscale (Sous-total HT + Montant TVA)",
+              "Imprime avant le total le sous-total hors taxes et le montant de TVA par taux, comme l'attendent les clients professionnels."),
+        entry("Supprimer la TVA pour le Client Passager (Comptoir)",
+              "Retire la TVA des tickets de vente comptoir au Client Passager ; cette exonération ne vaut que pour les entreprises non assujetties (forfait, auto-entrepreneur)."),
+        entry("Afficher les détails de règlement (Mode, Espèces, Monnaie)",
+              "Imprime le ou les moyens de paiement, le montant donné en espèces et la monnaie rendue au bas du ticket."),
+        entry("Imprimer un code-barres / QR Code au bas du ticket",
+              "Imprime la référence du ticket sous forme de code à scanner, pour retrouver la vente en un geste lors d'un retour ou d'un échange."),
+        entry("Format du code",
+              "Choisit la forme du code imprimé au bas du ticket : un QR Code 2D ou un code-barres 1D (CODE128), selon ce que lit votre douchette."),
+    };
+}
+
+} // namespace SettingsHelpGroups
