@@ -7,6 +7,7 @@
 #include "models/restaurant_table.h"
 
 class FloorPlanWorkspace;
+class RestaurantProvider;
 class SettingsProvider;
 
 // The layout operations of edit mode: the size presets, the automatic arrangement of a floor
@@ -23,5 +24,8 @@ void autoArrange(FloorPlanWorkspace& workspace, const Floor& floor, const QList<
 
 // A billiard, snooker or console table on the first free slot of the floor; saved and selected.
 void quickAddLeisureTable(FloorPlanWorkspace& workspace, const Floor& floor, const QList<RestaurantTable>& tables, TableKind kind);
+
+// Stores the table; a failure is logged and gives false, the plan keeps what the holder has.
+bool saveTable(RestaurantProvider& restaurant, const RestaurantTable& table);
 
 } // namespace FloorEditActions

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+class FloorEditFloorSummary;
+class FloorEditTableProperties;
 class FloorPlanWorkspace;
+class QScrollArea;
 
 // The inspector's content in edit mode: the floor's summary when no table of it is selected,
 // else the selected table's properties (name, shape, seats, size, activity and tariffs,
@@ -15,6 +18,12 @@ public:
 
     void refresh();
 
+    FloorEditFloorSummary* summary() const { return _summary; }
+    FloorEditTableProperties* properties() const { return _properties; }
+
 private:
     FloorPlanWorkspace& _workspace;
+    QScrollArea* _scroll = nullptr;
+    FloorEditFloorSummary* _summary = nullptr;
+    FloorEditTableProperties* _properties = nullptr;
 };
