@@ -4,7 +4,10 @@
 #include <QWidget>
 
 #include "models/restaurant_table.h"
+#include "views/widgets/deferred_redraw.h"
 
+class FloorCardFree;
+class FloorCardOccupied;
 class FloorPlanWorkspace;
 
 // The selected table's card in the service inspector: for a free table the covers and the way
@@ -22,6 +25,17 @@ public:
     // "< 1 min", "45 min", "2h 05".
     static QString formatElapsedLong(qint64 minutes);
 
+    FloorCardFree* freeCard() const { return _free; }
+    FloorCardOccupied* occupiedCard() const { return _occupied; }
+
 private:
+    // The shown table again, as the holders now have it.
+    void refresh();
+
     FloorPlanWorkspace& _workspace;
+    FloorCardFree* _free = nullptr;
+    FloorCardOccupied* _occupied = nullptr;
+    QString _tableId;
+    bool _ready = false;
+    DeferredRedraw _redraw{this, [this] { refresh(); }};
 };

@@ -1,0 +1,285 @@
+#include "views/restaurant/floor_card_occupied.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "providers/cart_provider.h"
+#include "providers/restaurant_provider.h"
+#include "views/restaurant/floor_card_preview.h"
+#include "views/restaurant/floor_card_quick_op.h"
+#include "views/restaurant/floor_plan_table_model.h"
+#include "views/restaurant/floor_plan_workspace.h"
+#include "views/restaurant/floor_ready_badge.h"
+#include "views/restaurant/table_action_dialog.h"
+#include "views/restaurant/table_transfer_merge_dialog.h"
+#include "views/sales_screen/glyph_icon.h"
+
+using namespace FloorCardLook;
+
+namespace {
+
+QColor statusColour(TableStatus status)
+{
+    switch (status) {
+    case TableStatus::free:
+        return kGreen;
+    case TableStatus::occupied:
+        return kAmber;
+    case TableStatus::kitchenSent:
+        return kBlue;
+    case TableStatus::billRequested:
+        return kViolet;
+    case TableStatus::paidCleaning:
+        return kSlate;
+    }
+    return kSlate;
+}
+
+QString statusGlyph(TableStatus status)
+{
+    switch (status) {
+    case TableStatus::kitchenSent:
+        return QStringLiteral("soup_kitchen");
+    case TableStatus::billRequested:
+        return QStringLiteral("receipt_long");
+    case TableStatus::paidCleaning:
+        return QStringLiteral("auto_awesome");
+    default:
+        return QStringLiteral("group");
+    }
+}
+
+} // namespace
+
+FloorCardOccupied::FloorCardOccupied(FloorPlanWorkspace& workspace, QWidget* parent)
+    : Frame(parent)
+    , _workspace(workspace)
+{
+    setObjectName(QStringLiteral("floorCardOccupied"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    buildHeader(column);
+    buildPreview(column);
+    buildActions(column);
+}
+
+void FloorCardOccupied::buildHeader(QVBoxLayout* column)
+{
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    _icon = new QLabel(this);
+    _icon->setObjectName(QStringLiteral("floorCardStatusIcon"));
+    _icon->setFixedSize(44, 44);
+    _icon->setAlignment(Qt::AlignCenter);
+    header->addWidget(_icon, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    // The name on a line of its own and the chips under it: a long name or the ready badge
+    // never widen the inspector.
+    _title = new QLabel(this);
+    _title->setObjectName(QStringLiteral("floorCardTitle"));
+    _title->setWordWrap(true);
+    titles->addWidget(_title);
+    auto* chipRow = new QHBoxLayout;
+    chipRow->setSpacing(6);
+    _chip = chip(QStringLiteral("floorCardStatusChip"), this);
+    _readyBadge = new FloorReadyBadge(false, this);
+    chipRow->addWidget(_chip);
+    chipRow->addWidget(_readyBadge);
+    chipRow->addStretch(1);
+    titles->addLayout(chipRow);
+    _subtitle = new QLabel(this);
+    _subtitle->setObjectName(QStringLiteral("floorCardSubtitle"));
+    _subtitle->setWordWrap(true);
+    titles->addWidget(_subtitle);
+    header->addLayout(titles, 1);
+    _close = squareKey(QStringLiteral("floorCardClose"), QStringLiteral("close"), this);
+    _close->setToolTip(QStringLiteral("Désélectionner"));
+    _close->setAccessibleName(QStringLiteral("Désélectionner"));
+    onTap(_close, [this] { _workspace.restaurant().selectTable(std::nullopt); });
+    header->addWidget(_close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* coversRow = new QHBoxLayout;
+    coversRow->setSpacing(8);
+    _coversCaption = new QLabel(QStringLiteral("Couverts"), this);
+    coversRow->addWidget(_coversCaption);
+    coversRow->addStretch(1);
+    _minus = squareKey(QStringLiteral("floorCardCoversMinus"), QStringLiteral("remove"), this);
+    _covers = new QLabel(this);
+    _covers->setObjectName(QStringLiteral("floorCardCovers"));
+    _covers->setAlignment(Qt::AlignCenter);
+    _covers->setMinimumWidth(44);
+    _plus = squareKey(QStringLiteral("floorCardCoversPlus"), QStringLiteral("add"), this);
+    onTap(_minus, [this] {
+        if (_figures.covers > 1)
+            _workspace.updateGuestCount(_table, int(_figures.covers - 1));
+    });
+    onTap(_plus, [this] { _workspace.updateGuestCount(_table, int(_figures.covers + 1)); });
+    coversRow->addWidget(_minus);
+    coversRow->addWidget(_covers);
+    coversRow->addWidget(_plus);
+    column->addLayout(coversRow);
+}
+
+void FloorCardOccupied::buildPreview(QVBoxLayout* column)
+{
+    auto* headingRow = new QHBoxLayout;
+    _previewHeading = new QLabel(QStringLiteral("APERÇU DE LA NOTE"), this);
+    _toSend = chip(QStringLiteral("floorCardToSend"), this);
+    headingRow->addWidget(_previewHeading);
+    headingRow->addStretch(1);
+    headingRow->addWidget(_toSend);
+    column->addLayout(headingRow);
+
+    _lines = new FloorCardPreviewList(this);
+    column->addWidget(_lines);
+    _empty = new QLabel(QStringLiteral("Ouvrez la table pour ajouter des articles"), this);
+    _empty->setObjectName(QStringLiteral("floorCardEmptyPreview"));
+    _empty->setWordWrap(true);
+    _empty->setAlignment(Qt::AlignCenter);
+    _empty->setMinimumHeight(40);
+    column->addWidget(_empty);
+
+    _totalDivider = divider(this);
+    column->addWidget(_totalDivider);
+    auto* totalRow = new QHBoxLayout;
+    _totalCaption = new QLabel(QStringLiteral("Total TTC"), this);
+    _total = new QLabel(this);
+    _total->setObjectName(QStringLiteral("floorCardTotal"));
+    totalRow->addWidget(_totalCaption);
+    totalRow->addStretch(1);
+    totalRow->addWidget(_total);
+    column->addLayout(totalRow);
+}
+
+void FloorCardOccupied::buildActions(QVBoxLayout* column)
+{
+    _open = filledButton(QStringLiteral("floorCardOpen"), QStringLiteral("Ouvrir / Commander"), QStringLiteral("restaurant_menu"), kBlue, 54, this);
+    onTap(_open, [this] { _workspace.enterTable(_table); });
+    column->addWidget(_open);
+
+    auto* tiles = new QGridLayout;
+    tiles->setSpacing(8);
+    _kitchen = new FloorCardQuickOp(QStringLiteral("floorCardKitchen"), kBlue, QStringLiteral("soup_kitchen"), QStringLiteral("Cuisine"), this);
+    _bill = new FloorCardQuickOp(QStringLiteral("floorCardBill"), kViolet, QStringLiteral("receipt_long"), QStringLiteral("Addition"), this);
+    _split = new FloorCardQuickOp(QStringLiteral("floorCardSplit"), kAmber, QStringLiteral("call_split"), QStringLiteral("Diviser"), this);
+    _transfer = new FloorCardQuickOp(QStringLiteral("floorCardTransfer"), kTeal, QStringLiteral("swap_horiz"), QStringLiteral("Transférer"), this);
+    onTap(_kitchen, [this] {
+        TableActionDialog::dispatchTableOrderToKitchen(_workspace.cart(), this, _workspace.restaurant(), _table);
+    });
+    onTap(_bill, [this] { TableActionDialog::printTablePreBill(_workspace.cart(), this, _workspace.restaurant(), _table); });
+    onTap(_split, [this] { split(); });
+    onTap(_transfer, [this] {
+        TableTransferMergeDialog dialog(_table, _workspace.restaurant(), window());
+        dialog.exec();
+    });
+    tiles->addWidget(_kitchen, 0, 0);
+    tiles->addWidget(_bill, 0, 1);
+    tiles->addWidget(_split, 1, 0);
+    tiles->addWidget(_transfer, 1, 1);
+    column->addLayout(tiles);
+
+    _settle = filledButton(QStringLiteral("floorCardSettle"), QString(), QStringLiteral("payments"), kGreen, 56, this);
+    onTap(_settle, [this] { settle(); });
+    column->addWidget(_settle);
+
+    _freeDivider = divider(this);
+    column->addWidget(_freeDivider);
+    _free = new QPushButton(this);
+    _free->setObjectName(QStringLiteral("floorCardFreeTable"));
+    _free->setMinimumHeight(48);
+    _free->setIconSize(QSize(20, 20));
+    onTap(_free, [this] {
+        TableActionDialog::confirmAndClearTable(_workspace.cart(), this, _workspace.restaurant(), _table, _figures.total);
+    });
+    column->addWidget(_free);
+}
+
+void FloorCardOccupied::showTable(const RestaurantTable& table, TableStatus status, bool ready, const std::optional<OrderTab>& tab,
+                                  const QString& floorName)
+{
+    _table = table;
+    _status = status;
+    _ready = ready;
+    _tab = tab;
+    _floorName = floorName;
+    _figures = figuresOf(table, tab, _workspace.cart().settings());
+    restyle();
+
+    const QColor accent = ready ? kGreen : statusColour(status);
+    setBorder(ready ? kGreen : AppTheme::borderOf(this), ready ? 1.8 : 1.0);
+    const QString iconKey = (ready ? QStringLiteral("ready") : statusGlyph(status)) + accent.name();
+    if (iconKey != _iconKey) {
+        _iconKey = iconKey;
+        _icon->setPixmap(glyphIcon(ready ? QStringLiteral("notifications_active") : statusGlyph(status), accent, 24).pixmap(24, 24));
+        QColor tint = accent;
+        tint.setAlpha(36);
+        _icon->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }").arg(tint.name(QColor::HexArgb)));
+    }
+    setText(_title, QStringLiteral("Table ") + table.name);
+    setChip(_chip, FloorPlanCard::statusLabelOf(status), statusColour(status));
+    _readyBadge->setVisible(ready);
+    setText(_subtitle, subtitleOf(table, floorName));
+
+    setText(_covers, QString::number(_figures.covers));
+    _minus->setEnabled(_figures.covers > 1);
+
+    _toSend->setVisible(_figures.toSend > 0);
+    if (_figures.toSend > 0)
+        setChip(_toSend, QString::number(_figures.toSend) + QStringLiteral(" à envoyer"), kAmber);
+    QList<FloorCardPreviewLine> lines;
+    if (_figures.hasLines)
+        for (const CartItem& item : tab->items)
+            lines << FloorCardPreviewLine::of(item);
+    _lines->setLines(lines);
+    _lines->setVisible(_figures.hasLines);
+    _empty->setVisible(!_figures.hasLines);
+    setText(_total, AppTheme::formatCurrency(_figures.total));
+
+    _kitchen->setEnabled(_figures.hasLines);
+    _split->setEnabled(_figures.total > 0);
+    const bool payable = _figures.total > 0;
+    _settle->setVisible(payable);
+    if (payable)
+        setText(_settle, QStringLiteral("Encaisser · ") + AppTheme::formatCurrency(_figures.total));
+
+    const bool cleaning = status == TableStatus::paidCleaning;
+    setText(_free, cleaning ? QStringLiteral("Table Propre (Remettre Libre)") : QStringLiteral("Libérer / Table Propre"));
+    const QString freeIcon = cleaning ? QStringLiteral("check_circle") : QStringLiteral("auto_awesome");
+    if (_free->property("glyph").toString() != freeIcon) {
+        _free->setProperty("glyph", freeIcon);
+        _free->setIcon(glyphIcon(freeIcon, cleaning ? kGreen : kRed, 20));
+    }
+}
+
+void FloorCardOccupied::restyle()
+{
+    const bool dark = AppTheme::isDarkContext(this);
+    if (_styled && dark == _styledDark)
+        return;
+    _styled = true;
+    _styledDark = dark;
+    const QColor text = AppTheme::textOf(this);
+    const QColor muted = AppTheme::textMutedOf(this);
+    _title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 17px; font-weight: 800; }").arg(text.name()));
+    _subtitle->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }").arg(muted.name()));
+    _coversCaption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; font-weight: 700; }").arg(text.name()));
+    _covers->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: 800; }").arg(text.name()));
+    _previewHeading->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px; }").arg(muted.name()));
+    _empty->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; font-style: italic; }").arg(muted.name()));
+    _totalCaption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; font-weight: 700; }").arg(text.name()));
+    _total->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 18px; font-weight: 800; }").arg(text.name()));
+    for (QFrame* line : {_totalDivider, _freeDivider})
+        line->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(AppTheme::borderOf(this).name()));
+    for (QPushButton* key : {_close, _minus, _plus})
+        styleKey(key, this);
+    _free->setStyleSheet(outlinedSheet(this));
+    _iconKey.clear();
+    update();
+}

@@ -1,0 +1,89 @@
+#include "views/restaurant/floor_card_occupied.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPointer>
+
+#include "core/hardware/hospitality_tokens.h"
+#include "providers/cart_provider.h"
+#include "providers/restaurant_provider.h"
+#include "views/restaurant/floor_plan_workspace.h"
+#include "views/restaurant/floor_table_inspector_card.h"
+#include "views/restaurant/split_bill_dialog.h"
+
+namespace {
+
+constexpr double kEpsilon = 0.000001;
+
+} // namespace
+
+qint64 FloorCardOccupied::unsentKitchenCount(const OrderTab& tab)
+{
+    qint64 count = 0;
+    for (const CartItem& line : tab.items) {
+        if (line.isHeld || HospitalityTokens::shouldSkipKitchenForProduct(line.product))
+            continue;
+        const double unsent = std::clamp(line.quantity - line.sentToKitchenQty, 0.0, std::max(0.0, line.quantity));
+        if (unsent > kEpsilon)
+            count += qint64(std::ceil(unsent - 1e-9));
+    }
+    return count;
+}
+
+FloorCardOccupied::Figures FloorCardOccupied::figuresOf(const RestaurantTable& table, const std::optional<OrderTab>& tab,
+                                                        const CartSettings& settings)
+{
+    Figures figures;
+    figures.hasLines = tab && !tab->items.isEmpty();
+    figures.total = figures.hasLines ? tab->totalTtc(settings) : table.totalAmount;
+    figures.covers = tab ? tab->guestCount : table.guestCount >= 1 ? table.guestCount : table.seats;
+    figures.toSend = tab ? unsentKitchenCount(*tab) : 0;
+    return figures;
+}
+
+QString FloorCardOccupied::subtitleOf(const RestaurantTable& table, const QString& floorName)
+{
+    QString text = floorName.isEmpty() ? QString() : floorName + QStringLiteral(" • ");
+    const QString waiter = table.waiterName.value_or(QString()).trimmed();
+    text += waiter.isEmpty() ? QStringLiteral("Serveur") : waiter;
+    if (table.seatedAt.isValid())
+        text += QStringLiteral(" • ") + FloorTableInspectorCard::formatElapsedLong(table.elapsedMinutes());
+    return text;
+}
+
+void FloorCardOccupied::split()
+{
+    const double total = _figures.total;
+    if (total <= 0)
+        return;
+    const QString tableId = _table.id;
+    // The dialog outlives this card (the table may be freed under it): it holds the holders only.
+    QPointer<CartProvider> cart(&_workspace.cart());
+    QPointer<RestaurantProvider> restaurant(&_workspace.restaurant());
+    auto partPaid = [cart, restaurant, tableId, total](double amount, const QString&) {
+        if (total <= 0 || amount < total - 0.01)
+            return;
+        if (cart)
+            cart->clearTableTab(tableId);
+        if (restaurant)
+            restaurant->clearTable(tableId);
+    };
+    const QList<CartItem> items = _tab ? _tab->items : QList<CartItem>();
+    auto* dialog = new SplitBillDialog(_table, items, total, partPaid, &_workspace.cart(), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void FloorCardOccupied::settle()
+{
+    if (_figures.total <= 0)
+        return;
+    CartProvider& cart = _workspace.cart();
+    if (cart.activeTab().tableId.value_or(QString()) != _table.id)
+        cart.openOrSwitchToTableTab(_table, _floorName.isEmpty() ? std::nullopt : std::optional<QString>(_floorName));
+    const RestaurantTable table = _table;
+    FloorPlanWorkspace& workspace = _workspace;
+    workspace.setInspectorOpen(false);
+    workspace.settleTable(table);
+}
