@@ -1,0 +1,150 @@
+#include "views/restaurant/floor_service_checks.h"
+
+#include "config/app_theme.h"
+#include "providers/cart_provider.h"
+#include "providers/order_tab.h"
+#include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "views/restaurant/floor_plan_table_model.h"
+#include "views/restaurant/floor_plan_workspace.h"
+#include "views/restaurant/table_access_gate.h"
+
+namespace {
+
+const QString kDot = QStringLiteral(" • ");
+
+bool hasLines(const std::optional<OrderTab>& tab)
+{
+    return tab && !tab->items.isEmpty();
+}
+
+} // namespace
+
+QString FloorServiceCheck::heading() const
+{
+    return kind == Kind::table ? QStringLiteral("Table ") + table.name : title;
+}
+
+QString FloorServiceCheck::detailText() const
+{
+    if (kind == Kind::counter)
+        return ServiceChannels::label(channel) + kDot + QString::number(itemCount) + QStringLiteral(" art.");
+    if (ready)
+        return QStringLiteral("Prêt");
+    QString text = QString::number(covers) + QStringLiteral(" couv.");
+    if (!elapsedText.isEmpty())
+        text += kDot + elapsedText;
+    return text + kDot + FloorPlanCard::statusLabelOf(status);
+}
+
+QString FloorServiceCheck::amountText() const
+{
+    return AppTheme::formatCurrency(amount > 0 ? amount : 0);
+}
+
+QList<FloorServiceCheck> FloorServiceCheck::collect(const QWidget* context, const FloorPlanWorkspace& workspace, const QDateTime& now)
+{
+    const RestaurantProvider& restaurant = workspace.restaurant();
+    const CartProvider& cart = workspace.cart();
+    const FloorPlanFrame& frame = workspace.frame();
+    const QString floorOnShow = frame.floor ? frame.floor->id : QString();
+    const QString selectedId = frame.selected ? frame.selected->id : QString();
+    const QList<RestaurantTable> all = restaurant.allTables();
+    const QList<RestaurantTable> source = workspace.settings().showAllOccupiedTables() && !all.isEmpty()
+        ? all
+        : restaurant.tablesForSelectedFloor();
+
+    QList<FloorServiceCheck> checks;
+    for (const RestaurantTable& table : source) {
+        const std::optional<OrderTab> tab = table.id.isEmpty() ? std::nullopt : cart.findTabForTable(table.id);
+        const bool lines = hasLines(tab);
+        if (table.status == TableStatus::free && !lines)
+            continue;
+        if (!TableAccessGate::evaluate(context, workspace.settings(), cart, table).visible)
+            continue;
+        FloorServiceCheck check;
+        check.table = table;
+        check.status = table.status == TableStatus::free ? TableStatus::occupied : table.status;
+        check.ready = frame.ready.isTableReady(table);
+        check.selected = !selectedId.isEmpty() && table.id == selectedId;
+        check.floorName = restaurant.floorNameForId(table.floorId).trimmed();
+        check.otherFloor = table.floorId != floorOnShow;
+        check.amount = lines ? tab->totalTtc(cart.settings()) : table.totalAmount;
+        check.covers = tab ? tab->guestCount : (table.guestCount >= 1 ? table.guestCount : table.seats);
+        if (table.seatedAt.isValid())
+            check.elapsedText = FloorPlanCard::formatElapsedShort(table.elapsedMinutes(now));
+        checks.append(check);
+    }
+    const QList<OrderTab> tabs = cart.tabs();
+    for (int index = 0; index < tabs.size(); ++index) {
+        const OrderTab& tab = tabs.at(index);
+        if (tab.isTableOrder() || tab.items.isEmpty())
+            continue;
+        FloorServiceCheck check;
+        check.kind = Kind::counter;
+        check.tabIndex = index;
+        check.title = tab.title;
+        check.channel = hospitalityServiceChannelFromString(tab.serviceType);
+        check.itemCount = tab.itemCount();
+        check.amount = tab.totalTtc(cart.settings());
+        checks.append(check);
+    }
+    return checks;
+}
+
+QColor FloorServiceCheck::statusColour(TableStatus status)
+{
+    switch (status) {
+    case TableStatus::free:
+        return readyColour();
+    case TableStatus::occupied:
+        return QColor(0xD9, 0x77, 0x06);
+    case TableStatus::kitchenSent:
+        return QColor(0x25, 0x63, 0xEB);
+    case TableStatus::billRequested:
+        return QColor(0x7C, 0x3A, 0xED);
+    case TableStatus::paidCleaning:
+        return QColor(0x64, 0x74, 0x8B);
+    }
+    return QColor(0x64, 0x74, 0x8B);
+}
+
+QString FloorServiceCheck::channelIcon(HospitalityServiceChannel channel)
+{
+    switch (channel) {
+    case HospitalityServiceChannel::takeaway:
+        return QStringLiteral("shopping_bag");
+    case HospitalityServiceChannel::delivery:
+        return QStringLiteral("delivery_dining");
+    case HospitalityServiceChannel::dineIn:
+        break;
+    }
+    return QStringLiteral("restaurant");
+}
+
+void FloorServiceChecksModel::setChecks(QList<FloorServiceCheck> checks)
+{
+    beginResetModel();
+    _checks = std::move(checks);
+    endResetModel();
+}
+
+int FloorServiceChecksModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_checks.size());
+}
+
+QVariant FloorServiceChecksModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _checks.size())
+        return {};
+    const FloorServiceCheck& check = _checks.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return check.heading();
+    case Qt::AccessibleTextRole:
+        return check.heading() + QStringLiteral(", ") + check.detailText() + QStringLiteral(", ") + check.amountText();
+    default:
+        return {};
+    }
+}
