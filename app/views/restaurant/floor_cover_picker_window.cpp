@@ -18,17 +18,12 @@
 #include "views/widgets/cart_panel_support.h"
 
 using CartViews::colourText;
+using CartViews::withAlpha;
 
 namespace {
 
 const QColor kSeatGreen(0x05, 0x96, 0x69);
 const QColor kGroupBlue(0x25, 0x63, 0xEB);
-
-QColor faded(QColor colour, double alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
 
 } // namespace
 
@@ -84,7 +79,7 @@ QWidget* FloorCoverPickerWindow::buildHeader(const RestaurantTable& table)
     icon->setPixmap(glyphIcon(QStringLiteral("group"), kGroupBlue, 24).pixmap(24, 24));
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(colourText(faded(kGroupBlue, 0.12))));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(colourText(withAlpha(kGroupBlue, 0.12))));
     row->addWidget(icon);
 
     auto* texts = new QVBoxLayout;
@@ -141,7 +136,7 @@ QWidget* FloorCoverPickerWindow::buildCountGrid(const RestaurantTable& table)
     const QString seat = QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %2;"
                                         " border-radius: 12px; font-size: 20px; font-weight: bold; }"
                                         "QPushButton:focus { border: 3px solid %2; }")
-                             .arg(colourText(faded(kSeatGreen, 0.14)), colourText(kSeatGreen));
+                             .arg(colourText(withAlpha(kSeatGreen, 0.14)), colourText(kSeatGreen));
     QPushButton* seatButton = nullptr;
     for (int n = 1; n <= 8; ++n) {
         QPushButton* button = makeButton(QStringLiteral("coverPick%1").arg(n), QString::number(n));

@@ -20,13 +20,6 @@ QColor blend(const QColor& from, const QColor& to, double t)
                             float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
 }
 
-QColor withAlpha(const QColor& colour, double alpha)
-{
-    QColor c = colour;
-    c.setAlphaF(float(colour.alphaF() * alpha));
-    return c;
-}
-
 namespace {
 
 void fillShape(QPainter& painter, const QRectF& rect, double radius)

@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include "views/restaurant/floor_table_furniture.h"
+#include "views/widgets/cart_panel_support.h"
 
 class QPainter;
 
@@ -14,7 +15,8 @@ namespace FloorFurniturePaint {
 double clampTo(double value, double lo, double hi);
 // `from` moved toward `to` by `t` (0..1), alpha included.
 QColor blend(const QColor& from, const QColor& to, double t);
-QColor withAlpha(const QColor& colour, double alpha);
+// The colour at that opacity, whatever its own.
+using CartViews::withAlpha;
 
 // The shape moved down by 2 and softened over about `sigma`, painted before the shape itself.
 // An ellipse when `radius` is negative, else a rounded rectangle.
