@@ -1,5 +1,6 @@
 #include "views/management/customer_statement_dialog.h"
 
+#include <QCalendarWidget>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include "views/management/customer_statement_csv.h"
 #include "views/management/customer_statement_ledger.h"
 #include "views/management/management_list_tab.h"
+#include "views/management/reports_range_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
@@ -92,7 +94,7 @@ CustomerStatementDialog::~CustomerStatementDialog()
 
 QString CustomerStatementDialog::periodLabel() const
 {
-    return CustomerStatementFigures::periodLabel(_period, QDateTime::currentDateTime());
+    return CustomerStatementFigures::periodLabel(_period, QDateTime::currentDateTime(), _customStart, _customEnd);
 }
 
 void CustomerStatementDialog::buildHeader(QVBoxLayout* column)
@@ -150,6 +152,15 @@ void CustomerStatementDialog::buildPeriodBar(QVBoxLayout* column)
         _periodChips << chip;
         bar->addWidget(chip);
     }
+    _dateChip = new QPushButton(this);
+    _dateChip->setObjectName(QStringLiteral("customerStatementPeriod_CUSTOM"));
+    _dateChip->setAutoDefault(false);
+    _dateChip->setMinimumHeight(40);
+    connect(_dateChip, &QPushButton::clicked, this, [this] {
+        playClick(this);
+        _pickCustomDateRange();
+    });
+    bar->addWidget(_dateChip);
     bar->addStretch(1);
     _ledgerButton = new QPushButton(this);
     _ledgerButton->setObjectName(QStringLiteral("customerStatementLedgerView"));
@@ -330,6 +341,31 @@ void CustomerStatementDialog::setPeriod(const QString& period)
     loadStatementData();
 }
 
+void CustomerStatementDialog::_pickCustomDateRange()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool stored = _customStart && _customEnd;
+    const QDate first = stored ? *_customStart : now.addDays(-30).date();
+    const QDate last = stored ? *_customEnd : now.date();
+    ReportsRangeDialog picker(first, last, now.addSecs(86400).date(), this);
+    // The statement reaches back to 2022 only, not as far as the reports.
+    const QDate earliest(2022, 1, 1);
+    for (QCalendarWidget* calendar : picker.findChildren<QCalendarWidget*>())
+        calendar->setMinimumDate(earliest);
+    picker.setRange(std::max(first, earliest), std::max(last, earliest));
+    QPointer<CustomerStatementDialog> self(this);
+    if (picker.exec() != QDialog::Accepted || !self)
+        return;
+    QDate start = picker.firstDay();
+    QDate end = picker.lastDay();
+    // Days picked the wrong way round still mean the span between them.
+    if (end < start)
+        std::swap(start, end);
+    _customStart = start;
+    _customEnd = end;
+    setPeriod(QStringLiteral("CUSTOM"));
+}
+
 void CustomerStatementDialog::setView(int view)
 {
     _view = view == 1 ? 1 : 0;
@@ -350,7 +386,7 @@ void CustomerStatementDialog::loadStatementData()
     const quint64 generation = ++_generation;
     PosDatabase* db = &h->database();
     const Customer customer = _customer;
-    const Range range = periodRange(_period, QDateTime::currentDateTime());
+    const Range range = periodRange(_period, QDateTime::currentDateTime(), _customStart, _customEnd);
     struct Answer {
         bool ok = false;
         Customer customer;
@@ -426,6 +462,10 @@ void CustomerStatementDialog::refresh()
         styleButton(chip, on ? green : AppTheme::cardOf(this), on ? QColor(Qt::white) : AppTheme::textOf(this), 40,
                     on ? std::nullopt : std::optional<QColor>(AppTheme::borderOf(this)), on);
     }
+    const bool custom = _period == u"CUSTOM";
+    _dateChip->setText(custom ? label : QStringLiteral("Dates..."));
+    styleButton(_dateChip, custom ? blue : AppTheme::cardOf(this), custom ? QColor(Qt::white) : AppTheme::textOf(this), 40,
+                custom ? std::nullopt : std::optional<QColor>(AppTheme::borderOf(this)), custom);
     _ledgerButton->setText(QStringLiteral("Grand Livre (%1)").arg(_tickets.size()));
     styleButton(_ledgerButton, _view == 0 ? blue : AppTheme::cardOf(this), _view == 0 ? QColor(Qt::white) : AppTheme::textOf(this), 40,
                 _view == 0 ? std::nullopt : std::optional<QColor>(AppTheme::borderOf(this)), true);

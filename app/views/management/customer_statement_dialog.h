@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
+
+#include <optional>
 
 #include "core/hardware/paper_size_width.h"
 #include "models/customer.h"
@@ -49,6 +52,8 @@ public:
 
     void setPeriod(const QString& period);
     void setView(int view);
+    std::optional<QDate> customStart() const { return _customStart; }
+    std::optional<QDate> customEnd() const { return _customEnd; }
 
 signals:
     // The end of a load, kept or dropped (tests wait on it).
@@ -59,6 +64,7 @@ private:
     void buildPeriodBar(QVBoxLayout* column);
     void buildMetrics(QVBoxLayout* column);
     void buildBody(QVBoxLayout* column);
+    void _pickCustomDateRange();
     void loadStatementData();
     void refresh();
     void settle();
@@ -74,6 +80,9 @@ private:
     bool _printing = false;
     int _view = 0;
     QString _period = QStringLiteral("ALL");
+    // Kept when a preset is chosen afterwards, for the next use of the picker.
+    std::optional<QDate> _customStart;
+    std::optional<QDate> _customEnd;
     PaperSizeWidth _paperWidth = PaperSizeWidth::mm80;
     quint64 _generation = 0;
 
@@ -86,6 +95,7 @@ private:
     QPushButton* _printPreview = nullptr;
     QPushButton* _csvPreview = nullptr;
     QList<QPushButton*> _periodChips;
+    QPushButton* _dateChip = nullptr;
     QPushButton* _ledgerButton = nullptr;
     QPushButton* _previewButton = nullptr;
     QList<QLabel*> _metricValues;

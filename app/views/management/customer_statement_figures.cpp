@@ -92,8 +92,17 @@ QList<double> runningBalances(const QList<SaleOrder>& tickets)
     return balances;
 }
 
-Range periodRange(const QString& period, const QDateTime& now)
+Range periodRange(const QString& period, const QDateTime& now, const std::optional<QDate>& customStart,
+                  const std::optional<QDate>& customEnd)
 {
+    if (period == u"CUSTOM") {
+        Range range;
+        if (customStart)
+            range.start = QDateTime(*customStart, QTime(0, 0));
+        if (customEnd)
+            range.end = QDateTime(*customEnd, QTime(0, 0));
+        return range;
+    }
     if (period == u"TODAY")
         return {QDateTime(now.date(), QTime(0, 0)), now};
     if (period == u"THIS_MONTH")
@@ -103,8 +112,15 @@ Range periodRange(const QString& period, const QDateTime& now)
     return {};
 }
 
-QString periodLabel(const QString& period, const QDateTime& now)
+QString periodLabel(const QString& period, const QDateTime& now, const std::optional<QDate>& customStart,
+                    const std::optional<QDate>& customEnd)
 {
+    if (period == u"CUSTOM") {
+        if (!customStart || !customEnd)
+            return QStringLiteral("Période personnalisée");
+        const QString format = QStringLiteral("dd/MM/yyyy");
+        return QStringLiteral("Du ") + customStart->toString(format) + QStringLiteral(" au ") + customEnd->toString(format);
+    }
     if (period == u"TODAY")
         return QStringLiteral("Aujourd'hui (") + now.toString(QStringLiteral("dd/MM/yyyy")) + u')';
     if (period == u"THIS_MONTH")

@@ -43,9 +43,12 @@ struct Range {
     std::optional<QDateTime> start;
     std::optional<QDateTime> end;
 };
-// The keys "ALL", "TODAY", "THIS_MONTH", "LAST_30".
-Range periodRange(const QString& period, const QDateTime& now);
-QString periodLabel(const QString& period, const QDateTime& now);
+// The keys "ALL", "TODAY", "THIS_MONTH", "LAST_30" and "CUSTOM", the last bounded by the
+// days picked (whole days: the query widens them to their first and last instant).
+Range periodRange(const QString& period, const QDateTime& now, const std::optional<QDate>& customStart = std::nullopt,
+                  const std::optional<QDate>& customEnd = std::nullopt);
+QString periodLabel(const QString& period, const QDateTime& now, const std::optional<QDate>& customStart = std::nullopt,
+                    const std::optional<QDate>& customEnd = std::nullopt);
 
 // The kind badge of a ledger row and its meaning: "AVOIR", the method text, "CARTE".
 enum class BadgeTone { amber, red, blue, green };

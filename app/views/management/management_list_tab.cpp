@@ -88,7 +88,8 @@ void ManagementListTab::showNotice(const QString& text, bool success)
     CartViews::showNotice(dialogParent(), text, success ? NoticeTone::success : NoticeTone::error, 4000);
 }
 
-QLineEdit* ManagementListTab::searchField(const QString& name, const QString& text, const QString& hint, QWidget* parent)
+QLineEdit* ManagementListTab::searchField(const QString& name, const QString& text, const QString& hint, QWidget* parent,
+                                          const QString& keyboardHint)
 {
     auto* search = new QLineEdit(text, parent);
     search->setObjectName(name);
@@ -96,7 +97,7 @@ QLineEdit* ManagementListTab::searchField(const QString& name, const QString& te
     search->setClearButtonEnabled(true);
     search->setMinimumHeight(46);
     search->addAction(glyphIcon(QStringLiteral("search"), AppTheme::textMutedOf(parent), 20), QLineEdit::LeadingPosition);
-    new TapToKeyboard(search, hint);
+    new TapToKeyboard(search, keyboardHint.isEmpty() ? hint : keyboardHint);
     return search;
 }
 

@@ -34,8 +34,9 @@ public:
     bool isEmptyShown() const;
 
     // The filter field, 46 high with a search icon and a clear button; a tap on it brings up
-    // the window's on-screen keyboard with `hint`.
-    static QLineEdit* searchField(const QString& name, const QString& text, const QString& hint, QWidget* parent);
+    // the window's on-screen keyboard with `keyboardHint`, or `hint` when none is given.
+    static QLineEdit* searchField(const QString& name, const QString& text, const QString& hint, QWidget* parent,
+                                  const QString& keyboardHint = QString());
     // The muted "n client(s)" line beside the field.
     static QLabel* countLabel(const QString& name, QWidget* parent);
     // A button with the white "add" icon, filled with `accent`, 46 high.

@@ -138,7 +138,7 @@ void ProductSearchDropdownField::setKeyboard(DialogKeyboard* keyboard)
     if (_keyboard)
         _keyboard->onTap(_field, [this] {
             if (_keyboard)
-                _keyboard->attach(_field, QStringLiteral("Rechercher un produit..."), std::nullopt, [this] { handleSubmitted(); }, true);
+                _keyboard->attach(_field, _keyboardHint, std::nullopt, [this] { handleSubmitted(); }, true);
         });
 }
 

@@ -39,6 +39,8 @@ public:
     void setAccentColor(const QColor& accent);
     // The dialog's on-screen keyboard, attached on a tap of the field (may be null).
     void setKeyboard(DialogKeyboard* keyboard);
+    // The keyboard's hint for this field, when the dialog words it its own way.
+    void setKeyboardHint(const QString& hint) { _keyboardHint = hint; }
 
     QLineEdit* lineEdit() const { return _field; }
     // Rewrites the text without it counting as an edit.
@@ -77,6 +79,7 @@ private:
     std::optional<Product> _selected;
     QColor _accent;
     DialogKeyboard* _keyboard = nullptr;
+    QString _keyboardHint = QStringLiteral("Rechercher un produit...");
     bool _dropdownOpen = false;
     bool _ignoreTextChanges = false;
     bool _lastVisible = false;

@@ -101,6 +101,7 @@ void SalesDocumentsTab::sendReceiptEmail(const SaleOrder& sale)
     QPointer<SalesDocumentsTab> self(this);
     ReceiptEmailDialog dialog(sale, address, *s, dialogParent());
     dialog.setObjectName(QStringLiteral("salesDocumentsEmailDialog"));
+    dialog.useSalesDocumentsTexts();
     dialog.exec();
     if (!self)
         return;

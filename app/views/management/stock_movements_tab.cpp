@@ -94,7 +94,8 @@ void StockMovementsTab::buildToolbar(QVBoxLayout* column)
     _topRow = new QHBoxLayout();
     _topRow->setSpacing(10);
     _search = ManagementListTab::searchField(QStringLiteral("stockMovementsSearch"), QString(),
-                                             QStringLiteral("Rechercher par article, référence, motif ou caissier..."), this);
+                                             QStringLiteral("Rechercher par article, référence, motif ou caissier..."), this,
+                                             QStringLiteral("Rechercher un mouvement de stock"));
     connect(_search, &QLineEdit::textChanged, this, &StockMovementsTab::setSearchText);
     _topRow->addWidget(_search, 3);
 

@@ -66,6 +66,7 @@ StockTransferDialog::StockTransferDialog(const std::optional<Product>& product, 
     column->setSpacing(12);
     column->addWidget(buildSearch(QStringLiteral("Article concerné :"), content));
     _search->lineEdit()->setPlaceholderText(QStringLiteral("Rechercher article par nom, référence ou code-barres..."));
+    _search->setKeyboardHint(QStringLiteral("Rechercher article..."));
     column->addWidget(buildCard(content));
     column->addWidget(buildWarehouses(content));
 

@@ -87,6 +87,11 @@ RefundDialog::RefundDialog(const std::optional<SaleOrder>& initialOrder, const s
         _keyboard->onTap(_search, [this, submit] {
             _keyboard->attach(_search, QStringLiteral("Référence ticket ou nom d'article..."), std::nullopt, submit, true);
         });
+        RefundExchangePanel* exchange = _details->exchangePanel();
+        _keyboard->onTap(exchange->searchField(), [this, exchange] {
+            _keyboard->attach(exchange->searchField(), QStringLiteral("Scanner ou rechercher un article de remplacement..."), std::nullopt,
+                              [exchange] { exchange->searchReplacementProducts(exchange->searchField()->text()); }, true);
+        });
     }
 
     connect(_empty, &RefundEmptyState::orderChosen, this, [this](const SaleOrder& order) { loadWithRefunds(order); });
@@ -101,7 +106,7 @@ RefundDialog::RefundDialog(const std::optional<SaleOrder>& initialOrder, const s
     connect(_state, &RefundDialogState::orderChanged, this, &RefundDialog::onOrderChanged);
     connect(this, &QDialog::finished, this, [this] {
         _searchDebounce.stop();
-        _keyboard->releaseLater({ _search });
+        _keyboard->releaseLater({ _search, _details->exchangePanel()->searchField() });
     });
 
     // Enter belongs to the field it is typed in (a search, a scan): no button of the dialog

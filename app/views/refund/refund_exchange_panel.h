@@ -37,6 +37,7 @@ public:
     const QList<Product>& results() const { return _results; }
     // Forgets the typed text and the results (another ticket, or none).
     void reset();
+    QLineEdit* searchField() const { return _search; }
 
 private:
     void refresh();

@@ -580,7 +580,7 @@ SplitBillDialog::TpeAuthorization SplitBillDialog::_authorizeTpeIfRequired(doubl
         return {true, std::nullopt};
     if (!isVisible())
         return {};
-    const std::optional<TpeTransactionResult> result = TpeWaitDialog::await(this, mode, amount);
+    const std::optional<TpeTransactionResult> result = TpeWaitDialog::awaitPartialPayment(this, mode, amount);
     if (!result || !result->approved)
         return {};
     return {true, nonBlank(result->authorizationCode) ? nonBlank(result->authorizationCode) : nonBlank(result->transactionReference)};

@@ -87,8 +87,12 @@ CartPanelLineDelegate::CartPanelLineDelegate(CartPanelLinesModel* model, QObject
     : QStyledItemDelegate(parent)
     , _model(model)
 {
-    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent)) {
         _secondTaps = new SecondTapFilter(view);
+        _view = view;
+        _viewport = view->viewport();
+        _viewport->installEventFilter(this);
+    }
 }
 
 QString CartPanelLineDelegate::discountText(const CartItem& line, const QString& currencySymbol)
@@ -318,6 +322,11 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    if (const int offset = swipeOffset(index.row()); offset > 0) {
+        paintSwipeBand(painter, option, offset);
+        painter->setClipRect(option.rect);
+        painter->translate(option.direction == Qt::RightToLeft ? offset : -offset, 0);
+    }
     painter->fillRect(option.rect, AppTheme::surfaceOf(view));
     if (selected) {
         painter->fillRect(option.rect, withAlpha(blue, 0.08));
@@ -423,7 +432,7 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     // Action bar of the selected row.
     for (const auto& a : g.actions) {
         const bool destructive = a.first == Part::actionDelete;
-        const QColor fg = destructive ? red : (a.first == Part::actionWeigh ? QColor(AppTheme::accentBlueOf(view)) : text);
+        const QColor fg = destructive ? red : (a.first == Part::actionWeigh ? QColor::fromRgb(0xFF0D9488) : text);
         painter->setPen(destructive ? withAlpha(red, 0.5) : border);
         painter->setBrush(destructive ? withAlpha(red, 0.10) : AppTheme::cardOf(view));
         painter->drawRoundedRect(a.second.adjusted(0, 0, -1, -1), 10, 10);
@@ -475,56 +484,4 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         CellMirror::drawTextAsPlaced(*painter, QRect(x, a.second.top(), iconWidth, a.second.height()), Qt::AlignCenter, iconText(icon));
     }
     painter->restore();
-}
-
-bool CartPanelLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
-    Q_UNUSED(model);
-    if (!index.isValid())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        // A double tap whose first tap removed its line: not for the line that moved up.
-        if (_secondTaps && _secondTaps->takeSecondTap()) {
-            _pressRow = -1;
-            return true;
-        }
-        const auto* e = static_cast<QMouseEvent*>(event);
-        _pressPos = e->position().toPoint();
-        _pressRow = index.row();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        const QPoint pos = e->position().toPoint();
-        const int row = index.row();
-        if (_pressRow != row) {
-            _pressRow = -1;
-            return true;
-        }
-        _pressRow = -1;
-        const int dx = pos.x() - _pressPos.x();
-        const int towardLeading = option.direction == Qt::RightToLeft ? dx : -dx;
-        if (towardLeading > option.rect.width() / 3) {
-            emit rowSwiped(row);
-            return true;
-        }
-        const Part part = partAt(option.rect, row, pos, option.direction);
-        if (part == Part::none)
-            emit rowTapped(row);
-        else
-            emit partActivated(row, part);
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        if (_secondTaps)
-            _secondTaps->takeSecondTap();
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (partAt(option.rect, index.row(), e->position().toPoint(), option.direction) == Part::none)
-            emit rowDoubleTapped(index.row());
-        return true;
-    }
-    default:
-        return false;
-    }
 }

@@ -4,10 +4,13 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QStyledItemDelegate>
 
 class CartItem;
+class QAbstractItemView;
+class QHelpEvent;
 class CartPanelLinesModel;
 class SecondTapFilter;
 
@@ -71,6 +74,13 @@ public:
     static QString discountText(const CartItem& line, const QString& currencySymbol);
     static bool hasCustomPrice(const CartItem& line);
     static QString infoText(const CartItem& line);
+    // The tooltip of a drawn control of `line`, empty for the controls that carry none.
+    static QString tooltipFor(Part part, const CartItem& line, const QString& currencySymbol);
+
+    // How far row `row` is dragged toward the leading edge, 0 when it is not.
+    int swipeOffset(int row) const { return row == _dragRow ? _dragOffset : 0; }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 signals:
     void rowTapped(int row);
@@ -81,10 +91,21 @@ signals:
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The red "Supprimer" band a dragged row uncovers on its trailing side.
+    static void paintSwipeBand(QPainter* painter, const QStyleOptionViewItem& option, int offset);
+    void endDrag();
+
     CartPanelLinesModel* _model;
     QPoint _pressPos;
     int _pressRow = -1;
     SecondTapFilter* _secondTaps = nullptr;
+    QAbstractItemView* _view = nullptr;
+    // Kept apart: its events still come while the view is taken down, when `_view` no longer
+    // answers as a view.
+    QPointer<QWidget> _viewport;
+    int _dragRow = -1;
+    int _dragOffset = 0;
 };

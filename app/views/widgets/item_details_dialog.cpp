@@ -93,6 +93,8 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // With the keyboard panel under the buttons the fields keep room enough to be seen typing.
+    scroll->setMinimumHeight(230);
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 12);
@@ -237,6 +239,7 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
         if (serial)
             serial->setText(code);
     });
+    wireKeyboard(symbol);
     QTimer::singleShot(0, _serialField, [this] { _serialField->setFocus(); });
 }
 

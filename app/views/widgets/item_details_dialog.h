@@ -6,6 +6,7 @@
 #include "models/cart_item.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class DialogKeyboard;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -43,7 +44,12 @@ public:
     void save();
     void clearInfos();
 
+    DialogKeyboard* keyboard() const { return _keyboard; }
+
 private:
+    void wireKeyboard(const QString& currencySymbol);
+    void toggleKeyboard();
+
     CartItem _item;
     SaveCallback _onSave;
     PriceCallback _onPriceChanged;
@@ -53,4 +59,5 @@ private:
     QLineEdit* _serialField = nullptr;
     QLineEdit* _noteField = nullptr;
     QLabel* _serialError = nullptr;
+    DialogKeyboard* _keyboard = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "core/services/receipt_line_helpers.h"
 #include "providers/settings_provider.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
@@ -43,6 +44,7 @@ ReceiptEmailDialog::ReceiptEmailDialog(const SaleOrder& sale, const QString& ini
     if (settings.smtpHost().trimmed().isEmpty()) {
         auto* warning = PaymentUi::label(QStringLiteral("Serveur SMTP non configuré dans Paramètres > E-mail. Configurez l'hôte SMTP pour permettre l'envoi."), body, 13);
         warning->setObjectName(QStringLiteral("emailSmtpWarning"));
+        _smtpWarning = warning;
         warning->setWordWrap(true);
         QColor tint = PaymentPalette::amber();
         tint.setAlphaF(0.12);
@@ -113,6 +115,32 @@ ReceiptEmailDialog::ReceiptEmailDialog(const SaleOrder& sale, const QString& ini
         chip->setAutoDefault(false);
     setFooter(footer);
     _email->setFocus();
+    refresh();
+}
+
+void ReceiptEmailDialog::useSalesDocumentsTexts()
+{
+    if (_smtpWarning)
+        _smtpWarning->setText(QStringLiteral("Serveur SMTP non configuré dans Paramètres > E-mails & reçus."));
+    _sendText = QStringLiteral("Envoyer par E-mail");
+    PaymentUi::styleButton(_send, QColor::fromRgb(0xFF0D9488), true, 52);
+    if (!_keyboard) {
+        _keyboard = new DialogKeyboard(this, {460, 680, 0, 0});
+        const auto send = [this] {
+            if (!_isSending)
+                submit();
+        };
+        _keyboard->onTap(_email, [this, send] {
+            _keyboard->attach(_email, QStringLiteral("Adresse e-mail du destinataire..."), false, send, true);
+        });
+        connect(_email, &QLineEdit::textEdited, this, [this] {
+            if (_errorText.isEmpty())
+                return;
+            _errorText.clear();
+            refresh();
+        });
+        connect(this, &QDialog::finished, this, [this] { _keyboard->releaseLater({_email}); });
+    }
     refresh();
 }
 
@@ -187,7 +215,7 @@ void ReceiptEmailDialog::refresh()
         chip->setEnabled(!_isSending);
     _cancel->setEnabled(!_isSending);
     _send->setEnabled(!_isSending);
-    _send->setText(_isSending ? QStringLiteral("Envoi en cours...") : QStringLiteral("Envoyer"));
+    _send->setText(_isSending ? QStringLiteral("Envoi en cours...") : _sendText);
     _sendRing->setRunning(_isSending);
     _error->setText(_errorText);
     _error->setVisible(!_errorText.isEmpty());

@@ -7,6 +7,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 
 class ButtonProgressRing;
+class DialogKeyboard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,11 @@ public:
 
     static QString exampleAddress() { return QStringLiteral("client@gmail.com"); }
 
+    // The back office's wording of the same dialog: its SMTP warning, "Envoyer par E-mail", and
+    // the on-screen keyboard on the address field. Call before showing it.
+    void useSalesDocumentsTexts();
+    DialogKeyboard* keyboard() const { return _keyboard; }
+
 private:
     void refresh();
 
@@ -43,6 +49,9 @@ private:
     std::optional<EmailSendResult> _result;
     QLineEdit* _email = nullptr;
     QLabel* _error = nullptr;
+    QLabel* _smtpWarning = nullptr;
+    QString _sendText = QStringLiteral("Envoyer");
+    DialogKeyboard* _keyboard = nullptr;
     QList<QPushButton*> _chips;
     QPushButton* _cancel = nullptr;
     QPushButton* _send = nullptr;

@@ -1,5 +1,6 @@
 #include "views/widgets/payment/tpe_wait_dialog.h"
 
+#include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,19 +27,21 @@ TpeWaitDialog::TpeWaitDialog(TpeMode mode, double amount, QWidget* parent)
     _title = PaymentUi::label(QString(), body, 16, true);
     _title->setObjectName(QStringLiteral("tpeWaitTitle"));
     column->addWidget(_title);
-    auto* line = new QHBoxLayout();
+    _linkLine = new QWidget(body);
+    auto* line = new QHBoxLayout(_linkLine);
+    line->setContentsMargins(0, 0, 0, 0);
     const TpeLinkSettings link = TpeService::instance().linkSettings();
     _description = PaymentUi::label(mode == TpeMode::network
                                         ? QStringLiteral("TPE Réseau (") + link.ipAddress + u':' + QString::number(link.networkPort) + u')'
                                         : QStringLiteral("TPE Série (") + link.serialPort + u')',
-                                    body, 13);
+                                    _linkLine, 13);
     _description->setObjectName(QStringLiteral("tpeWaitDescription"));
     line->addWidget(_description, 1);
-    _amountLabel = PaymentUi::label(PaymentUi::money(amount), body, 18, true);
+    _amountLabel = PaymentUi::label(PaymentUi::money(amount), _linkLine, 18, true);
     _amountLabel->setObjectName(QStringLiteral("tpeWaitAmount"));
     _amountLabel->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(AppTheme::primaryGreenOf(this))));
     line->addWidget(_amountLabel);
-    column->addLayout(line);
+    column->addWidget(_linkLine);
     _message = PaymentUi::label(QString(), body, 13);
     _message->setObjectName(QStringLiteral("tpeWaitMessage"));
     column->addWidget(_message);
@@ -63,6 +66,42 @@ TpeWaitDialog::TpeWaitDialog(TpeMode mode, double amount, QWidget* parent)
     buttons->addWidget(_retry);
     setFooter(footer);
     refresh();
+}
+
+void TpeWaitDialog::usePartialPaymentTexts()
+{
+    if (_partial)
+        return;
+    _partial = true;
+    _linkLine->hide();
+    _partialBox = new QFrame(_linkLine->parentWidget());
+    _partialBox->setObjectName(QStringLiteral("tpeWaitPartialBox"));
+    QColor tint = AppTheme::primaryGreenOf(this);
+    tint.setAlphaF(0.10);
+    _partialBox->setStyleSheet(QStringLiteral("#tpeWaitPartialBox { background: %1; border-radius: 10px; }").arg(PaymentUi::css(tint)));
+    auto* box = new QVBoxLayout(_partialBox);
+    box->setContentsMargins(12, 8, 12, 8);
+    box->setSpacing(2);
+    auto* caption = PaymentUi::label(QStringLiteral("Montant partiel TPE"), _partialBox, 12, true);
+    caption->setObjectName(QStringLiteral("tpeWaitPartialCaption"));
+    caption->setAlignment(Qt::AlignCenter);
+    box->addWidget(caption);
+    auto* amount = PaymentUi::label(PaymentUi::money(_amount), _partialBox, 20, true);
+    amount->setObjectName(QStringLiteral("tpeWaitPartialAmount"));
+    amount->setAlignment(Qt::AlignCenter);
+    amount->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(AppTheme::primaryGreenOf(this))));
+    box->addWidget(amount);
+    auto* column = qobject_cast<QVBoxLayout*>(_linkLine->parentWidget()->layout());
+    column->insertWidget(column->indexOf(_message) + 1, _partialBox);
+    refresh();
+}
+
+std::optional<TpeTransactionResult> TpeWaitDialog::awaitPartialPayment(QWidget* parent, TpeMode mode, double amount)
+{
+    TpeWaitDialog dialog(mode, amount, parent);
+    dialog.usePartialPaymentTexts();
+    dialog.exec();
+    return dialog.result();
 }
 
 std::optional<TpeTransactionResult> TpeWaitDialog::await(QWidget* parent, TpeMode mode, double amount)
@@ -121,7 +160,11 @@ void TpeWaitDialog::refresh()
     const QColor colour = _waiting ? PaymentPalette::cardBlue() : PaymentPalette::failure();
     _title->setText(_waiting ? QStringLiteral("En attente du terminal TPE...") : QStringLiteral("Échec de transaction TPE"));
     _title->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(colour)));
-    _message->setText(_waiting ? QStringLiteral("Veuillez présenter la carte et saisir le code PIN sur le terminal bancaire...") : _error.value_or(QString()));
+    if (_partial)
+        _message->setText(_waiting ? QStringLiteral("Veuillez présenter la carte sur le terminal bancaire...")
+                                   : (_error && !_error->isEmpty() ? *_error : QStringLiteral("Transaction refusée par le terminal TPE.")));
+    else
+        _message->setText(_waiting ? QStringLiteral("Veuillez présenter la carte et saisir le code PIN sur le terminal bancaire...") : _error.value_or(QString()));
     QColor tint = PaymentPalette::failure();
     tint.setAlphaF(0.10);
     _message->setStyleSheet(_waiting ? QString()

@@ -22,6 +22,10 @@ public:
 
     // Opens the dialog over `parent` and waits for it.
     static std::optional<TpeTransactionResult> await(QWidget* parent, TpeMode mode, double amount);
+    // The same wait for one part of a split bill, in that dialog's words: the amount in a
+    // "Montant partiel TPE" box.
+    static std::optional<TpeTransactionResult> awaitPartialPayment(QWidget* parent, TpeMode mode, double amount);
+    void usePartialPaymentTexts();
 
     std::optional<TpeTransactionResult> result() const { return _result; }
     bool isWaiting() const { return _waiting; }
@@ -47,6 +51,9 @@ private:
     QLabel* _description = nullptr;
     QLabel* _amountLabel = nullptr;
     QLabel* _message = nullptr;
+    QWidget* _linkLine = nullptr;
+    QWidget* _partialBox = nullptr;
+    bool _partial = false;
     QPushButton* _cancel = nullptr;
     QPushButton* _retry = nullptr;
 };
