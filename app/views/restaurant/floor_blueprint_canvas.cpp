@@ -305,14 +305,7 @@ void FloorBlueprintCanvas::paintTable(QPainter& painter, const Entry& entry, dou
     const QRectF surface = FloorBlueprintLayout::touchSurface(QRectF(QPointF(0, 0), entry.box.size()), entry.table, scale);
     if (_pressed && !_moved && entry.table.id == _pressedId) {
         // Press feedback in the table's own outline.
-        const bool disc = entry.table.shape == TableShape::round && look.kind != TableKind::billiardPool && look.kind != TableKind::snooker;
-        const double radius = std::clamp((entry.table.shape == TableShape::square ? 12 : 10) * scale, 6.0, 14.0);
-        QPainterPath touch;
-        if (disc)
-            touch.addEllipse(surface);
-        else
-            touch.addRoundedRect(surface, radius, radius);
-        painter.fillPath(touch, withAlpha(s.statusColor, 0.22));
+        painter.fillPath(FloorBlueprintLayout::touchOutline(surface, entry.table, scale), withAlpha(s.statusColor, 0.22));
     }
     const double padX = std::clamp(6 * scale, 4.0, 10.0);
     const double padY = std::clamp(4 * scale, 3.0, 8.0);

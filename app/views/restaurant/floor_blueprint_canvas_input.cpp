@@ -98,6 +98,9 @@ void FloorBlueprintCanvas::onLongPress()
     if (!_pressed || _moved || _workspace.editMode())
         return;
     _longPressed = true;
+    // The gesture ends here: the actions' menu may take the release, so nothing waits for it.
+    _pressed = false;
+    update();
     if (const std::optional<Entry> entry = entryOf(_pressedId))
         _workspace.longPressTable(entry->table);
 }
@@ -187,15 +190,22 @@ void FloorBlueprintCanvas::endDrag()
     _workspace.setDragRawPosition(std::nullopt);
     _workspace.setDraggingTable(false);
     if (dropped) {
-        // The table of the last redraw, so that what another station changed meanwhile stays.
-        const std::optional<Entry> latest = entryOf(dragged.id);
-        const RestaurantTable& table = latest ? latest->table : dragged;
-        try {
-            _workspace.restaurant().saveTable(table.copyWith({.posX = dropped->x(), .posY = dropped->y()}));
+        // The table as the holder has it now, so that what another station changed meanwhile
+        // stays; the whole row is written back, so a table deleted meanwhile is not stored again.
+        std::optional<RestaurantTable> latest;
+        for (const RestaurantTable& table : _workspace.restaurant().tablesForSelectedFloor())
+            if (table.id == dragged.id)
+                latest = table;
+        if (!latest) {
             _workspace.removeDragPosition(dragged.id);
-        } catch (const std::exception& error) {
-            // The table stays where it was dropped; the holder has the new place in memory.
-            qWarning() << "[FloorBlueprint] table position not stored:" << error.what();
+        } else {
+            try {
+                _workspace.restaurant().saveTable(latest->copyWith({.posX = dropped->x(), .posY = dropped->y()}));
+                _workspace.removeDragPosition(dragged.id);
+            } catch (const std::exception& error) {
+                // The table stays where it was dropped; the holder has the new place in memory.
+                qWarning() << "[FloorBlueprint] table position not stored:" << error.what();
+            }
         }
     }
     invalidate();

@@ -37,6 +37,18 @@ QRectF touchSurface(const QRectF& box, const RestaurantTable& table, double scal
     return box.adjusted(inset, inset + bench, -inset, -inset - bench);
 }
 
+QPainterPath touchOutline(const QRectF& surface, const RestaurantTable& table, double scale)
+{
+    QPainterPath path;
+    if (table.shape == TableShape::round && table.tableKind != TableKind::billiardPool && table.tableKind != TableKind::snooker) {
+        path.addEllipse(surface);
+    } else {
+        const double radius = std::clamp((table.shape == TableShape::square ? 12 : 10) * scale, 6.0, 14.0);
+        path.addRoundedRect(surface, radius, radius);
+    }
+    return path;
+}
+
 QString captionText(const std::optional<Floor>& floor, const QList<RestaurantTable>& tables)
 {
     qint64 seats = 0;

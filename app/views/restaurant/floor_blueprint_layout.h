@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -36,6 +37,9 @@ Plan fit(const QSizeF& units, const QSizeF& space);
 QRectF tableBox(const QPointF& position, const RestaurantTable& table, double scale);
 // The part of the box that takes touches: the table top, a booth's without its benches.
 QRectF touchSurface(const QRectF& box, const RestaurantTable& table, double scale);
+// The surface's outline: a disc for a round table that is no pool or snooker table (whatever
+// the leisure add-on), else a rounded rectangle.
+QPainterPath touchOutline(const QRectF& surface, const RestaurantTable& table, double scale);
 
 QString captionText(const std::optional<Floor>& floor, const QList<RestaurantTable>& tables);
 bool showsHint(bool editMode, double planBoxWidth);

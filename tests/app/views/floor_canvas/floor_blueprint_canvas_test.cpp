@@ -366,6 +366,13 @@ TEST_F(FloorBlueprintCanvasTest, LeisureTablesShowTheirGameClock)
     sync();
     EXPECT_EQ(chipOf(QStringLiteral("b1")), QStringLiteral("2 parties"));
     savePicture(canvas, QStringLiteral("floor_canvas_leisure.png"));
+    setting(QStringLiteral("pos_billiard_addon_enabled"), false);
+    settings->loadSettings();
+    sync();
+    EXPECT_FALSE(entry(QStringLiteral("b3")).state.leisure);
+    EXPECT_EQ(FloorBlueprintLabels::texts(canvas->labelsOf(entry(QStringLiteral("b3")))), (QStringList{QStringLiteral("B3"), QStringLiteral("4 pl.")}));
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    settings->loadSettings();
 
     for (const BilliardSession& game : billiard.openSessions())
         billiard.cancelSession(game.tableId, QStringLiteral("Samira"), QStringLiteral("Fin du test"), std::nullopt,
@@ -479,4 +486,70 @@ TEST_F(FloorBlueprintCanvasTest, ZoomAndPan)
     QTest::mouseMove(canvas, floorSpot - QPoint(30, 0));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, floorSpot - QPoint(30, 0));
     EXPECT_EQ(entry(QStringLiteral("t1")).box.topLeft(), held);
+}
+
+// A round table takes touches on a disc, unless it is a pool or snooker table: that one keeps a
+// rounded rectangle even with the leisure add-on off, when it is drawn as a dining table.
+TEST(FloorBlueprintLayoutTest, TouchOutlineFollowsTheTablesOwnKind)
+{
+    const QRectF surface(0, 0, 100, 100);
+    const QPointF nearCorner(5, 5); // inside a rounded rectangle of radius 6..14, outside the disc
+    struct Case {
+        TableShape shape;
+        TableKind kind;
+        bool disc;
+    };
+    for (const Case& c : {Case{TableShape::round, TableKind::dining, true}, Case{TableShape::round, TableKind::consoleVip, true},
+             Case{TableShape::round, TableKind::billiardPool, false}, Case{TableShape::round, TableKind::snooker, false},
+             Case{TableShape::square, TableKind::dining, false}}) {
+        RestaurantTable table;
+        table.shape = c.shape;
+        table.tableKind = c.kind;
+        EXPECT_EQ(FloorBlueprintLayout::touchOutline(surface, table, 1).contains(nearCorner), !c.disc) << int(c.shape) << int(c.kind);
+    }
+}
+
+// The row is written back whole: a table deleted by another station while it was being dragged
+// is not stored again by the drop (the floor plan redraws on a later turn, after the drop).
+TEST_F(FloorBlueprintCanvasTest, DropOfATableDeletedMeanwhileStoresNothing)
+{
+    ASSERT_TRUE(startFloor({tableAt(QString(), QStringLiteral("t1"), QStringLiteral("T1"), 100, 100),
+        tableAt(QString(), QStringLiteral("t2"), QStringLiteral("T2"), 600, 400)}));
+    workspace->setEditMode(true);
+    QObject::disconnect(&holders().restaurant(), &RestaurantProvider::changed, canvas, nullptr);
+    const double unit = canvas->plan().scale;
+    const QPoint start = centreOf(QStringLiteral("t1"));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    QTest::mouseMove(canvas, start + QPoint(10, 0));
+    QTest::mouseMove(canvas, start + QPoint(qRound(100 * unit), 0));
+    ASSERT_TRUE(workspace->dragPositions().contains(QStringLiteral("t1")));
+    holders().restaurant().deleteTable(QStringLiteral("t1"));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(qRound(100 * unit), 0));
+    EXPECT_FALSE(workspace->draggingTable());
+    EXPECT_TRUE(workspace->dragPositions().isEmpty());
+    holders().restaurant().loadRestaurantData(true, true);
+    EXPECT_FALSE(holders().restaurant().findTableById(QStringLiteral("t1")).has_value());
+    EXPECT_TRUE(holders().restaurant().findTableById(QStringLiteral("t2")).has_value());
+}
+
+// A held press ends when the actions open: their menu takes the release, and the table must not
+// stay drawn as pressed after it.
+TEST_F(FloorBlueprintCanvasTest, LongPressEndsThePressWithoutItsRelease)
+{
+    RestaurantTable big = tableAt(QString(), QStringLiteral("t1"), QStringLiteral("T1"), 300, 200);
+    big.shape = TableShape::rectangle;
+    big.width = 240;
+    big.height = 160;
+    ASSERT_TRUE(startFloor({big}));
+    const double inset = FloorBlueprintLayout::kChairMargin * canvas->plan().scale;
+    // On the table's top, clear of its labels (the furniture painter draws nothing there yet).
+    const QPoint spot = (entry(QStringLiteral("t1")).box.topLeft() + QPointF(inset + 12, inset + 12)).toPoint();
+    const QColor idle = canvas->grab().toImage().pixelColor(spot);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, centreOf(QStringLiteral("t1")));
+    canvas->longPressTimer().stop();
+    EXPECT_NE(canvas->grab().toImage().pixelColor(spot), idle); // the press shows
+    canvas->longPressTimer().start();
+    ASSERT_TRUE(waitFor([&] { return longPresses.size() == 1; }));
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(spot), idle);
+    EXPECT_TRUE(taps.isEmpty());
 }
