@@ -235,8 +235,7 @@ void FloorInspectorPanel::refresh()
     const QModelIndex current = _list->currentIndex();
     QString currentKey;
     if (current.isValid() && current.row() < _model->rowCount()) {
-        const FloorServiceCheck& before = _model->check(current.row());
-        currentKey = before.kind == FloorServiceCheck::Kind::table ? before.table.id : QStringLiteral("#") + QString::number(before.tabIndex);
+        currentKey = _model->check(current.row()).key();
     }
     QList<FloorServiceCheck> checks = FloorServiceCheck::collect(this, _workspace);
     const int count = int(checks.size());
@@ -263,9 +262,7 @@ void FloorInspectorPanel::refresh()
     const int step = FloorServiceCheckDelegate::rowHeight + FloorServiceCheckDelegate::rowSpacing;
     _list->setFixedHeight(qMax(0, count * step - FloorServiceCheckDelegate::rowSpacing) + 2);
     for (int row = 0; !currentKey.isEmpty() && row < count; ++row) {
-        const FloorServiceCheck& after = _model->check(row);
-        const QString key = after.kind == FloorServiceCheck::Kind::table ? after.table.id : QStringLiteral("#") + QString::number(after.tabIndex);
-        if (key == currentKey) {
+        if (_model->check(row).key() == currentKey) {
             _list->setCurrentIndex(_model->index(row));
             break;
         }

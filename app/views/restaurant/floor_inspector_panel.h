@@ -66,6 +66,8 @@ private:
     bool _bottomSheet = false;
     bool _lookDark = false;
     bool _applyingLook = false;
+    // The check under the press: a release over another row (a drag, a scroll) opens nothing.
+    QString _pressedKey;
     FloorInspectorSheetHandle* _handle = nullptr;
     QStackedWidget* _pages = nullptr;
     QWidget* _service = nullptr;

@@ -1,6 +1,7 @@
 #include "views/restaurant/floor_inspector_panel.h"
 
 #include <exception>
+#include <utility>
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -55,7 +56,13 @@ void FloorInspectorPanel::openCheck(int row)
 void FloorInspectorPanel::openCounterTicket(const FloorServiceCheck& check)
 {
     FloorPlanWorkspace& workspace = _workspace;
-    workspace.cart().selectTab(check.tabIndex);
+    const int index = check.tabId.isEmpty() ? check.tabIndex : workspace.cart().indexOfTab(check.tabId);
+    // Closed since the last redraw: nothing to go back to.
+    if (index < 0) {
+        refresh();
+        return;
+    }
+    workspace.cart().selectTab(index);
     workspace.restaurant().selectTable(std::nullopt);
     workspace.setInspectorOpen(false);
     workspace.backToCounter();
@@ -90,11 +97,21 @@ void FloorInspectorPanel::clearTable(int row)
 
 bool FloorInspectorPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = _list->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton)
+            _pressedKey = index.isValid() ? _model->check(index.row()).key() : QString();
+        return false;
+    }
     if (watched == _list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = _list->indexAt(mouse->position().toPoint());
         if (mouse->button() != Qt::LeftButton || !index.isValid())
             return false;
+        const QString pressed = std::exchange(_pressedKey, QString());
+        if (pressed.isEmpty() || pressed != _model->check(index.row()).key())
+            return true;
         const QRect rowRect = _list->visualRect(index);
         // The spacing under a row is no part of it.
         if (!FloorServiceCheckDelegate::cardRect(rowRect).contains(mouse->position().toPoint()))

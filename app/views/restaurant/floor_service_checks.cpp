@@ -20,6 +20,11 @@ bool hasLines(const std::optional<OrderTab>& tab)
 
 } // namespace
 
+QString FloorServiceCheck::key() const
+{
+    return kind == Kind::table ? table.id : QStringLiteral("#") + tabId;
+}
+
 QString FloorServiceCheck::heading() const
 {
     return kind == Kind::table ? QStringLiteral("Table ") + table.name : title;
@@ -83,6 +88,7 @@ QList<FloorServiceCheck> FloorServiceCheck::collect(const QWidget* context, cons
         FloorServiceCheck check;
         check.kind = Kind::counter;
         check.tabIndex = index;
+        check.tabId = tab.id;
         check.title = tab.title;
         check.channel = hospitalityServiceChannelFromString(tab.serviceType);
         check.itemCount = tab.itemCount();

@@ -30,12 +30,16 @@ struct FloorServiceCheck {
     // What is left to pay, as the row is freed with it; the row shows at least zero.
     double amount = 0;
 
-    // A counter ticket's row.
+    // A counter ticket's row. The index is the tab's place at the redraw; a tap looks the tab
+    // up by its id, as tabs closed since then move the ones after them.
     int tabIndex = -1;
+    QString tabId;
     QString title;
     HospitalityServiceChannel channel = HospitalityServiceChannel::dineIn;
     qint64 itemCount = 0;
 
+    // What stays the same for the check across redraws: the table's or the tab's id.
+    QString key() const;
     // "Table T1", or the ticket's title.
     QString heading() const;
     // "Prêt" when ready, else "4 couv. • 1h35 • Occupée"; a ticket's "À Emporter • 3 art.".
