@@ -202,9 +202,10 @@ void FloorBlueprintCanvas::paintEvent(QPaintEvent*)
     const FloorBlueprintLayout::Plan p = plan();
     painter.setTransform(viewTransform());
     paintPlanFrame(painter, p);
-    // Clocks and amounts are read afresh on every paint.
-    _entries = computeEntries();
-    const QList<Entry> all = *_entries;
+    // Clocks and amounts are read afresh at each refresh of the plan (the floor plan's own ticks
+    // included), not at each paint: a hover or a press would otherwise look up every table's
+    // check, access and game again.
+    const QList<Entry> all = entries();
     painter.resetTransform();
     for (const Entry& entry : all)
         paintTable(painter, entry, p.scale * _zoom);
