@@ -93,6 +93,9 @@ bool saveTable(RestaurantProvider& restaurant, const RestaurantTable& table)
     } catch (...) {
         qWarning() << "[FloorEdit] table not saved:" << table.id;
     }
+    // The holder took the change before the store refused it: the plan goes back to what is
+    // stored, or it would show a change that was never kept.
+    restaurant.loadRestaurantData(true, true);
     return false;
 }
 

@@ -25,7 +25,7 @@ void autoArrange(FloorPlanWorkspace& workspace, const Floor& floor, const QList<
 // A billiard, snooker or console table on the first free slot of the floor; saved and selected.
 void quickAddLeisureTable(FloorPlanWorkspace& workspace, const Floor& floor, const QList<RestaurantTable>& tables, TableKind kind);
 
-// Stores the table; a failure is logged and gives false, the plan keeps what the holder has.
+// Stores the table; a failure is logged, the plan is reloaded from the store, and gives false.
 bool saveTable(RestaurantProvider& restaurant, const RestaurantTable& table);
 
 } // namespace FloorEditActions

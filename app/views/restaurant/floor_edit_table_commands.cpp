@@ -1,5 +1,7 @@
 #include "views/restaurant/floor_edit_table_commands.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QPointer>
 #include <QWidget>
@@ -42,10 +44,15 @@ bool remove(FloorPlanWorkspace& workspace, const RestaurantTable& table, QWidget
 {
     SoundService::instance().playClick();
     QPointer<QWidget> guard(context);
-    if (table.status != TableStatus::free) {
+    // A table stored as free may still carry a check with lines (not yet synced, or from another
+    // station): deleting it at once would drop that order unasked.
+    const std::optional<OrderTab> check = workspace.cart().findTabForTable(table.id);
+    const bool linesOnCheck = check && !check->items.isEmpty();
+    if (table.status != TableStatus::free || linesOnCheck) {
+        const double owed = linesOnCheck ? std::max(table.totalAmount, check->totalTtc(workspace.cart().settings())) : table.totalAmount;
         bool cleared = false;
         try {
-            cleared = TableActionDialog::confirmAndClearTable(workspace.cart(), context, workspace.restaurant(), table, table.totalAmount);
+            cleared = TableActionDialog::confirmAndClearTable(workspace.cart(), context, workspace.restaurant(), table, owed);
         } catch (const std::exception& error) {
             qWarning() << "[FloorEdit] table not cleared:" << table.id << error.what();
         }
