@@ -1,8 +1,12 @@
 #include "views/restaurant/floor_card_occupied.h"
 
+#include <exception>
+
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,6 +21,7 @@
 #include "views/restaurant/table_action_dialog.h"
 #include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/cart_panel_support.h"
 
 using namespace FloorCardLook;
 
@@ -196,7 +201,17 @@ void FloorCardOccupied::buildActions(QVBoxLayout* column)
     _free->setMinimumHeight(48);
     _free->setIconSize(QSize(20, 20));
     onTap(_free, [this] {
-        TableActionDialog::confirmAndClearTable(_workspace.cart(), this, _workspace.restaurant(), _table, _figures.total);
+        // A copy: a redraw during the question refills `_table`.
+        const RestaurantTable table = _table;
+        const QPointer<QWidget> self(this);
+        try {
+            TableActionDialog::confirmAndClearTable(_workspace.cart(), this, _workspace.restaurant(), table, _figures.total);
+        } catch (const std::exception& error) {
+            qWarning() << "[FloorCard] table not cleared:" << table.id << error.what();
+            if (self)
+                CartViews::showNotice(window(), QStringLiteral("La table ") + table.name + QStringLiteral(" n'a pas pu être libérée."),
+                                      CartViews::NoticeTone::error, 3000);
+        }
     });
     column->addWidget(_free);
 }

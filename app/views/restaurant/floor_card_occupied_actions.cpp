@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include <QDebug>
 #include <QPointer>
 
 #include "core/hardware/hospitality_tokens.h"
@@ -64,13 +66,21 @@ void FloorCardOccupied::split()
     auto partPaid = [cart, restaurant, tableId, total](double amount, const QString&) {
         if (total <= 0 || amount < total - 0.01)
             return;
-        if (cart)
-            cart->clearTableTab(tableId);
-        if (restaurant)
-            restaurant->clearTable(tableId);
+        // The part is already stored: a table that cannot be freed now is no failed payment.
+        try {
+            if (cart)
+                cart->clearTableTab(tableId);
+            if (restaurant)
+                restaurant->clearTable(tableId);
+        } catch (const std::exception& error) {
+            qWarning() << "[FloorCard] table not freed after its split:" << tableId << error.what();
+        }
     };
     const QList<CartItem> items = _tab ? _tab->items : QList<CartItem>();
-    auto* dialog = new SplitBillDialog(_table, items, total, partPaid, &_workspace.cart(), window());
+    // Without its own check here the dialog would take its parts on whatever check is in front
+    // (the counter's, another table's): the table's figures are shown, nothing is charged.
+    CartProvider* payingCart = _tab ? &_workspace.cart() : nullptr;
+    auto* dialog = new SplitBillDialog(_table, items, total, partPaid, payingCart, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -1,0 +1,137 @@
+#include "floor_cards_fixture.h"
+
+#include <QPointer>
+
+#include "views/restaurant/split_bill_dialog.h"
+#include "views/widgets/cart_panel_support.h"
+
+namespace {
+
+// Makes the store refuse to free any table for as long as it lives (the database is the
+// process's own: the trigger must not outlive the test).
+struct RefusedRelease {
+    RefusedRelease()
+    {
+        PosDatabase::instance().writer()->execute(QStringLiteral(
+            "CREATE TRIGGER fcards_refuse_free BEFORE UPDATE OF status ON restaurant_tables WHEN NEW.status = 'free' "
+            "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    }
+    ~RefusedRelease() { PosDatabase::instance().writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS fcards_refuse_free")); }
+};
+
+} // namespace
+
+class FloorCardsMendTest : public FloorCardsTest {
+protected:
+    SplitBillDialog* openSplit()
+    {
+        tap(occupied(), QStringLiteral("floorCardSplit"));
+        SplitBillDialog* dialog = nullptr;
+        waitFor([&] {
+            dialog = host->findChild<SplitBillDialog*>();
+            return dialog && dialog->isVisible();
+        });
+        return dialog;
+    }
+};
+
+TEST_F(FloorCardsMendTest, ASplitOfATableWhoseCheckIsNotHereChargesNoOtherCheckAndFreesNothing)
+{
+    startCard();
+    const RestaurantTable table = tableAt(0);
+    changeTable(table.id, [](RestaurantTable& t) {
+        t.status = TableStatus::occupied;
+        t.totalAmount = 42;
+    });
+    // The counter's ticket is the one in front.
+    cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
+    addDish(steak);
+    const QString counterTab = cart().activeTab().id;
+    ASSERT_FALSE(cart().findTabForTable(table.id).has_value());
+    show(table.id);
+
+    SplitBillDialog* dialog = openSplit();
+    ASSERT_NE(dialog, nullptr);
+    dialog->_executePartialPayment(PaymentMethodType::cash, QStringLiteral("Espèces"), 42);
+
+    const int index = cart().indexOfTab(counterTab);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(cart().tabs().at(index).paidPartialAmount, 0.0);
+    EXPECT_EQ(cart().tabs().at(index).items.size(), 1);
+    EXPECT_EQ(statusOf(table.id), TableStatus::occupied);
+    dialog->reject();
+}
+
+TEST_F(FloorCardsMendTest, ATableTheStoreRefusesToFreeIsSaidSoAndLeftAsItWas)
+{
+    startCard();
+    const RestaurantTable table = tableAt(0);
+    changeTable(table.id, [](RestaurantTable& t) {
+        t.status = TableStatus::paidCleaning;
+        t.totalAmount = 0;
+    });
+    show(table.id);
+    {
+        const RefusedRelease refused;
+        tap(occupied(), QStringLiteral("floorCardFreeTable"));
+    }
+    EXPECT_EQ(statusOf(table.id), TableStatus::paidCleaning);
+    EXPECT_EQ(CartViews::currentNoticeText(host.get()), QStringLiteral("La table ") + table.name + QStringLiteral(" n'a pas pu être libérée."));
+}
+
+// The payment is stored whatever becomes of the table afterwards: the dialog closes on it as
+// paid, it shows no payment error.
+TEST_F(FloorCardsMendTest, AWholeSplitPaymentIsTakenAsPaidEvenWhenTheTableCannotBeFreed)
+{
+    startCard();
+    const RestaurantTable table = tableAt(0);
+    openCheck(table, 2);
+    addDish(steak);
+    holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
+    show(table.id);
+    const double total = cart().findTabForTable(table.id)->totalTtc(cart().settings());
+
+    QPointer<SplitBillDialog> dialog(openSplit());
+    ASSERT_NE(dialog, nullptr);
+    {
+        const RefusedRelease refused;
+        dialog->_executePartialPayment(PaymentMethodType::cash, QStringLiteral("Espèces"), total);
+    }
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_FALSE(cart().findTabForTable(table.id).has_value());
+    if (dialog)
+        dialog->reject();
+}
+
+// Paying the whole check in one part frees the table from the card itself, whatever the cart
+// makes of a paid table (here: sent to cleaning).
+TEST_F(FloorCardsMendTest, AWholeSplitPaymentAtTheCardFreesTheTableEvenWhenPaidTablesGoToCleaning)
+{
+    startCard();
+    SettingsProvider& settings = holders().settings();
+    const auto setCleaning = [&settings](bool on) {
+        SettingsUpdate update;
+        update.moveTableToCleaningAfterPay = on;
+        ASSERT_TRUE(settings.saveSettings(update).success);
+    };
+    setCleaning(true);
+    const struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] { setCleaning(false); }};
+
+    const RestaurantTable table = tableAt(0);
+    openCheck(table, 2);
+    addDish(steak);
+    holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
+    show(table.id);
+    const double total = cart().findTabForTable(table.id)->totalTtc(cart().settings());
+
+    QPointer<SplitBillDialog> dialog(openSplit());
+    ASSERT_NE(dialog, nullptr);
+    dialog->_executePartialPayment(PaymentMethodType::cash, QStringLiteral("Espèces"), total - 0.005);
+    EXPECT_EQ(statusOf(table.id), TableStatus::free);
+    EXPECT_FALSE(cart().findTabForTable(table.id).has_value());
+    if (dialog)
+        dialog->reject();
+}
