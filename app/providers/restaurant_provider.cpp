@@ -298,7 +298,13 @@ void RestaurantProvider::saveTable(const RestaurantTable& table)
     if (_selectedTable && _selectedTable->id == table.id)
         _selectedTable = table;
     emit changed();
-    _db.hospitality().saveTable(table);
+    try {
+        _db.hospitality().saveTable(table);
+    } catch (...) {
+        // The change shown a moment ago was not stored: the plan goes back to what is.
+        reloadSelectedFloorTables(true);
+        throw;
+    }
     reloadSelectedFloorTables(true);
 }
 

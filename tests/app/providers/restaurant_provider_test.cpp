@@ -181,3 +181,23 @@ TEST(RestaurantProvider, BilliardPresetUsesAnExistingBilliardFloorOnce)
     EXPECT_EQ(f.d.db->hospitality().getTables(QStringLiteral("fb")).size(), 4);
     EXPECT_EQ(f.provider->floors().size(), 3);
 }
+
+// A table change the database refuses is not left on show as if it were stored.
+TEST(RestaurantProvider, ARefusedTableWriteGoesBackToWhatIsStored)
+{
+    RestaurantFixture f;
+    f.provider->selectTable(f.provider->findTableById(QStringLiteral("t1")));
+    f.d.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER refuse_table BEFORE UPDATE ON restaurant_tables BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    f.d.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER refuse_table_insert BEFORE INSERT ON restaurant_tables BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    RestaurantTable renamed = *f.provider->findTableById(QStringLiteral("t1"));
+    renamed.name = QStringLiteral("Terrasse 9");
+    renamed.seats = 12;
+    EXPECT_ANY_THROW(f.provider->saveTable(renamed));
+    for (const QList<RestaurantTable>& list : {f.provider->tables(), f.provider->allTables()})
+        EXPECT_TRUE(namesOf(list).contains(QStringLiteral("T1")) && !namesOf(list).contains(QStringLiteral("Terrasse 9")));
+    ASSERT_TRUE(f.provider->selectedTable());
+    EXPECT_EQ(f.provider->selectedTable()->name, QStringLiteral("T1"));
+    EXPECT_EQ(f.provider->selectedTable()->seats, 4);
+}
