@@ -33,6 +33,8 @@ public:
     static RestaurantProvider& instance();
 
     explicit RestaurantProvider(PosDatabase& database, QObject* parent = nullptr);
+    // The database the floors and tables are read from and written to.
+    PosDatabase& database() const { return _db; }
 
     bool isLoading() const { return _isLoading; }
     QList<Floor> floors() const { return _floors; }

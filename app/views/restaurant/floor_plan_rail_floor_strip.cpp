@@ -71,11 +71,54 @@ FloorPlanFloorStrip::FloorPlanFloorStrip(QWidget* parent)
     _filterGap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(_filterGap, 1);
 
-    // The open checks of the floor: read here, taken up in the tables' own menus.
-    _checks = new QFrame(content);
+    // In edit mode the filter gives way to the name of the floor being drawn.
+    _editTitle = new QLabel(content);
+    _editTitle->setObjectName(QStringLiteral("floorPlanEditTitle"));
+    _editTitle->setTextFormat(Qt::PlainText);
+    _editTitle->setMinimumHeight(44);
+    QFont titleFont = _editTitle->font();
+    titleFont.setPixelSize(15);
+    titleFont.setBold(true);
+    _editTitle->setFont(titleFont);
+    row->addWidget(_editTitle, 1);
+
+    _switch = new QFrame(content);
+    _switch->setObjectName(QStringLiteral("floorPlanViewSwitch"));
+    _switch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* switchRow = new QHBoxLayout(_switch);
+    switchRow->setContentsMargins(3, 3, 3, 3);
+    switchRow->setSpacing(2);
+    const auto segment = [this, switchRow](const QString& name, const QString& label) {
+        auto* button = new QPushButton(label, _switch);
+        button->setObjectName(name);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(38);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        switchRow->addWidget(button);
+        return button;
+    };
+    _blueprint = segment(QStringLiteral("floorPlanView2D"), QStringLiteral("2D"));
+    _gridView = segment(QStringLiteral("floorPlanViewGrid"), QStringLiteral("Grille"));
+    connect(_blueprint, &QPushButton::clicked, this, [this] {
+        CartViews::playClick(this);
+        emit viewChosen(true);
+    });
+    connect(_gridView, &QPushButton::clicked, this, [this] {
+        CartViews::playClick(this);
+        emit viewChosen(false);
+    });
+    row->addWidget(_switch);
+
+    // The open checks of the floor, on the button that shows or hides the inspector.
+    _checks = new QPushButton(content);
     _checks->setObjectName(QStringLiteral("floorPlanOpenChecks"));
+    _checks->setCursor(Qt::PointingHandCursor);
     _checks->setMinimumHeight(44);
     _checks->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(_checks, &QPushButton::clicked, this, [this] {
+        CartViews::playClick(this);
+        emit inspectorToggled();
+    });
     auto* checksRow = new QHBoxLayout(_checks);
     checksRow->setContentsMargins(12, 0, 10, 0);
     checksRow->setSpacing(6);
@@ -93,6 +136,8 @@ FloorPlanFloorStrip::FloorPlanFloorStrip(QWidget* parent)
     _checksBadge->setMinimumWidth(24);
     _checksBadge->setFixedHeight(22);
     checksRow->addWidget(_checksBadge, 0, Qt::AlignVCenter);
+    for (QLabel* label : {_checksIcon, _checksLabel, _checksBadge})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_checks);
 
     _sections = stripButton(QStringLiteral("floor_plan_waiter_sections_btn"), QStringLiteral("group"), content);
@@ -104,7 +149,7 @@ FloorPlanFloorStrip::FloorPlanFloorStrip(QWidget* parent)
     _editor = stripButton(QStringLiteral("floorPlanEditorButton"), QStringLiteral("edit"), content);
     connect(_editor, &QPushButton::clicked, this, [this] {
         CartViews::playClick(this);
-        emit editorRequested();
+        emit editToggled();
     });
     row->addWidget(_editor);
     _counter = stripButton(QStringLiteral("floorPlanBackToCounter"), QStringLiteral("takeout_dining"), content);
@@ -120,37 +165,79 @@ FloorPlanFloorStrip::FloorPlanFloorStrip(QWidget* parent)
 
 void FloorPlanFloorStrip::setState(const State& state)
 {
-    const bool pills = !state.narrow && state.roomForPills;
+    const bool edit = state.editMode;
+    const bool pills = !edit && !state.narrow && state.roomForPills;
     _pills->setVisible(pills);
-    _filterGap->setVisible(!pills);
-    _menu->setVisible(!pills);
+    _menu->setVisible(!edit && !pills);
+    _filterGap->setVisible(!edit && !pills && !state.narrow);
     if (pills)
         _pills->setState(state.filter, state.metas);
-    else
+    else if (!edit)
         _menu->setState(state.filter, state.metas, state.narrow);
 
-    _checksLabel->setText(state.narrow ? QStringLiteral("Notes") : QStringLiteral("Notes Actives"));
-    const QColor blue = AppTheme::accentBlueOf(this);
-    const bool some = state.openChecks >= 1;
-    _checksIcon->setPixmap(glyphIcon(QStringLiteral("receipt_long"), some ? blue : AppTheme::textMutedOf(this), 18).pixmap(18, 18));
-    _checks->setStyleSheet(QStringLiteral("#floorPlanOpenChecks { background: %1; border: 1px solid %2; border-radius: 10px; } QLabel { color: %3; }")
-                               .arg(colourText(AppTheme::cardOf(this)), colourText(some ? withAlpha(blue, 0.45) : AppTheme::borderOf(this)),
-                                   colourText(AppTheme::textOf(this))));
-    _checksBadge->setText(QString::number(state.openChecks));
-    _checksBadge->setStyleSheet(some ? QStringLiteral("QLabel { background: %1; color: white; border-radius: 11px; padding: 0 7px; font-weight: bold; }").arg(colourText(QColor(0x25, 0x63, 0xEB)))
-                                     : QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; padding: 0 7px; font-weight: bold; }")
-                                           .arg(colourText(withAlpha(AppTheme::borderOf(this), 0.6)), colourText(AppTheme::textMutedOf(this))));
+    const QColor amber(0xD9, 0x77, 0x06);
+    _editTitle->setVisible(edit);
+    if (edit) {
+        const QString floor = state.floorName.isEmpty() ? QStringLiteral("Plan de salle") : state.floorName;
+        _editTitle->setText(state.narrow ? QStringLiteral("Édition") : QStringLiteral("Édition · ") + floor);
+        _editTitle->setStyleSheet(state.narrow
+                ? QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 0 12px; }").arg(colourText(amber), colourText(withAlpha(amber, 0.14)))
+                : QStringLiteral("QLabel { color: %1; padding: 0 4px; }").arg(colourText(AppTheme::textOf(this))));
+        _editTitle->setSizePolicy(state.narrow ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Fixed);
+        _editTitle->setToolTip(state.narrow ? QString() : _editTitle->text());
+    }
 
-    _sections->setVisible(state.showSections);
+    const QColor blue = AppTheme::accentBlueOf(this);
+    const QColor muted = AppTheme::textMutedOf(this);
+    _switch->setStyleSheet(QStringLiteral("#floorPlanViewSwitch { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                               .arg(colourText(withAlpha(AppTheme::borderOf(this), 0.5)), colourText(AppTheme::borderOf(this))));
+    for (QPushButton* segment : {_blueprint, _gridView}) {
+        const bool selected = (segment == _blueprint) == state.blueprint;
+        segment->setIcon(glyphIcon(segment == _blueprint ? QStringLiteral("dashboard") : QStringLiteral("grid_view"), selected ? blue : muted, 18));
+        QFont font = segment->font();
+        font.setBold(selected);
+        segment->setFont(font);
+        segment->setStyleSheet(selected
+                ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-bottom: 2px solid %3; border-radius: 9px; padding: 0 12px; }")
+                      .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::textOf(this)), colourText(withAlpha(Qt::black, 0.05)))
+                : QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 9px; padding: 0 12px; }").arg(colourText(muted)));
+        segment->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    }
+
+    _checks->setVisible(!edit);
+    _checksLabel->setText(state.narrow ? QStringLiteral("Notes") : QStringLiteral("Notes Actives"));
+    const bool some = state.openChecks >= 1;
+    const bool open = state.inspectorOpen;
+    const QColor labelColour = open ? QColor(Qt::white) : AppTheme::textOf(this);
+    _checksIcon->setPixmap(glyphIcon(QStringLiteral("receipt_long"), open ? QColor(Qt::white) : some ? blue : muted, 18).pixmap(18, 18));
+    _checks->setStyleSheet(QStringLiteral("#floorPlanOpenChecks { background: %1; border: 1px solid %2; border-radius: 10px; } QLabel { color: %3; background: transparent; }")
+                               .arg(colourText(open ? blue : AppTheme::cardOf(this)),
+                                   colourText(open ? blue : some ? withAlpha(blue, 0.45) : AppTheme::borderOf(this)), colourText(labelColour)));
+    _checksBadge->setText(QString::number(state.openChecks));
+    _checksBadge->setStyleSheet(open ? QStringLiteral("QLabel { background: %1; color: white; border-radius: 11px; padding: 0 7px; font-weight: bold; }").arg(colourText(withAlpha(Qt::white, 0.25)))
+            : some ? QStringLiteral("QLabel { background: %1; color: white; border-radius: 11px; padding: 0 7px; font-weight: bold; }").arg(colourText(QColor(0x25, 0x63, 0xEB)))
+                   : QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; padding: 0 7px; font-weight: bold; }")
+                         .arg(colourText(withAlpha(AppTheme::borderOf(this), 0.6)), colourText(muted)));
+    _checks->setMinimumWidth(_checks->layout()->sizeHint().width());
+
+    _sections->setVisible(state.showSections && !edit);
     _sections->setText(state.compactLabels ? QStringLiteral("Sections") : QStringLiteral("Sections Serveurs"));
     _editor->setVisible(state.showEditor);
-    _editor->setText(state.compactLabels ? QStringLiteral("Éditer") : QStringLiteral("Éditer Plan"));
+    if (edit) {
+        _editor->setText(QStringLiteral("Terminer"));
+        _editor->setIcon(glyphIcon(QStringLiteral("check"), Qt::white, 18));
+        CartViews::styleButton(_editor, amber, Qt::white, 44, amber, true);
+    } else {
+        _editor->setText(state.compactLabels ? QStringLiteral("Éditer") : QStringLiteral("Éditer Plan"));
+        _editor->setIcon(glyphIcon(QStringLiteral("edit"), AppTheme::textOf(this), 18));
+        CartViews::styleButton(_editor, Qt::transparent, AppTheme::textOf(this), 44, AppTheme::borderOf(this), true);
+    }
     // The sales screen's own bar names the counter at every width: here its icon suffices, and
     // leaves the status pills their room.
     _counter->setText(QString());
     // Held at their whole width: a strip short of room clips at its end instead of cutting
     // every label.
-    for (QPushButton* button : {static_cast<QPushButton*>(_menu), _sections, _editor, _counter}) {
+    for (QPushButton* button : {static_cast<QPushButton*>(_menu), _sections, _editor, _counter, _blueprint, _gridView}) {
         button->setMinimumWidth(0);
         button->setMinimumWidth(button->sizeHint().width());
     }

@@ -12,8 +12,9 @@ class QLabel;
 class QPushButton;
 
 // The strip across the top of the floor plan: the status filter (pills when there is room,
-// else the drop-down), the number of open checks, and the buttons of the waiter sections, the
-// floor and table editor and the way back to the counter. It keeps no state of its own: the
+// else the drop-down; in edit mode the name of the floor being drawn), the switch between the
+// blueprint and the grid, the inspector toggle with the number of open checks, and the buttons
+// of the waiter sections, of edit mode and of the way back to the counter. It keeps no state of its own: the
 // floor plan hands it what to show at each redraw. UI thread only.
 class FloorPlanFloorStrip : public QWidget {
     Q_OBJECT
@@ -27,7 +28,11 @@ public:
         QList<FloorStatusFilterMeta> metas; // one per member, in order
         int openChecks = 0;
         bool showSections = false;
-        bool showEditor = false;
+        bool showEditor = false; // the edit toggle, for those who may administer
+        bool editMode = false;
+        bool blueprint = true; // "2D" is the selected half of the view switch
+        bool inspectorOpen = false;
+        QString floorName; // empty: no floor selected
     };
 
     explicit FloorPlanFloorStrip(QWidget* parent = nullptr);
@@ -39,18 +44,29 @@ public:
     QPushButton* sectionsButton() const { return _sections; }
     QPushButton* editorButton() const { return _editor; }
     QLabel* openChecksBadge() const { return _checksBadge; }
+    QPushButton* inspectorToggle() const { return _checks; }
+    QPushButton* blueprintButton() const { return _blueprint; }
+    QPushButton* gridButton() const { return _gridView; }
+    QLabel* editTitle() const { return _editTitle; }
 
 signals:
     void filterChosen(FloorStatusFilter filter);
     void sectionsRequested();
     void editorRequested();
     void backToCounterRequested();
+    void viewChosen(bool blueprint);
+    void inspectorToggled();
+    void editToggled();
 
 private:
     FloorStatusFilterPills* _pills = nullptr;
     FloorStatusFilterMenuButton* _menu = nullptr;
     QWidget* _filterGap = nullptr;
-    QFrame* _checks = nullptr;
+    QLabel* _editTitle = nullptr;
+    QFrame* _switch = nullptr;
+    QPushButton* _blueprint = nullptr;
+    QPushButton* _gridView = nullptr;
+    QPushButton* _checks = nullptr;
     QLabel* _checksIcon = nullptr;
     QLabel* _checksLabel = nullptr;
     QLabel* _checksBadge = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/restaurant/floor_plan_positions.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -129,11 +131,15 @@ RestaurantTable FloorPlanEmptyState::quickTableFor(const Floor& floor, const QLi
     const double largestX = std::clamp(floor.gridWidth - 112 - 20, 20.0, 1200.0);
     const double largestY = std::clamp(floor.gridHeight - 112 - 20, 20.0, 800.0);
     const auto snap = [](double value) { return std::round(value / 20) * 20; };
+    // Where the blueprint shows the tables, not where they are stored: a table stored off the
+    // floor or on top of another stands elsewhere on the plan.
+    const QHash<QString, QPointF> shown = FloorPlanPositions::normalized(tables, floor.gridWidth, floor.gridHeight);
     QPointF position;
     for (int i = 0; i < 50; ++i) {
         position = QPointF(std::clamp(snap(70 + (i % 5) * 210), 20.0, largestX), std::clamp(snap(70 + (i / 5) * 190), 20.0, largestY));
         const bool collides = std::any_of(tables.begin(), tables.end(), [&](const RestaurantTable& table) {
-            return std::abs(table.posX - position.x()) < 130 && std::abs(table.posY - position.y()) < 120;
+            const QPointF at = shown.value(table.id, QPointF(table.posX, table.posY));
+            return std::abs(at.x() - position.x()) < 130 && std::abs(at.y() - position.y()) < 120;
         });
         if (!collides)
             break;

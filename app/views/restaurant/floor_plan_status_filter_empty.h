@@ -32,7 +32,7 @@ public:
 
     // The table that the first button sets on `floor`: "T" + the first number from the count of
     // `tables` + 1 that no name takes (case aside), square, 4 seats, 112 wide, on the first
-    // slot of the 20-unit grid that no table of `tables` stands near.
+    // slot of the 20-unit grid that no table of `tables` stands near where the plan draws it.
     static RestaurantTable quickTableFor(const Floor& floor, const QList<RestaurantTable>& tables);
 
 signals:

@@ -20,12 +20,16 @@
 #include "providers/kitchen_display_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/floor_architect_toolbar.h"
+#include "views/restaurant/floor_blueprint_canvas.h"
+#include "views/restaurant/floor_inspector_panel.h"
 #include "views/restaurant/floor_plan_rail.h"
 #include "views/restaurant/floor_plan_rail_floor_strip.h"
 #include "views/restaurant/floor_plan_rail_mobile.h"
 #include "views/restaurant/floor_plan_rail_new_floor_dialog.h"
 #include "views/restaurant/floor_plan_status_filter_empty.h"
 #include "views/restaurant/floor_plan_table_model.h"
+#include "views/restaurant/floor_plan_workspace.h"
 #include "views/restaurant/table_access_gate.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -39,8 +43,11 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     , _cart(cart)
     , _settings(settings)
     , _actions(std::move(actions))
+    , _workspace(new FloorPlanWorkspace(restaurant, cart, settings, this))
 {
     setObjectName(QStringLiteral("floorPlanView"));
+    wireHooks();
+    connect(_workspace, &FloorPlanWorkspace::changed, this, &FloorPlanView::scheduleRebuild);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 6, 12, 10);
     column->setSpacing(8);
@@ -51,10 +58,9 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
         if (_actions.backToCounter)
             _actions.backToCounter();
     });
-    connect(_strip, &FloorPlanFloorStrip::editorRequested, this, [this] {
-        if (_actions.openEditor)
-            _actions.openEditor();
-    });
+    connect(_strip, &FloorPlanFloorStrip::viewChosen, this, &FloorPlanView::chooseView);
+    connect(_strip, &FloorPlanFloorStrip::inspectorToggled, this, [this] { _workspace->setInspectorOpen(!_workspace->inspectorOpen()); });
+    connect(_strip, &FloorPlanFloorStrip::editToggled, this, &FloorPlanView::toggleEditMode);
     connect(_strip, &FloorPlanFloorStrip::sectionsRequested, this, [this] {
         const std::optional<Floor> floor = _restaurant.selectedFloor();
         if (_actions.openSections)
@@ -63,11 +69,14 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     column->addWidget(_strip);
 
     const auto chooseFloor = [this](const QString& id) { _restaurant.selectFloor(id); };
-    const auto newFloor = [this] { FloorPlanNewFloorDialog::show(this, _restaurant); };
+    const auto newFloor = [this] { _workspace->quickCreateFloor(); };
     _mobileFloors = new FloorPlanMobileFloors(this);
     connect(_mobileFloors, &FloorPlanMobileFloors::floorChosen, this, chooseFloor);
     connect(_mobileFloors, &FloorPlanMobileFloors::newFloorRequested, this, newFloor);
     column->addWidget(_mobileFloors);
+    _toolbar = new FloorArchitectToolbar(*_workspace, this);
+    _toolbar->hide();
+    column->addWidget(_toolbar);
 
     auto* work = new QHBoxLayout;
     work->setSpacing(12);
@@ -79,12 +88,21 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     _canvas = new QWidget(this);
     _canvas->setObjectName(QStringLiteral("floorPlanCanvas"));
     _canvas->installEventFilter(this);
-    auto* canvasColumn = new QVBoxLayout(_canvas);
+    auto* canvasStack = new QVBoxLayout(_canvas);
+    canvasStack->setContentsMargins(0, 0, 0, 0);
+    _canvasPages = new QStackedWidget(_canvas);
+    canvasStack->addWidget(_canvasPages);
+    _blueprint = new FloorBlueprintCanvas(*_workspace, _canvasPages);
+    _canvasPages->addWidget(_blueprint);
+    _gridPage = new QWidget(_canvasPages);
+    _gridPage->setObjectName(QStringLiteral("floorPlanGridPage"));
+    _canvasPages->addWidget(_gridPage);
+    auto* canvasColumn = new QVBoxLayout(_gridPage);
     canvasColumn->setContentsMargins(0, 0, 0, 0);
     canvasColumn->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    _search = new QLineEdit(_canvas);
+    _search = new QLineEdit(_gridPage);
     _search->setObjectName(QStringLiteral("floorPlanSearch"));
     _search->setClearButtonEnabled(true);
     if (QAction* clear = _search->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
@@ -94,20 +112,20 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     _search->installEventFilter(this);
     connect(_search, &QLineEdit::textChanged, this, &FloorPlanView::rebuild);
     header->addWidget(_search, 1);
-    _countBox = new QLabel(_canvas);
+    _countBox = new QLabel(_gridPage);
     _countBox->setObjectName(QStringLiteral("floorPlanCountBox"));
     _countBox->setAlignment(Qt::AlignCenter);
     _countBox->setMinimumHeight(44);
     _countBox->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 10px; padding: 0 10px; font-weight: bold; }")
                                  .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::borderOf(this))));
     header->addWidget(_countBox);
-    _count = new QLabel(_canvas);
+    _count = new QLabel(_gridPage);
     _count->setObjectName(QStringLiteral("floorPlanCount"));
     _count->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
     header->addWidget(_count, 1);
     canvasColumn->addLayout(header);
 
-    _pages = new QStackedWidget(_canvas);
+    _pages = new QStackedWidget(_gridPage);
     _model = new FloorPlanTableModel(this);
     _grid = new QListView(_pages);
     _grid->setObjectName(QStringLiteral("floorPlanGrid"));
@@ -119,13 +137,18 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     _grid->setUniformItemSizes(true);
     _grid->setSelectionMode(QAbstractItemView::NoSelection);
     _grid->setFrameShape(QFrame::NoFrame);
+    // A long press or a right click inspects the table.
     _grid->setContextMenuPolicy(Qt::CustomContextMenu);
     _grid->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _grid->installEventFilter(this);
     // The columns follow the width the cards actually get.
     _grid->viewport()->installEventFilter(this);
     connect(_grid, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
-    connect(_grid, &QListView::customContextMenuRequested, this, &FloorPlanView::showCardMenu);
+    connect(_grid, &QListView::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = _grid->indexAt(position);
+        if (index.isValid())
+            _workspace->longPressTable(tableAt(index.row()));
+    });
     _pages->addWidget(_grid);
     _emptyState = new FloorPlanEmptyState(_pages);
     connect(_emptyState, &FloorPlanEmptyState::resetRequested, this, [this] {
@@ -133,13 +156,25 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
         _search->clear();
         rebuild();
     });
-    connect(_emptyState, &FloorPlanEmptyState::editorRequested, this, [this] {
-        if (_actions.openEditor)
-            _actions.openEditor();
+    connect(_emptyState, &FloorPlanEmptyState::editorRequested, _workspace, &FloorPlanWorkspace::openFullEditor);
+    // The first table is drawn where it stands: on the blueprint, in edit mode.
+    connect(_emptyState, &FloorPlanEmptyState::quickAddRequested, this, [this] {
+        _workspace->setEditMode(true);
+        _workspace->chooseBlueprintView(true);
+        _workspace->quickAddTable();
     });
-    connect(_emptyState, &FloorPlanEmptyState::quickAddRequested, this, &FloorPlanView::quickAddTable);
     _pages->addWidget(_emptyState);
     canvasColumn->addWidget(_pages, 1);
+
+    // Over the tables, placed by hand as the canvas resizes: the dimming layer and the inspector.
+    _dimmer = new QWidget(_canvas);
+    _dimmer->setObjectName(QStringLiteral("floorPlanDimmer"));
+    _dimmer->setAttribute(Qt::WA_StyledBackground);
+    _dimmer->setStyleSheet(QStringLiteral("#floorPlanDimmer { background: rgba(0, 0, 0, 71); }"));
+    _dimmer->installEventFilter(this);
+    _dimmer->hide();
+    _inspector = new FloorInspectorPanel(*_workspace, _canvas);
+    _inspector->hide();
     work->addWidget(_canvas, 1);
     column->addLayout(work, 1);
 
@@ -150,6 +185,7 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     _refresh.setInterval(kRefreshMs);
     connect(&_refresh, &QTimer::timeout, this, [this] { _restaurant.loadRestaurantData(true, true); });
     _refresh.start();
+    installWindowKeys();
     rebuild();
 }
 
@@ -227,7 +263,7 @@ void FloorPlanView::setStatusFilter(FloorStatusFilter filter)
     rebuild();
 }
 
-void FloorPlanView::rebuildFloors(bool narrow, bool mayAdminister)
+void FloorPlanView::rebuildFloors(bool narrow, bool canCreateFloor)
 {
     RootHolders* holders = RootHolders::of(this);
     const KdsProvider* kds = holders && holders->hasKds() ? &holders->kds() : nullptr;
@@ -244,10 +280,10 @@ void FloorPlanView::rebuildFloors(bool narrow, bool mayAdminister)
     _rail->setVisible(!narrow);
     _mobileFloors->setVisible(narrow);
     if (narrow) {
-        _mobileFloors->setFloors(summaries, mayAdminister);
+        _mobileFloors->setFloors(summaries, canCreateFloor);
     } else {
         _rail->setFixedWidth(railWidthFor(width()));
-        _rail->setFloors(summaries, mayAdminister);
+        _rail->setFloors(summaries, canCreateFloor);
     }
 }
 
@@ -263,7 +299,12 @@ void FloorPlanView::rebuildStrip(bool narrow, bool mayAdminister)
     state.openChecks = openChecksCount();
     const AuthProvider* auth = AuthProvider::of(this);
     state.showSections = _actions.openSections && (mayAdminister || (auth && auth->isManager()));
-    state.showEditor = _actions.openEditor && mayAdminister;
+    state.showEditor = mayAdminister;
+    state.editMode = mayAdminister && _workspace->editMode();
+    state.blueprint = _workspace->showsBlueprint(narrow);
+    state.inspectorOpen = _workspace->inspectorOpen();
+    const std::optional<Floor> floor = _restaurant.selectedFloor();
+    state.floorName = floor ? floor->name : QString();
     _strip->setState(state);
 }
 
@@ -271,13 +312,33 @@ void FloorPlanView::rebuild()
 {
     const bool narrow = isNarrow(width());
     const bool admin = mayAdminister();
-    rebuildFloors(narrow, admin);
-    rebuildStrip(narrow, admin);
+    if (!admin && _workspace->editMode())
+        forceEditModeOffLater();
+    // Only an administrator draws the floor: until edit mode is left, the others see service.
+    const bool edit = admin && _workspace->editMode();
     const std::optional<Floor> floor = _restaurant.selectedFloor();
-    const QList<RestaurantTable> shown = visibleTables(_restaurant.tablesForSelectedFloor());
+    const QList<RestaurantTable> floorTables = _restaurant.tablesForSelectedFloor();
+    const QList<RestaurantTable> shown = edit ? floorTables : visibleTables(floorTables);
     const std::optional<RestaurantTable> selectedTable = _restaurant.selectedTable();
     RootHolders* holders = RootHolders::of(this);
     const FloorPlanReadySets ready = FloorPlanReadySets::from(holders && holders->hasKds() ? &holders->kds() : nullptr);
+    FloorPlanFrame frame;
+    frame.floor = floor;
+    frame.shown = shown;
+    frame.ready = ready;
+    frame.selected = selectedTable;
+    frame.mayAdminister = admin;
+    frame.narrow = narrow;
+    frame.openChecks = openChecksCount();
+    _workspace->syncSelectedTable(selectedTable);
+    _workspace->setFrame(frame);
+
+    rebuildFloors(narrow, edit);
+    rebuildStrip(narrow, admin);
+    _toolbar->setVisible(edit);
+    if (edit)
+        _toolbar->refresh();
+
     const QString query = _search->text();
     // The leisure tables show their running game (its ticker redraws the plan every second).
     const FloorPlanLeisure leisure{_settings.billiardAddonEnabled(), holders ? &holders->billiard() : nullptr, QDateTime::currentDateTime()};
@@ -311,6 +372,7 @@ void FloorPlanView::rebuild()
     } else {
         _pages->setCurrentWidget(_grid);
     }
+    refreshCanvasArea(narrow, floor && !shown.isEmpty());
     relayoutGrid();
 }
 
@@ -354,8 +416,14 @@ bool FloorPlanView::eventFilter(QObject* watched, QEvent* event)
     // Events come in while the constructor is still building the parts.
     if (!_grid || !_emptyState)
         return QWidget::eventFilter(watched, event);
-    if (watched == _canvas && event->type() == QEvent::Resize)
+    if (watched == _canvas && event->type() == QEvent::Resize) {
         relayoutHeader();
+        placeOverlays();
+    }
+    if (watched == _dimmer && event->type() == QEvent::MouseButtonPress) {
+        _workspace->setInspectorOpen(false);
+        return true;
+    }
     if (watched == _grid->viewport() && event->type() == QEvent::Resize)
         relayoutGrid();
     if (watched == _grid && event->type() == QEvent::KeyPress) {

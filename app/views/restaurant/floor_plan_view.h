@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QTimer>
 #include <QWidget>
@@ -10,11 +12,16 @@
 #include "views/widgets/deferred_redraw.h"
 
 class CartProvider;
+class FloorArchitectToolbar;
+class FloorBlueprintCanvas;
+class FloorInspectorPanel;
 class FloorPlanEmptyState;
+class FloorPlanWorkspace;
 class FloorPlanFloorStrip;
 class FloorPlanMobileFloors;
 class FloorPlanRail;
 class FloorPlanTableModel;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -23,14 +30,16 @@ class RestaurantProvider;
 class SettingsProvider;
 
 // The floor-plan workspace of the sales screen: a strip of status filters (with their counts),
-// the number of open checks and the manager's entries; the floors of the venue in a rail at the
-// left (a row of tiles on a narrow layout) with their occupancy, leisure alerts and ready
-// orders; and the tables of the selected floor as a grid of cards (status, covers, amount of
-// the open ticket) that the filter and a search narrow down. A tap on a table, or Enter on the
-// current card, opens its order (with the leisure add-on, a leisure table's session dialog
-// instead); the context menu of a card also settles it or splits its bill, and a table in
-// service takes its quick actions there (kitchen, pre-bill, transfer or merge, freeing); the
-// takeaway button goes back to the counter. The order itself changes only through the actions
+// the view switch, the inspector toggle with the number of open checks and the manager's
+// entries; the floors of the venue in a rail at the left (a row of tiles on a narrow layout)
+// with their occupancy, leisure alerts and ready orders; and the tables of the selected floor
+// drawn on the blueprint or as a grid of cards that the filter and a search narrow down, with
+// the inspector of the selected table over them (a side column, or a bottom sheet when
+// narrow). A tap on a table opens its order (covers asked first when the settings say so; a
+// leisure table's session dialog with the add-on; a table waiting to be cleared opens the
+// inspector); a long press or a right click inspects it. Administrators draw the floor in edit
+// mode, where a tap selects and Ctrl+D duplicates the selected table. The takeaway button goes
+// back to the counter. The order itself changes only through the actions
 // the sales screen gives it or the table actions, for a table the operator may open (the
 // waiter table-access rule hides, locks or lets a manager unlock another waiter's tables). It
 // redraws on every change of the restaurant state, of the cart, of the settings, of the
@@ -75,6 +84,18 @@ public:
     FloorPlanRail* rail() const { return _rail; }
     FloorPlanMobileFloors* mobileFloors() const { return _mobileFloors; }
     FloorPlanEmptyState* emptyState() const { return _emptyState; }
+    FloorPlanWorkspace& workspace() const { return *_workspace; }
+    FloorBlueprintCanvas* blueprint() const { return _blueprint; }
+    FloorArchitectToolbar* architectToolbar() const { return _toolbar; }
+    FloorInspectorPanel* inspector() const { return _inspector; }
+    // The layer that dims the tables behind the open inspector (a click closes it).
+    QWidget* dimmer() const { return _dimmer; }
+    // Whether the blueprint (not the grid page) is the page shown.
+    bool showsBlueprintPage() const;
+    // The width of the inspector column beside the tables, and the height of the bottom sheet
+    // over a canvas `canvasHeight` high.
+    static int sideInspectorWidth(int width) { return std::clamp(width - railWidthFor(width), 280, 360); }
+    static int bottomSheetHeight(int canvasHeight) { return std::min(canvasHeight, std::min(int(canvasHeight * 0.88), 560)); }
     // Tables in service that the operator is shown (of every floor when the settings say so)
     // and counter tickets with lines.
     int openChecksCount() const;
@@ -85,15 +106,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Table service, carried out for every part of the workspace through its hooks.
+    void wireHooks();
+    void tapTable(const RestaurantTable& table);
+    void longPressTable(const RestaurantTable& table);
+    void enterTable(const RestaurantTable& table, std::optional<int> covers);
+    void updateGuestCount(const RestaurantTable& table, int covers);
+    void duplicateTable(const RestaurantTable& table, int count);
+    // Ctrl+D (or Meta+D) in edit mode, and Escape over the open inspector.
+    bool handleWindowKey(QObject* watched, QKeyEvent* event);
+    static bool isTypingInField();
+    void placeOverlays();
+    void refreshCanvasArea(bool narrow, bool hasTables);
+    void forceEditModeOffLater();
+    void installWindowKeys();
     void rebuild();
     void rebuildFloors(bool narrow, bool mayAdminister);
     void rebuildStrip(bool narrow, bool mayAdminister);
     void relayoutHeader();
     void relayoutGrid();
     void openRow(int row);
-    void showCardMenu(const QPoint& position);
     void scheduleRebuild();
     void quickAddTable();
+    void chooseView(bool blueprint);
+    void toggleEditMode();
     void listenToHolders();
     bool mayAdminister() const;
     // The tables of a floor the operator is shown.
@@ -103,6 +139,7 @@ private:
     CartProvider& _cart;
     const SettingsProvider& _settings;
     Actions _actions;
+    FloorPlanWorkspace* _workspace = nullptr;
     FloorStatusFilter _statusFilter = FloorStatusFilter::all;
     FloorPlanTableModel* _model = nullptr;
     FloorPlanFloorStrip* _strip = nullptr;
@@ -115,6 +152,16 @@ private:
     QStackedWidget* _pages = nullptr;
     QListView* _grid = nullptr;
     FloorPlanEmptyState* _emptyState = nullptr;
+    QWidget* _gridPage = nullptr;
+    QStackedWidget* _canvasPages = nullptr;
+    FloorBlueprintCanvas* _blueprint = nullptr;
+    FloorArchitectToolbar* _toolbar = nullptr;
+    FloorInspectorPanel* _inspector = nullptr;
+    QWidget* _dimmer = nullptr;
+    QObject* _keysWatched = nullptr;
+    bool _entering = false;
+    bool _duplicating = false;
+    bool _editOffPending = false;
     int _shownCount = 0;
     int _filteredCount = 0;
     QTimer _refresh;

@@ -234,10 +234,20 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
         }
     };
     FloorPlanView::Actions actions;
-    actions.openTableOrder = [self, openTable](const RestaurantTable& table) {
-        openTable(table);
-        if (self)
-            self->setShowFloorPlan(false);
+    // The floor plan has opened the table's tab and taken the table; what is left is to show it.
+    actions.openTableOrder = [self](const RestaurantTable& table) {
+        RootHolders* holders = self ? self->holders() : nullptr;
+        if (!holders)
+            return;
+        RestaurantProvider& restaurant = holders->restaurant();
+        CartProvider& cart = holders->cart();
+        if (!restaurant.selectedTable() || restaurant.selectedTable()->id != table.id)
+            restaurant.selectTable(table);
+        const std::optional<QString> activeTable = cart.activeTab().tableId;
+        if (!activeTable || *activeTable != table.id)
+            cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
+                                        table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
+        self->setShowFloorPlan(false);
     };
     actions.backToCounter = [self] {
         RootHolders* holders = self ? self->holders() : nullptr;

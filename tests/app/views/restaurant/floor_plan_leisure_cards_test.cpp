@@ -1,4 +1,5 @@
 #include "order_panel_fixture.h"
+#include "views/restaurant/floor_plan_rail_floor_strip.h"
 
 #include "providers/billiard_provider.h"
 
@@ -194,6 +195,9 @@ TEST_F(FloorPlanLeisureCardsTest, TheGridShowsTheGamesAndFramesTheTimeUpTableInR
                     .toString()
                     .contains(QStringLiteral("Snooker — TEMPS ÉCOULÉ")));
 
+    // The cards of the grid view (a wide plan opens on the blueprint).
+    QTest::mouseClick(plan->floorStrip()->gridButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return plan->grid()->isVisible(); }));
     TestSupport::settleLayouts();
     const QImage shot = plan->grid()->viewport()->grab().toImage();
     const QRect b3 = plan->grid()->visualRect(plan->model()->index(rowOf(screen, byName.value(QStringLiteral("B3")).id)));

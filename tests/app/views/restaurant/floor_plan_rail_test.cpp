@@ -240,8 +240,8 @@ TEST_F(FloorPlanRailTest, TheRailChoosesTheFloorAndThePillsNarrowItsTablesByStat
     FloorRailCard* main = plan->rail()->cards().at(0);
     EXPECT_TRUE(main->summary().selected);
     EXPECT_EQ(main->summary().occupancyText(), QStringLiteral("1/7"));
-    // An administrator creates floors from the rail.
-    EXPECT_TRUE(plan->rail()->newFloorButton()->isVisible());
+    // An administrator creates floors from the rail in edit mode only.
+    EXPECT_FALSE(plan->rail()->newFloorButton()->isVisible());
 
     // The pills, with the counts of the floor's stored statuses; the open checks.
     FloorStatusFilterPills* pills = plan->floorStrip()->pills();
@@ -309,7 +309,8 @@ TEST_F(FloorPlanRailTest, ANarrowPlanShowsFloorTilesAndTheFilterMenu)
     ASSERT_TRUE(plan->mobileFloors()->isVisible());
     ASSERT_EQ(plan->mobileFloors()->tiles().size(), 2);
     EXPECT_TRUE(plan->mobileFloors()->tiles().at(0)->summary().selected);
-    EXPECT_TRUE(plan->mobileFloors()->addTile()->isVisible());
+    // The add tile waits for edit mode.
+    EXPECT_FALSE(plan->mobileFloors()->addTile()->isVisible());
     EXPECT_FALSE(plan->floorStrip()->pills()->isVisible());
     FloorStatusFilterMenuButton* menuButton = plan->floorStrip()->filterMenu();
     ASSERT_TRUE(menuButton->isVisible());
@@ -386,10 +387,17 @@ TEST_F(FloorPlanRailTest, TheEditorAndSectionsEntriesFollowTheRightsAndTheHooks)
     EXPECT_EQ(sections->text(), QStringLiteral("Sections Serveurs"));
     EXPECT_EQ(editor->text(), QStringLiteral("Éditer Plan"));
     QTest::mouseClick(sections, Qt::LeftButton);
-    QTest::mouseClick(editor, Qt::LeftButton);
     EXPECT_EQ(sectionFloors, QStringList {QStringLiteral("floor_main")});
-    EXPECT_EQ(editors, 1);
     pictureOf(plan, QStringLiteral("floor_plan_rail_admin_entries.png"));
+    // The edit toggle draws the floor in place; the full editor is not opened from the strip.
+    QTest::mouseClick(editor, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return editor->text() == QStringLiteral("Terminer"); }));
+    EXPECT_FALSE(sections->isVisible());
+    QTest::mouseClick(editor, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return editor->text() == QStringLiteral("Éditer Plan"); }));
+    EXPECT_EQ(editors, 0);
+    // Back to the grid, which a narrow plan keeps once chosen.
+    QTest::mouseClick(plan->floorStrip()->gridButton(), Qt::LeftButton);
 
     // Below 1150 the short labels; a header below 560 keeps the counts in a box.
     plan->resize(540, plan->height());
@@ -447,6 +455,9 @@ TEST_F(FloorPlanRailTest, ANewFloorIsSavedAfterTheOthersChosenAndOffersItsFirstT
         savePicture(dialog, QStringLiteral("floor_plan_rail_new_floor_dialog.png"));
         QTest::keyClick(name, Qt::Key_Return);
     }, &dialogs, 5000, QStringLiteral("floorNameFormDialog"));
+    // Floors are created in edit mode.
+    QTest::mouseClick(plan->floorStrip()->editorButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return plan->rail()->newFloorButton()->isVisible(); }));
     QTest::mouseClick(plan->rail()->newFloorButton(), Qt::LeftButton);
     ASSERT_EQ(dialogs, 1);
     ASSERT_EQ(holders().restaurant().floors().size(), floorsBefore + 1);

@@ -13,6 +13,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_view.h"
+#include "views/restaurant/floor_plan_workspace.h"
 #include "views/widgets/cart_panel_lines_model.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/widgets/cart_panel_support.h"
@@ -32,6 +33,8 @@ protected:
         openShift();
         setting(QStringLiteral("pos_operating_mode"), mode);
         setting(QStringLiteral("pos_kitchen_auto_print"), false);
+        // A tap on a free table opens it at once, with its seats as covers.
+        setting(QStringLiteral("pos_require_covers_table_open"), false);
         steak = dish(QStringLiteral("Entrecôte grillée"), 145, QStringLiteral("grill"));
         soda = dish(QStringLiteral("Coca-Cola 33cl"), 15, QStringLiteral("bar"));
         water = dish(QStringLiteral("Eau minérale"), 10, QStringLiteral("none"));
@@ -113,19 +116,12 @@ protected:
         return table;
     }
 
-    // Runs "Encaisser la table" of the card's menu.
+    // Settles the table at `row` as the inspector's table card does.
     void settleFromMenu(SalesScreen* screen, int row)
     {
         FloorPlanView* view = floorPlan(screen);
         ASSERT_NE(view, nullptr);
-        const QRect card = view->grid()->visualRect(view->model()->index(row));
-        emit view->grid()->customContextMenuRequested(card.center());
-        QMenu* menu = view->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Encaisser la table"))
-                action->trigger();
-        menu->close();
+        view->workspace().settleTable(view->tableAt(row));
     }
 
     QString notice() { return CartViews::currentNoticeText(view.get()); }

@@ -6,50 +6,25 @@
 #include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/restaurant/table_action_dialog.h"
 
-// The quick actions a table in service takes from its card's menu on the floor plan.
+// The quick actions of a table in service on the floor plan.
 class TableActionsTest : public OrderPanelFloorTest {
 protected:
-    // The entries of the card menu of the table at `row`, the menu left open for `trigger`.
-    QMenu* cardMenu(SalesScreen* screen, int row)
-    {
-        FloorPlanView* plan = floorPlan(screen);
-        EXPECT_NE(plan, nullptr);
-        if (!plan)
-            return nullptr;
-        const QRect card = plan->grid()->visualRect(plan->model()->index(row));
-        emit plan->grid()->customContextMenuRequested(card.center());
-        QMenu* menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
-        EXPECT_NE(menu, nullptr);
-        return menu;
-    }
-
-    QStringList entries(QMenu* menu)
-    {
-        QStringList texts;
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-            if (!action->isSeparator())
-                texts << action->text();
-        return texts;
-    }
-
-    QAction* entry(QMenu* menu, const QString& text)
-    {
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-            if (action->text() == text)
-                return action;
-        ADD_FAILURE() << "no entry " << text.toStdString();
-        return nullptr;
-    }
-
-    // Chooses `text` in the card menu of the table at `row` (the menu goes away as a chosen one does).
+    // Runs `text`, one of the table's service actions, on the table at `row` as the inspector's
+    // table card runs it.
     void choose(SalesScreen* screen, int row, const QString& text)
     {
-        QMenu* menu = cardMenu(screen, row);
-        if (QAction* action = entry(menu, text))
-            action->trigger();
-        if (menu) {
-            menu->close();
-            delete menu;
+        FloorPlanView* plan = floorPlan(screen);
+        ASSERT_NE(plan, nullptr);
+        const RestaurantTable table = holders().restaurant().findTableById(plan->tableAt(row).id).value_or(plan->tableAt(row));
+        if (text == QStringLiteral("Cuisine")) {
+            TableActionDialog::dispatchTableOrderToKitchen(cart(), plan, holders().restaurant(), table);
+        } else if (text == QStringLiteral("Addition")) {
+            TableActionDialog::printTablePreBill(cart(), plan, holders().restaurant(), table);
+        } else if (text == QStringLiteral("Transférer")) {
+            TableTransferMergeDialog dialog(table, holders().restaurant(), plan->window());
+            dialog.exec();
+        } else {
+            ADD_FAILURE() << "no action " << text.toStdString();
         }
     }
 
@@ -68,12 +43,6 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     const RestaurantTable table = openTableWithDishes(screen, 1);
     backToFloor(screen);
     const int row = rowOf(screen, table.id);
-
-    QMenu* menu = cardMenu(screen, row);
-    EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("Ouvrir la commande"), QStringLiteral("Encaisser la table"), QStringLiteral("Cuisine"),
-                                          QStringLiteral("Addition"), QStringLiteral("Diviser"), QStringLiteral("Transférer"),
-                                          QStringLiteral("Libérer / Table Propre")}));
-    delete menu;
 
     // New dishes: each goes to its station.
     choose(screen, row, QStringLiteral("Cuisine"));
@@ -101,10 +70,6 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     // A table in service with an empty check cannot send anything.
     cart().clearTableTab(table.id);
     holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
-    menu = cardMenu(screen, row);
-    EXPECT_FALSE(entry(menu, QStringLiteral("Cuisine"))->isEnabled());
-    EXPECT_FALSE(entry(menu, QStringLiteral("Diviser"))->isEnabled());
-    delete menu;
     TableActionDialog::dispatchTableOrderToKitchen(cart(), floorPlan(screen), holders().restaurant(), table);
     EXPECT_EQ(notice(), QStringLiteral("Aucun article à envoyer en cuisine sur cette table."));
 
@@ -116,13 +81,6 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     }, &transfers, 5000, QStringLiteral("tableTransferMergeDialog"));
     choose(screen, row, QStringLiteral("Transférer"));
     EXPECT_EQ(transfers, 1);
-
-    // A free table without a check offers its order only.
-    const int freeRow = row == 0 ? 2 : 0;
-    ASSERT_EQ(floorPlan(screen)->tableAt(freeRow).status, TableStatus::free);
-    menu = cardMenu(screen, freeRow);
-    EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("Ouvrir la commande"), QStringLiteral("Encaisser la table")}));
-    delete menu;
 }
 
 TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCheck)
@@ -203,23 +161,4 @@ TEST(TableActionCounts, ArticlesAreCountedWholeAndStationsPlural)
     };
     EXPECT_EQ(TableActionDialog::dispatchCounts({order({2.5, 1})}), QStringLiteral("(4 art. • 1 poste)"));
     EXPECT_EQ(TableActionDialog::dispatchCounts({order({1}), order({2})}), QStringLiteral("(3 art. • 2 postes)"));
-}
-
-TEST_F(TableActionsTest, TheSplitEntryOpensTheTablesSplitBillOverTheFloorPlan)
-{
-    SalesScreen* screen = startRestaurant();
-    ASSERT_NE(screen, nullptr);
-    const RestaurantTable table = openTableWithDishes(screen, 1);
-    backToFloor(screen);
-    // Another check in front meanwhile: the split bill is the table's own.
-    cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
-    addDish(tiramisu);
-    choose(screen, rowOf(screen, table.id), QStringLiteral("Diviser"));
-    SplitBillDialog* split = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (split = view->findChild<SplitBillDialog*>()) != nullptr && split->isVisible(); }));
-    EXPECT_EQ(cart().activeTab().tableId, table.id);
-    EXPECT_EQ(split->currentFigures().total, 175);
-    EXPECT_NE(floorPlan(screen), nullptr);
-    savePicture(split, QStringLiteral("floor_plan_split_bill.png"));
-    split->close();
 }

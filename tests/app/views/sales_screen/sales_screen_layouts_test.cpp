@@ -16,6 +16,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_view.h"
+#include "views/restaurant/floor_plan_workspace.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/widgets/cart_panel_park_dialog.h"
 #include "views/widgets/numpad.h"
@@ -161,6 +162,8 @@ protected:
     {
         openShift();
         setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
+        // A tap on a free table opens it at once, with its seats as covers.
+        setting(QStringLiteral("pos_require_covers_table_open"), false);
         screen = start(QSize(1400, 860), pin);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitFor([&] {
@@ -190,19 +193,12 @@ protected:
         QTest::mouseClick(plan->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
 
-    // The menu of the card at `row`, opened as a long press or a right click does; none when it
-    // does not come.
-    QMenu* openCardMenu(int row)
+    // A long press or a right click on the card at `row`.
+    void longPress(int row)
     {
         const QRect rect = plan->grid()->visualRect(plan->model()->index(row));
         QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), plan->grid()->viewport()->mapToGlobal(rect.center()));
         QCoreApplication::sendEvent(plan->grid()->viewport(), &event);
-        QMenu* menu = nullptr;
-        waitFor([&] {
-            menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
-            return menu && menu->isVisible();
-        });
-        return menu && menu->isVisible() ? menu : nullptr;
     }
 
     // Another waiter's table: in service by Youssef, 120 DH on it. The floor is the station's
@@ -301,18 +297,16 @@ TEST_F(FloorPlanTest, AnotherWaitersTableIsLockedForACashierAndAManagersPinUnloc
         EXPECT_TRUE(screen->showFloorPlan());
     }
 
-    // The card's menu is held to it too.
+    // Its inspector is held to it too.
     {
-        QMenu* menu = openCardMenu(rowOf(held.name));
-        ASSERT_NE(menu, nullptr);
         int dialogs = 0;
         onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
             ++dialogs;
             d->reject();
         });
-        menu->actions()[1]->trigger();
-        menu->close();
+        longPress(rowOf(held.name));
         ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !QApplication::activeModalWidget(); }));
+        EXPECT_FALSE(plan->workspace().inspectorOpen());
         EXPECT_FALSE(opened());
     }
 
@@ -385,37 +379,6 @@ TEST_F(FloorPlanTest, ALockedTableWithoutUnlockOnlySaysWhy)
     QTest::mouseClick(carte, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) && FloatingNotice::current(screen)->isVisible(); }));
     EXPECT_FALSE(cart().activeTab().tableId && *cart().activeTab().tableId == held.id);
-}
-
-// The card's menu opened on a free table, taken by another waiter before an entry is chosen:
-// the entry is held to the table as it stands then.
-TEST_F(FloorPlanTest, ACardMenuIsHeldToTheTableAsItStandsWhenAnEntryIsChosen)
-{
-    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
-    setting(QStringLiteral("pos_allow_manager_override_locked_table"), false);
-    begin(QStringLiteral("2580")); // Sara, cashier
-    const RestaurantTable table = plan->tableAt(0);
-    for (const char* entry : {"Ouvrir la commande", "Encaisser la table"}) {
-        SCOPED_TRACE(entry);
-        PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'free', active_waiter_id = NULL, "
-                                                                 "waiter_name = NULL, total_amount = 0, guest_count = 0 WHERE id = ?"),
-            { table.id });
-        holders().restaurant().loadRestaurantData(true, true);
-        ASSERT_TRUE(waitFor([&] { return rowOf(table.name) >= 0 && !plan->model()->card(rowOf(table.name)).locked; }));
-        QMenu* menu = openCardMenu(rowOf(table.name));
-        ASSERT_NE(menu, nullptr);
-        holdByAnotherWaiter(table);
-        ASSERT_TRUE(waitFor([&] { return rowOf(table.name) >= 0 && plan->model()->card(rowOf(table.name)).locked; }));
-        for (QAction* action : menu->actions())
-            if (action->text() == QString::fromUtf8(entry))
-                action->trigger();
-        menu->close();
-        ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) != nullptr; }));
-        EXPECT_EQ(FloatingNotice::current(screen)->text(), QStringLiteral("Table ") + table.name + QStringLiteral(" verrouillée · Table en service par Youssef"));
-        EXPECT_FALSE(cart().activeTab().tableId && *cart().activeTab().tableId == table.id);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        FloatingNotice::hideCurrent(screen);
-    }
 }
 
 // Hidden, another waiter's table is neither drawn nor counted on its floor; a manager sees it.
@@ -655,23 +618,10 @@ TEST_F(FloorPlanTest, SettlingAnEmptyTableShowsItsTicketAndOneWithLinesStartsThe
     begin();
     RestaurantTable table = plan->tableAt(0);
     auto settle = [&](const RestaurantTable& t) {
-        QPointer<FloorPlanView> menuOwner = currentPlan();
-        ASSERT_NE(menuOwner, nullptr);
-        // The card's context menu offers the settle action.
-        const QRect rect = menuOwner->grid()->visualRect(menuOwner->model()->index(rowOf(t.name)));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), menuOwner->grid()->viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(menuOwner->grid()->viewport(), &event);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            menu = menuOwner ? menuOwner->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu")) : nullptr;
-            return menu && menu->isVisible();
-        }));
-        // (a table in service has its quick actions after these two)
-        const QList<QAction*> actions = menu->actions();
-        ASSERT_GE(actions.size(), 2);
-        EXPECT_EQ(actions[1]->text(), QStringLiteral("Encaisser la table"));
-        actions[1]->trigger();
-        menu->close();
+        FloorPlanView* shown = currentPlan();
+        ASSERT_NE(shown, nullptr);
+        // The settle action of the inspector's table card.
+        shown->workspace().settleTable(t);
     };
     settle(table);
     ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
