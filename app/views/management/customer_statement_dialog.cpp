@@ -1,6 +1,5 @@
 #include "views/management/customer_statement_dialog.h"
 
-#include <QCalendarWidget>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,24 +11,16 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include "config/app_theme.h"
-#include "config/root_holders.h"
-#include "core/database/pos_database.h"
-#include "core/database/sales_store.h"
-#include "core/database/people_store.h"
 #include "core/hardware/printer_service.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "views/management/customer_statement_csv.h"
 #include "views/management/customer_statement_ledger.h"
-#include "views/management/management_list_tab.h"
-#include "views/management/reports_range_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
-#include "views/widgets/payment/receipt_preview_dialog.h"
 
 using namespace CartViews;
 using namespace CustomerStatementFigures;
@@ -208,226 +199,10 @@ void CustomerStatementDialog::buildMetrics(QVBoxLayout* column)
     column->addLayout(strip);
 }
 
-void CustomerStatementDialog::buildBody(QVBoxLayout* column)
-{
-    _body = new QStackedWidget(this);
-    _loadingPage = ManagementListTab::loadingPage(QStringLiteral("customerStatementLoading"), _body);
-    _body->addWidget(_loadingPage);
-
-    _emptyLedger = new QLabel(QStringLiteral("Aucune opération enregistrée pour ce client sur cette période."), _body);
-    _emptyLedger->setObjectName(QStringLiteral("customerStatementEmpty"));
-    _emptyLedger->setAlignment(Qt::AlignCenter);
-    _emptyLedger->setWordWrap(true);
-    _emptyLedger->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colourText(AppTheme::textMutedOf(this))));
-    _body->addWidget(_emptyLedger);
-
-    auto* model = new CustomerStatementLedgerModel(this);
-    _ledgerModel = model;
-    _ledger = new QTableView(_body);
-    _ledger->setObjectName(QStringLiteral("customerStatementLedger"));
-    _ledger->setModel(model);
-    _ledger->setItemDelegate(new CustomerStatementLedgerDelegate(this, _ledger));
-    _ledger->verticalHeader()->hide();
-    _ledger->verticalHeader()->setDefaultSectionSize(68);
-    _ledger->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    _ledger->horizontalHeader()->setSectionResizeMode(CustomerStatementLedgerModel::operation, QHeaderView::Stretch);
-    const QList<QPair<int, int>> widths = {{CustomerStatementLedgerModel::debit, 112}, {CustomerStatementLedgerModel::credit, 112},
-                                           {CustomerStatementLedgerModel::balance, 118}, {CustomerStatementLedgerModel::print, 48}};
-    for (const auto& [col, width] : widths) {
-        _ledger->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Fixed);
-        _ledger->setColumnWidth(col, width);
-    }
-    _ledger->setShowGrid(false);
-    _ledger->setSelectionMode(QAbstractItemView::NoSelection);
-    _ledger->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _ledger->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _ledger->setFrameShape(QFrame::NoFrame);
-    // A tap on a row (or its print icon) shows that ticket; the statement is not reloaded after.
-    connect(_ledger, &QTableView::clicked, this, [this, model](const QModelIndex& index) {
-        const SaleOrder* sale = model->ticket(index.row());
-        if (!sale)
-            return;
-        ReceiptPreviewDialog preview(*sale, false, this);
-        preview.exec();
-    });
-    _body->addWidget(_ledger);
-
-    _previewPage = new QWidget(_body);
-    auto* panes = new QHBoxLayout(_previewPage);
-    panes->setContentsMargins(0, 0, 0, 0);
-    panes->setSpacing(12);
-    auto* left = new QVBoxLayout();
-    auto* leftHead = new QHBoxLayout();
-    const QString companyName = PrinterService::instance().receiptSettings().companyName.trimmed();
-    auto* company = new QLabel(companyName.isEmpty() ? QStringLiteral("Aperçu du Relevé Client")
-                                                     : QStringLiteral("Aperçu du Relevé Client (") + companyName + u')',
-                               _previewPage);
-    company->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    leftHead->addWidget(company, 1);
-    _width80 = new QPushButton(QStringLiteral("80mm"), _previewPage);
-    _width58 = new QPushButton(QStringLiteral("58mm"), _previewPage);
-    for (QPushButton* b : {_width80, _width58}) {
-        b->setCheckable(true);
-        b->setAutoDefault(false);
-        b->setMinimumHeight(36);
-        leftHead->addWidget(b);
-    }
-    connect(_width80, &QPushButton::clicked, this, [this] {
-        _paperWidth = PaperSizeWidth::mm80;
-        refresh();
-    });
-    connect(_width58, &QPushButton::clicked, this, [this] {
-        _paperWidth = PaperSizeWidth::mm58;
-        refresh();
-    });
-    left->addLayout(leftHead);
-    _previewText = new QPlainTextEdit(_previewPage);
-    _previewText->setObjectName(QStringLiteral("customerStatementPreviewText"));
-    _previewText->setReadOnly(true);
-    QFont mono(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPixelSize(12);
-    _previewText->setFont(mono);
-    _previewText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    _previewText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: black; }"));
-    left->addWidget(_previewText, 1, Qt::AlignHCenter);
-    panes->addLayout(left, 7);
-    // The options pane scrolls on its own when the window is short.
-    auto* rightScroll = new QScrollArea(_previewPage);
-    rightScroll->setFrameShape(QFrame::NoFrame);
-    rightScroll->setWidgetResizable(true);
-    rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rightPane = new QWidget(rightScroll);
-    auto* right = new QVBoxLayout(rightPane);
-    right->setContentsMargins(0, 0, 8, 0);
-    auto* options = new QLabel(QStringLiteral("Options d'Édition & Impression"), _previewPage);
-    options->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 15px;"));
-    right->addWidget(options);
-    auto* sentence = new QLabel(QStringLiteral("Imprimez le relevé complet du client avec le détail des tickets, le récapitulatif HT / TVA / "
-                                               "TTC et le solde restant dû."),
-                                _previewPage);
-    sentence->setWordWrap(true);
-    right->addWidget(sentence);
-    // The actions come before the summary so that a short window shows them without scrolling.
-    _printPreview = new QPushButton(_previewPage);
-    _printPreview->setObjectName(QStringLiteral("customerStatementPrintPreview"));
-    styleButton(_printPreview, AppTheme::accentBlueOf(this), Qt::white, 52, std::nullopt, true);
-    _csvPreview = new QPushButton(iconText(QStringLiteral("download")) + QStringLiteral("  Exporter en Excel / CSV"), _previewPage);
-    _csvPreview->setObjectName(QStringLiteral("customerStatementCsvPreview"));
-    styleButton(_csvPreview, AppTheme::cardOf(this), AppTheme::textOf(this), 52, AppTheme::borderOf(this), true);
-    for (QPushButton* b : {_printPreview, _csvPreview}) {
-        useIconFallback(b);
-        b->setAutoDefault(false);
-        right->addWidget(b);
-    }
-    connect(_printPreview, &QPushButton::clicked, this, &CustomerStatementDialog::_printStatement);
-    connect(_csvPreview, &QPushButton::clicked, this, &CustomerStatementDialog::_exportStatementCsv);
-    _summary = new QLabel(_previewPage);
-    _summary->setObjectName(QStringLiteral("customerStatementSummary"));
-    _summary->setTextFormat(Qt::RichText);
-    right->addWidget(_summary);
-    showPrinting();
-    right->addStretch(1);
-    rightScroll->setWidget(rightPane);
-    panes->addWidget(rightScroll, 4);
-    _body->addWidget(_previewPage);
-    _body->setMinimumHeight(340);
-    column->addWidget(_body, 1);
-}
-
-void CustomerStatementDialog::setPeriod(const QString& period)
-{
-    _period = period;
-    refresh();
-    loadStatementData();
-}
-
-void CustomerStatementDialog::_pickCustomDateRange()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const bool stored = _customStart && _customEnd;
-    const QDate first = stored ? *_customStart : now.addDays(-30).date();
-    const QDate last = stored ? *_customEnd : now.date();
-    ReportsRangeDialog picker(first, last, now.addSecs(86400).date(), this);
-    // The statement reaches back to 2022 only, not as far as the reports.
-    const QDate earliest(2022, 1, 1);
-    for (QCalendarWidget* calendar : picker.findChildren<QCalendarWidget*>())
-        calendar->setMinimumDate(earliest);
-    picker.setRange(std::max(first, earliest), std::max(last, earliest));
-    QPointer<CustomerStatementDialog> self(this);
-    if (picker.exec() != QDialog::Accepted || !self)
-        return;
-    QDate start = picker.firstDay();
-    QDate end = picker.lastDay();
-    // Days picked the wrong way round still mean the span between them.
-    if (end < start)
-        std::swap(start, end);
-    _customStart = start;
-    _customEnd = end;
-    setPeriod(QStringLiteral("CUSTOM"));
-}
-
 void CustomerStatementDialog::setView(int view)
 {
     _view = view == 1 ? 1 : 0;
     refresh();
-}
-
-void CustomerStatementDialog::loadStatementData()
-{
-    _loading = true;
-    refresh();
-    RootHolders* h = holders(parentWidget() ? parentWidget() : this);
-    if (!h) {
-        _loading = false;
-        refresh();
-        emit loaded();
-        return;
-    }
-    const quint64 generation = ++_generation;
-    PosDatabase* db = &h->database();
-    const Customer customer = _customer;
-    const Range range = periodRange(_period, QDateTime::currentDateTime(), _customStart, _customEnd);
-    struct Answer {
-        bool ok = false;
-        Customer customer;
-        QList<SaleOrder> tickets;
-    };
-    auto* watcher = new QFutureWatcher<Answer>(this);
-    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation != _generation)
-            return;
-        const Answer answer = watcher->result();
-        _loading = false;
-        // A failed load keeps the figures of the previous one, silently.
-        if (answer.ok) {
-            _customer = answer.customer;
-            _tickets = answer.tickets;
-            SettingsProvider* s = settings(this);
-            _figures = compute(_tickets, _customer, _period, [s](qint64 id, const QString& name) {
-                return s && s->isVatDisabledForCustomer(id, name);
-            });
-            static_cast<CustomerStatementLedgerModel*>(_ledgerModel)->setTickets(_tickets);
-        }
-        refresh();
-        emit loaded();
-    });
-    watcher->setFuture(QtConcurrent::run([db, customer, range]() -> Answer {
-        Answer answer;
-        try {
-            answer.customer = customer;
-            for (const Customer& fresh : db->people().getCustomers())
-                if (fresh.id == customer.id) {
-                    answer.customer = fresh;
-                    break;
-                }
-            answer.tickets = db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end);
-            answer.ok = true;
-        } catch (const std::exception& error) {
-            kWarning("CustomerStatementDialog") << "statement not loaded:" << error.what();
-        }
-        return answer;
-    }));
 }
 
 void CustomerStatementDialog::refresh()

@@ -95,7 +95,11 @@ void CartPanelLineDelegate::endDrag()
 bool CartPanelLineDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (_viewport && watched == _viewport) {
-        if (event->type() == QEvent::MouseMove && _pressRow >= 0) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            // A release outside every row never reaches the row pressed: a press starts afresh,
+            // and only a press on a row (read next) makes a row draggable again.
+            _pressRow = -1;
+        } else if (event->type() == QEvent::MouseMove && _pressRow >= 0) {
             const auto* e = static_cast<QMouseEvent*>(event);
             if (e->buttons() & Qt::LeftButton) {
                 const int dx = e->position().toPoint().x() - _pressPos.x();

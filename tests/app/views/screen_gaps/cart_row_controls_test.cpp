@@ -120,13 +120,40 @@ TEST_F(CartRowControlsTest, ADraggedRowUncoversSupprimerAndSpringsBackWhenShortO
     EXPECT_EQ(cart().items().size(), 2);
 
     // A long swipe the supervisor refuses springs back too.
-    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    bool asked = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, &asked);
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
     drag(QPoint(rect.left() + 20, start.y()));
     EXPECT_GT(panel->lineDelegate()->swipeOffset(0), rect.width() / 2);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(rect.left() + 20, start.y()));
+    EXPECT_TRUE(asked);
     QApplication::processEvents();
     EXPECT_EQ(panel->lineDelegate()->swipeOffset(0), 0);
+    EXPECT_EQ(cart().items().size(), 2);
+}
+
+TEST_F(CartRowControlsTest, APressOutsideTheRowsDragsAndSwipesNoRow)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Olives 500g"), 22, 20)));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Thon 3x80g"), 30, 20)));
+    QApplication::processEvents();
+    QWidget* viewport = panel->lineList()->viewport();
+    const QRect rect = rowRect(0);
+    const QPoint onRow(rect.right() - 10, rect.top() + 12);
+    const QPoint below(rect.right() - 10, rowRect(1).bottom() + 60);
+    ASSERT_LT(below.y(), viewport->height());
+    ASSERT_FALSE(panel->lineList()->indexAt(below).isValid());
+
+    // A press on the first row let go below the rows, then a new press below them dragged
+    // across the first row toward the leading edge.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, onRow);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, below);
+    drag(QPoint(rect.left() + 20, below.y()));
+    EXPECT_EQ(panel->lineDelegate()->swipeOffset(0), 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(rect.left() + 20, onRow.y()));
+    QApplication::processEvents();
     EXPECT_EQ(cart().items().size(), 2);
 }
 
