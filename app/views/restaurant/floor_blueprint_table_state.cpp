@@ -3,6 +3,7 @@
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
+#include "views/restaurant/floor_table_check.h"
 
 FloorBlueprintTableState FloorBlueprintTableState::of(const RestaurantTable& table, const CartProvider& cart, const Inputs& inputs)
 {
@@ -16,16 +17,16 @@ FloorBlueprintTableState FloorBlueprintTableState::of(const RestaurantTable& tab
         && (s.session->status == BilliardSessionStatus::active || s.session->status == BilliardSessionStatus::paused);
     s.prepaidExpired = s.sessionRunning && s.session->isPrepaidExpired(now);
     s.paused = s.sessionRunning && s.session->status == BilliardSessionStatus::paused;
-    if (!table.id.isEmpty())
-        s.tab = cart.findTabForTable(table.id);
-    s.tabHasItems = s.tab && !s.tab->items.isEmpty();
+    const FloorTableCheck check = FloorTableCheck::of(table, cart);
+    s.tab = check.tab;
+    s.tabHasItems = check.hasLines;
     s.status = s.sessionRunning ? TableStatus::occupied : FloorPlanStatusFilter::effectiveStatus(table, s.tab);
     s.occupied = s.sessionRunning || s.status != TableStatus::free;
 
     if (s.prepaidExpired)
         s.statusColor = QColor(0xDC, 0x26, 0x26);
     else if (!s.sessionRunning)
-        s.statusColor = colorOfStatus(s.status);
+        s.statusColor = FloorTableCheck::statusColour(s.status);
     else if (s.paused)
         s.statusColor = QColor(0xD9, 0x77, 0x06);
     else
@@ -37,12 +38,10 @@ FloorBlueprintTableState FloorBlueprintTableState::of(const RestaurantTable& tab
         s.amount = s.session->calculateCurrentAmount(now);
         for (const CartItem& line : BilliardProvider::withoutTimeOf(*s.session, s.tab ? s.tab->items : QList<CartItem>()))
             s.amount += line.unitPriceDiscountedTtc() * line.quantity;
-    } else if (s.tabHasItems) {
-        s.amount = s.tab->totalTtc(cart.settings());
     } else {
-        s.amount = table.totalAmount;
+        s.amount = check.amount;
     }
-    s.guests = s.tab ? s.tab->guestCount : table.guestCount >= 1 ? table.guestCount : table.seats;
+    s.guests = check.covers;
     s.shownByFilter = inputs.editMode || FloorPlanStatusFilter::matches(table, s.tab, inputs.filter, QString());
     if (!inputs.editMode)
         s.access = inputs.access;
@@ -67,23 +66,6 @@ QString FloorBlueprintTableState::clockChipText(const RestaurantTable& table, co
         break;
     }
     return BilliardSession::formatClock(session->elapsedDuration(now));
-}
-
-QColor FloorBlueprintTableState::colorOfStatus(TableStatus status)
-{
-    switch (status) {
-    case TableStatus::free:
-        return QColor(0x05, 0x96, 0x69);
-    case TableStatus::occupied:
-        return QColor(0xD9, 0x77, 0x06);
-    case TableStatus::kitchenSent:
-        return QColor(0x25, 0x63, 0xEB);
-    case TableStatus::billRequested:
-        return QColor(0x7C, 0x3A, 0xED);
-    case TableStatus::paidCleaning:
-        return QColor(0x64, 0x74, 0x8B);
-    }
-    return QColor(0x05, 0x96, 0x69);
 }
 
 QColor FloorBlueprintTableState::colorOfKind(TableKind kind)

@@ -60,6 +60,5 @@ struct FloorBlueprintTableState {
     // The drawn table: 0.25 when filtered out, 0.56 when locked, else whole.
     double opacity() const { return !shownByFilter ? 0.25 : locked ? 0.56 : 1.0; }
 
-    static QColor colorOfStatus(TableStatus status);
     static QColor colorOfKind(TableKind kind);
 };

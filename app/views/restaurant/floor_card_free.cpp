@@ -37,49 +37,21 @@ FloorCardFree::FloorCardFree(FloorPlanWorkspace& workspace, QWidget* parent)
     titles->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    _title = new QLabel(this);
-    _title->setObjectName(QStringLiteral("floorCardTitle"));
-    _title->setWordWrap(true);
+    _head.makeTitle(this);
     _chip = chip(QStringLiteral("floorCardStatusChip"), this);
-    titleRow->addWidget(_title);
+    titleRow->addWidget(_head.title);
     titleRow->addWidget(_chip);
     titleRow->addStretch(1);
     titles->addLayout(titleRow);
-    _subtitle = new QLabel(this);
-    _subtitle->setObjectName(QStringLiteral("floorCardSubtitle"));
-    _subtitle->setWordWrap(true);
-    titles->addWidget(_subtitle);
-    header->addLayout(titles, 1);
-    _close = squareKey(QStringLiteral("floorCardClose"), QStringLiteral("close"), this);
-    _close->setToolTip(QStringLiteral("Désélectionner"));
-    _close->setAccessibleName(QStringLiteral("Désélectionner"));
-    onTap(_close, [this] { _workspace.restaurant().selectTable(std::nullopt); });
-    header->addWidget(_close, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* coversRow = new QHBoxLayout;
-    coversRow->setSpacing(8);
-    _coversCaption = new QLabel(QStringLiteral("Couverts"), this);
-    coversRow->addWidget(_coversCaption);
-    coversRow->addStretch(1);
-    _minus = squareKey(QStringLiteral("floorCardCoversMinus"), QStringLiteral("remove"), this);
-    _covers = new QLabel(this);
-    _covers->setObjectName(QStringLiteral("floorCardCovers"));
-    _covers->setAlignment(Qt::AlignCenter);
-    _covers->setMinimumWidth(76);
-    _plus = squareKey(QStringLiteral("floorCardCoversPlus"), QStringLiteral("add"), this);
-    onTap(_minus, [this] {
+    _head.build(column, header, titles, 76, _workspace.restaurant(), this);
+    onTap(_head.minus, [this] {
         if (_workspace.selectedGuestCount() > kMinCovers)
             _workspace.setSelectedGuestCount(_workspace.selectedGuestCount() - 1);
     });
-    onTap(_plus, [this] {
+    onTap(_head.plus, [this] {
         if (_workspace.selectedGuestCount() < kMaxCovers)
             _workspace.setSelectedGuestCount(_workspace.selectedGuestCount() + 1);
     });
-    coversRow->addWidget(_minus);
-    coversRow->addWidget(_covers);
-    coversRow->addWidget(_plus);
-    column->addLayout(coversRow);
 
     auto* picks = new QGridLayout;
     picks->setSpacing(8);
@@ -105,34 +77,23 @@ void FloorCardFree::showTable(const RestaurantTable& table, const QString& floor
     _table = table;
     restyle();
     setText(_badge, table.name);
-    setText(_title, QStringLiteral("Table ") + table.name);
+    setText(_head.title, QStringLiteral("Table ") + table.name);
     setChip(_chip, QStringLiteral("Libre"), kGreen);
-    setText(_subtitle, (floorName.isEmpty() ? QString() : floorName + QStringLiteral(" • ")) + QString::number(table.seats) + QStringLiteral(" places"));
+    setText(_head.subtitle, (floorName.isEmpty() ? QString() : floorName + QStringLiteral(" • ")) + QString::number(table.seats) + QStringLiteral(" places"));
 
     const int covers = _workspace.selectedGuestCount();
-    setText(_covers, QString::number(covers) + QStringLiteral(" couv."));
-    _minus->setEnabled(covers > kMinCovers);
-    _plus->setEnabled(covers < kMaxCovers);
+    setText(_head.covers, QString::number(covers) + QStringLiteral(" couv."));
+    _head.minus->setEnabled(covers > kMinCovers);
+    _head.plus->setEnabled(covers < kMaxCovers);
     for (int i = 0; i < _picks.size(); ++i)
         setSheet(_picks[i], tintedKeySheet(kGreen, covers == i + 1, this));
 }
 
 void FloorCardFree::restyle()
 {
-    const bool dark = AppTheme::isDarkContext(this);
-    if (_styled && dark == _styledDark)
+    if (!_head.restyle(this))
         return;
-    _styled = true;
-    _styledDark = dark;
-    const QColor text = AppTheme::textOf(this);
-    const QColor muted = AppTheme::textMutedOf(this);
     _badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 10px; font-size: 15px; font-weight: 800; }").arg(kGreen.name()));
-    _title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 17px; font-weight: 800; }").arg(text.name()));
-    _subtitle->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }").arg(muted.name()));
-    _coversCaption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; font-weight: 700; }").arg(text.name()));
-    _covers->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: 800; }").arg(text.name()));
-    for (QPushButton* key : {_close, _minus, _plus})
-        styleKey(key, this);
     for (QPushButton* key : std::as_const(_picks))
         key->setStyleSheet(QString()); // set again by showTable for the new theme
     update();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "models/restaurant_table.h"
+#include "views/restaurant/floor_card_head.h"
 #include "views/restaurant/floor_card_look.h"
 
 class FloorPlanWorkspace;
@@ -31,18 +32,10 @@ private:
 
     FloorPlanWorkspace& _workspace;
     RestaurantTable _table;
-    bool _styledDark = false;
-    bool _styled = false;
 
     QLabel* _badge = nullptr;
-    QLabel* _title = nullptr;
     QLabel* _chip = nullptr;
-    QLabel* _subtitle = nullptr;
-    QPushButton* _close = nullptr;
-    QLabel* _coversCaption = nullptr;
-    QPushButton* _minus = nullptr;
-    QLabel* _covers = nullptr;
-    QPushButton* _plus = nullptr;
+    FloorCardHead _head;
     QList<QPushButton*> _picks;
     QPushButton* _open = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_workspace.h"
 #include "views/restaurant/floor_ready_badge.h"
+#include "views/restaurant/floor_table_check.h"
 #include "views/restaurant/table_action_dialog.h"
 #include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -26,23 +27,6 @@
 using namespace FloorCardLook;
 
 namespace {
-
-QColor statusColour(TableStatus status)
-{
-    switch (status) {
-    case TableStatus::free:
-        return kGreen;
-    case TableStatus::occupied:
-        return kAmber;
-    case TableStatus::kitchenSent:
-        return kBlue;
-    case TableStatus::billRequested:
-        return kViolet;
-    case TableStatus::paidCleaning:
-        return kSlate;
-    }
-    return kSlate;
-}
 
 QString statusGlyph(TableStatus status)
 {
@@ -86,10 +70,8 @@ void FloorCardOccupied::buildHeader(QVBoxLayout* column)
     titles->setSpacing(3);
     // The name on a line of its own and the chips under it: a long name or the ready badge
     // never widen the inspector.
-    _title = new QLabel(this);
-    _title->setObjectName(QStringLiteral("floorCardTitle"));
-    _title->setWordWrap(true);
-    titles->addWidget(_title);
+    _head.makeTitle(this);
+    titles->addWidget(_head.title);
     auto* chipRow = new QHBoxLayout;
     chipRow->setSpacing(6);
     _chip = chip(QStringLiteral("floorCardStatusChip"), this);
@@ -98,38 +80,12 @@ void FloorCardOccupied::buildHeader(QVBoxLayout* column)
     chipRow->addWidget(_readyBadge);
     chipRow->addStretch(1);
     titles->addLayout(chipRow);
-    _subtitle = new QLabel(this);
-    _subtitle->setObjectName(QStringLiteral("floorCardSubtitle"));
-    _subtitle->setWordWrap(true);
-    titles->addWidget(_subtitle);
-    header->addLayout(titles, 1);
-    _close = squareKey(QStringLiteral("floorCardClose"), QStringLiteral("close"), this);
-    _close->setToolTip(QStringLiteral("Désélectionner"));
-    _close->setAccessibleName(QStringLiteral("Désélectionner"));
-    onTap(_close, [this] { _workspace.restaurant().selectTable(std::nullopt); });
-    header->addWidget(_close, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* coversRow = new QHBoxLayout;
-    coversRow->setSpacing(8);
-    _coversCaption = new QLabel(QStringLiteral("Couverts"), this);
-    coversRow->addWidget(_coversCaption);
-    coversRow->addStretch(1);
-    _minus = squareKey(QStringLiteral("floorCardCoversMinus"), QStringLiteral("remove"), this);
-    _covers = new QLabel(this);
-    _covers->setObjectName(QStringLiteral("floorCardCovers"));
-    _covers->setAlignment(Qt::AlignCenter);
-    _covers->setMinimumWidth(44);
-    _plus = squareKey(QStringLiteral("floorCardCoversPlus"), QStringLiteral("add"), this);
-    onTap(_minus, [this] {
+    _head.build(column, header, titles, 44, _workspace.restaurant(), this);
+    onTap(_head.minus, [this] {
         if (_figures.covers > 1)
             _workspace.updateGuestCount(_table, int(_figures.covers - 1));
     });
-    onTap(_plus, [this] { _workspace.updateGuestCount(_table, int(_figures.covers + 1)); });
-    coversRow->addWidget(_minus);
-    coversRow->addWidget(_covers);
-    coversRow->addWidget(_plus);
-    column->addLayout(coversRow);
+    onTap(_head.plus, [this] { _workspace.updateGuestCount(_table, int(_figures.covers + 1)); });
 }
 
 void FloorCardOccupied::buildPreview(QVBoxLayout* column)
@@ -227,7 +183,7 @@ void FloorCardOccupied::showTable(const RestaurantTable& table, TableStatus stat
     _figures = figuresOf(table, tab, _workspace.cart().settings());
     restyle();
 
-    const QColor accent = ready ? kGreen : statusColour(status);
+    const QColor accent = ready ? kGreen : FloorTableCheck::statusColour(status);
     setBorder(ready ? kGreen : AppTheme::borderOf(this), ready ? 1.8 : 1.0);
     const QString iconKey = (ready ? QStringLiteral("ready") : statusGlyph(status)) + accent.name();
     if (iconKey != _iconKey) {
@@ -237,13 +193,13 @@ void FloorCardOccupied::showTable(const RestaurantTable& table, TableStatus stat
         tint.setAlpha(36);
         _icon->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }").arg(tint.name(QColor::HexArgb)));
     }
-    setText(_title, QStringLiteral("Table ") + table.name);
-    setChip(_chip, FloorPlanCard::statusLabelOf(status), statusColour(status));
+    setText(_head.title, QStringLiteral("Table ") + table.name);
+    setChip(_chip, FloorPlanCard::statusLabelOf(status), FloorTableCheck::statusColour(status));
     _readyBadge->setVisible(ready);
-    setText(_subtitle, subtitleOf(table, floorName));
+    setText(_head.subtitle, subtitleOf(table, floorName));
 
-    setText(_covers, QString::number(_figures.covers));
-    _minus->setEnabled(_figures.covers > 1);
+    setText(_head.covers, QString::number(_figures.covers));
+    _head.minus->setEnabled(_figures.covers > 1);
 
     _toSend->setVisible(_figures.toSend > 0);
     if (_figures.toSend > 0)
@@ -275,25 +231,16 @@ void FloorCardOccupied::showTable(const RestaurantTable& table, TableStatus stat
 
 void FloorCardOccupied::restyle()
 {
-    const bool dark = AppTheme::isDarkContext(this);
-    if (_styled && dark == _styledDark)
+    if (!_head.restyle(this))
         return;
-    _styled = true;
-    _styledDark = dark;
     const QColor text = AppTheme::textOf(this);
     const QColor muted = AppTheme::textMutedOf(this);
-    _title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 17px; font-weight: 800; }").arg(text.name()));
-    _subtitle->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }").arg(muted.name()));
-    _coversCaption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; font-weight: 700; }").arg(text.name()));
-    _covers->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: 800; }").arg(text.name()));
     _previewHeading->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px; }").arg(muted.name()));
     _empty->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; font-style: italic; }").arg(muted.name()));
     _totalCaption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; font-weight: 700; }").arg(text.name()));
     _total->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 18px; font-weight: 800; }").arg(text.name()));
     for (QFrame* line : {_totalDivider, _freeDivider})
         line->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(AppTheme::borderOf(this).name()));
-    for (QPushButton* key : {_close, _minus, _plus})
-        styleKey(key, this);
     _free->setStyleSheet(outlinedSheet(this));
     _iconKey.clear();
     update();

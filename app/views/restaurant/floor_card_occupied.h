@@ -6,6 +6,7 @@
 
 #include "models/restaurant_table.h"
 #include "providers/order_tab.h"
+#include "views/restaurant/floor_card_head.h"
 #include "views/restaurant/floor_card_look.h"
 
 class FloorCardPreviewList;
@@ -56,20 +57,12 @@ private:
     TableStatus _status = TableStatus::occupied;
     bool _ready = false;
     Figures _figures;
-    bool _styled = false;
-    bool _styledDark = false;
     QString _iconKey;
 
     QLabel* _icon = nullptr;
-    QLabel* _title = nullptr;
     QLabel* _chip = nullptr;
     FloorReadyBadge* _readyBadge = nullptr;
-    QLabel* _subtitle = nullptr;
-    QPushButton* _close = nullptr;
-    QLabel* _coversCaption = nullptr;
-    QPushButton* _minus = nullptr;
-    QLabel* _covers = nullptr;
-    QPushButton* _plus = nullptr;
+    FloorCardHead _head;
     QLabel* _previewHeading = nullptr;
     QLabel* _toSend = nullptr;
     FloorCardPreviewList* _lines = nullptr;

@@ -11,6 +11,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_workspace.h"
+#include "views/restaurant/floor_table_check.h"
 #include "views/restaurant/floor_table_inspector_card.h"
 #include "views/restaurant/split_bill_dialog.h"
 
@@ -36,10 +37,11 @@ qint64 FloorCardOccupied::unsentKitchenCount(const OrderTab& tab)
 FloorCardOccupied::Figures FloorCardOccupied::figuresOf(const RestaurantTable& table, const std::optional<OrderTab>& tab,
                                                         const CartSettings& settings)
 {
+    const FloorTableCheck check = FloorTableCheck::of(table, tab, settings);
     Figures figures;
-    figures.hasLines = tab && !tab->items.isEmpty();
-    figures.total = figures.hasLines ? tab->totalTtc(settings) : table.totalAmount;
-    figures.covers = tab ? tab->guestCount : table.guestCount >= 1 ? table.guestCount : table.seats;
+    figures.hasLines = check.hasLines;
+    figures.total = check.amount;
+    figures.covers = check.covers;
     figures.toSend = tab ? unsentKitchenCount(*tab) : 0;
     return figures;
 }

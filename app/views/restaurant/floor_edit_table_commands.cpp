@@ -11,6 +11,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_edit_actions.h"
 #include "views/restaurant/floor_plan_workspace.h"
+#include "views/restaurant/floor_table_check.h"
 #include "views/restaurant/table_action_dialog.h"
 
 namespace FloorEditTableCommands {
@@ -46,10 +47,9 @@ bool remove(FloorPlanWorkspace& workspace, const RestaurantTable& table, QWidget
     QPointer<QWidget> guard(context);
     // A table stored as free may still carry a check with lines (not yet synced, or from another
     // station): deleting it at once would drop that order unasked.
-    const std::optional<OrderTab> check = workspace.cart().findTabForTable(table.id);
-    const bool linesOnCheck = check && !check->items.isEmpty();
-    if (table.status != TableStatus::free || linesOnCheck) {
-        const double owed = linesOnCheck ? std::max(table.totalAmount, check->totalTtc(workspace.cart().settings())) : table.totalAmount;
+    const FloorTableCheck check = FloorTableCheck::of(table, workspace.cart());
+    if (table.status != TableStatus::free || check.hasLines) {
+        const double owed = check.hasLines ? std::max(table.totalAmount, check.amount) : table.totalAmount;
         bool cleared = false;
         try {
             cleared = TableActionDialog::confirmAndClearTable(workspace.cart(), context, workspace.restaurant(), table, owed);

@@ -9,6 +9,7 @@
 #include "config/app_theme.h"
 #include "views/restaurant/floor_ready_badge.h"
 #include "views/restaurant/floor_service_checks.h"
+#include "views/restaurant/floor_table_check.h"
 #include "views/sales_screen/glyph_icon.h"
 
 namespace {
@@ -127,7 +128,7 @@ void FloorServiceCheckDelegate::paintTable(QPainter& painter, const QStyleOption
     painter.setBrush(AppTheme::cardOf(w));
     painter.drawRoundedRect(QRectF(card).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 12, 12);
 
-    const QColor bar = check.ready ? FloorServiceCheck::readyColour() : FloorServiceCheck::statusColour(check.status);
+    const QColor bar = check.ready ? FloorServiceCheck::readyColour() : FloorTableCheck::statusColour(check.status);
     painter.setPen(Qt::NoPen);
     painter.setBrush(bar);
     painter.drawRoundedRect(QRectF(mirrored(dir, card, QRect(card.left() + 8, card.top() + 12, 4, card.height() - 24))), 2, 2);

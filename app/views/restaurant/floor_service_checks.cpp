@@ -7,16 +7,12 @@
 #include "providers/settings_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_workspace.h"
+#include "views/restaurant/floor_table_check.h"
 #include "views/restaurant/table_access_gate.h"
 
 namespace {
 
 const QString kDot = QStringLiteral(" • ");
-
-bool hasLines(const std::optional<OrderTab>& tab)
-{
-    return tab && !tab->items.isEmpty();
-}
 
 } // namespace
 
@@ -61,9 +57,8 @@ QList<FloorServiceCheck> FloorServiceCheck::collect(const QWidget* context, cons
 
     QList<FloorServiceCheck> checks;
     for (const RestaurantTable& table : source) {
-        const std::optional<OrderTab> tab = table.id.isEmpty() ? std::nullopt : cart.findTabForTable(table.id);
-        const bool lines = hasLines(tab);
-        if (table.status == TableStatus::free && !lines)
+        const FloorTableCheck owed = FloorTableCheck::of(table, cart);
+        if (table.status == TableStatus::free && !owed.hasLines)
             continue;
         if (!TableAccessGate::evaluate(context, workspace.settings(), cart, table).visible)
             continue;
@@ -74,8 +69,8 @@ QList<FloorServiceCheck> FloorServiceCheck::collect(const QWidget* context, cons
         check.selected = !selectedId.isEmpty() && table.id == selectedId;
         check.floorName = restaurant.floorNameForId(table.floorId).trimmed();
         check.otherFloor = table.floorId != floorOnShow;
-        check.amount = lines ? tab->totalTtc(cart.settings()) : table.totalAmount;
-        check.covers = tab ? tab->guestCount : (table.guestCount >= 1 ? table.guestCount : table.seats);
+        check.amount = owed.amount;
+        check.covers = owed.covers;
         if (table.seatedAt.isValid())
             check.elapsedText = FloorPlanCard::formatElapsedShort(table.elapsedMinutes(now));
         checks.append(check);
@@ -96,23 +91,6 @@ QList<FloorServiceCheck> FloorServiceCheck::collect(const QWidget* context, cons
         checks.append(check);
     }
     return checks;
-}
-
-QColor FloorServiceCheck::statusColour(TableStatus status)
-{
-    switch (status) {
-    case TableStatus::free:
-        return readyColour();
-    case TableStatus::occupied:
-        return QColor(0xD9, 0x77, 0x06);
-    case TableStatus::kitchenSent:
-        return QColor(0x25, 0x63, 0xEB);
-    case TableStatus::billRequested:
-        return QColor(0x7C, 0x3A, 0xED);
-    case TableStatus::paidCleaning:
-        return QColor(0x64, 0x74, 0x8B);
-    }
-    return QColor(0x64, 0x74, 0x8B);
 }
 
 QString FloorServiceCheck::channelIcon(HospitalityServiceChannel channel)

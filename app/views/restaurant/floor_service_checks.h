@@ -50,9 +50,6 @@ struct FloorServiceCheck {
     // lines (every floor's with `showAllOccupiedTables`), then the counter tickets with lines.
     static QList<FloorServiceCheck> collect(const QWidget* context, const FloorPlanWorkspace& workspace,
         const QDateTime& now = QDateTime::currentDateTime());
-    // The row's colours: "Libre" green, "Occupée" amber, "En Cuisine" blue, "Addition Demandée"
-    // violet, "À Débarrasser" slate.
-    static QColor statusColour(TableStatus status);
     static QColor readyColour() { return QColor(0x05, 0x96, 0x69); }
     static QColor selectedColour() { return QColor(0x25, 0x63, 0xEB); }
     static QString channelIcon(HospitalityServiceChannel channel);

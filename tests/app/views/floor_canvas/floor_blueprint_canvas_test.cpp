@@ -1,4 +1,5 @@
 #include "../restaurant/order_panel_fixture.h"
+#include "../floor_plan_testing.h"
 
 #include "config/app_theme.h"
 #include "providers/billiard_provider.h"
@@ -65,23 +66,14 @@ protected:
         workspace->hooks.tapTable = [this](const RestaurantTable& t) { taps << t.name; };
         workspace->hooks.longPressTable = [this](const RestaurantTable& t) { longPresses << t.name; };
         canvas = new FloorBlueprintCanvas(*workspace, view.get());
-        canvas->setWindowFlag(Qt::Window);
-        canvas->resize(size);
-        canvas->show();
-        QObject::connect(workspace.get(), &FloorPlanWorkspace::changed, canvas, [this] { sync(); });
-        QObject::connect(&holders().restaurant(), &RestaurantProvider::changed, canvas, [this] { sync(); });
+        FloorPlanTesting::showAsWindow(canvas, size, *workspace, holders().restaurant(), [this] { sync(); });
         sync();
         return QTest::qWaitForWindowExposed(canvas);
     }
 
     void sync()
     {
-        FloorPlanFrame frame;
-        frame.floor = holders().restaurant().selectedFloor();
-        frame.shown = holders().restaurant().tablesForSelectedFloor();
-        frame.selected = holders().restaurant().selectedTable();
-        frame.ready = ready;
-        workspace->setFrame(frame);
+        workspace->setFrame(FloorPlanTesting::frameOf(holders().restaurant(), ready));
         canvas->refresh();
     }
 

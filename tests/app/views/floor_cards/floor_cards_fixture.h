@@ -14,6 +14,7 @@
 #include "views/restaurant/floor_card_preview.h"
 #include "views/restaurant/floor_plan_workspace.h"
 #include "views/restaurant/floor_table_inspector_card.h"
+#include "views/restaurant/split_bill_dialog.h"
 
 // The inspector card of a table, in a panel of its own over the restaurant's real floor plan,
 // check and database; the workspace's hooks record what the card asked of the view.
@@ -83,6 +84,28 @@ protected:
         holders().restaurant().saveTable(table);
     }
 
+    // The first table, waiting for cleaning with nothing left to pay, shown on the card.
+    RestaurantTable showCleaningTable()
+    {
+        const RestaurantTable table = tableAt(0);
+        changeTable(table.id, [](RestaurantTable& t) {
+            t.status = TableStatus::paidCleaning;
+            t.totalAmount = 0;
+        });
+        show(table.id);
+        return table;
+    }
+
+    // The table in service with a steak on its check of two covers, shown: what the check owes.
+    double showSteakCheck(const RestaurantTable& table)
+    {
+        openCheck(table, 2);
+        addDish(steak);
+        holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
+        show(table.id);
+        return cart().findTabForTable(table.id)->totalTtc(cart().settings());
+    }
+
     template <typename W = QAbstractButton>
     W* in(QWidget* scope, const QString& name)
     {
@@ -99,6 +122,18 @@ protected:
         auto* button = in(scope, name);
         ASSERT_TRUE(button->isEnabled()) << name.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Taps the card's split key: the dialog it opens, once shown.
+    SplitBillDialog* openSplit()
+    {
+        tap(occupied(), QStringLiteral("floorCardSplit"));
+        SplitBillDialog* dialog = nullptr;
+        waitFor([&] {
+            dialog = host->findChild<SplitBillDialog*>();
+            return dialog && dialog->isVisible();
+        });
+        return dialog;
     }
 
     QList<FloorCardPreviewLine> previewLines()

@@ -21,19 +21,7 @@ struct RefusedRelease {
 
 } // namespace
 
-class FloorCardsMendTest : public FloorCardsTest {
-protected:
-    SplitBillDialog* openSplit()
-    {
-        tap(occupied(), QStringLiteral("floorCardSplit"));
-        SplitBillDialog* dialog = nullptr;
-        waitFor([&] {
-            dialog = host->findChild<SplitBillDialog*>();
-            return dialog && dialog->isVisible();
-        });
-        return dialog;
-    }
-};
+class FloorCardsMendTest : public FloorCardsTest {};
 
 TEST_F(FloorCardsMendTest, ASplitOfATableWhoseCheckIsNotHereChargesNoOtherCheckAndFreesNothing)
 {
@@ -65,12 +53,7 @@ TEST_F(FloorCardsMendTest, ASplitOfATableWhoseCheckIsNotHereChargesNoOtherCheckA
 TEST_F(FloorCardsMendTest, ATableTheStoreRefusesToFreeIsSaidSoAndLeftAsItWas)
 {
     startCard();
-    const RestaurantTable table = tableAt(0);
-    changeTable(table.id, [](RestaurantTable& t) {
-        t.status = TableStatus::paidCleaning;
-        t.totalAmount = 0;
-    });
-    show(table.id);
+    const RestaurantTable table = showCleaningTable();
     {
         const RefusedRelease refused;
         tap(occupied(), QStringLiteral("floorCardFreeTable"));
@@ -85,11 +68,7 @@ TEST_F(FloorCardsMendTest, AWholeSplitPaymentIsTakenAsPaidEvenWhenTheTableCannot
 {
     startCard();
     const RestaurantTable table = tableAt(0);
-    openCheck(table, 2);
-    addDish(steak);
-    holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
-    show(table.id);
-    const double total = cart().findTabForTable(table.id)->totalTtc(cart().settings());
+    const double total = showSteakCheck(table);
 
     QPointer<SplitBillDialog> dialog(openSplit());
     ASSERT_NE(dialog, nullptr);
@@ -121,11 +100,7 @@ TEST_F(FloorCardsMendTest, AWholeSplitPaymentAtTheCardFreesTheTableEvenWhenPaidT
     } restore{[&] { setCleaning(false); }};
 
     const RestaurantTable table = tableAt(0);
-    openCheck(table, 2);
-    addDish(steak);
-    holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
-    show(table.id);
-    const double total = cart().findTabForTable(table.id)->totalTtc(cart().settings());
+    const double total = showSteakCheck(table);
 
     QPointer<SplitBillDialog> dialog(openSplit());
     ASSERT_NE(dialog, nullptr);

@@ -285,16 +285,6 @@ TEST_F(FloorCardsTest, ASplitOfTheWholeTotalFreesTheTableWhileASmallerShareLeave
     const double total = cart().findTabForTable(table.id)->totalTtc(cart().settings());
     ASSERT_GT(total, 100);
 
-    const auto openSplit = [&]() -> SplitBillDialog* {
-        tap(occupied(), QStringLiteral("floorCardSplit"));
-        SplitBillDialog* dialog = nullptr;
-        waitFor([&] {
-            dialog = host->findChild<SplitBillDialog*>();
-            return dialog && dialog->isVisible();
-        });
-        return dialog;
-    };
-
     // A share: the table and its check stay.
     SplitBillDialog* dialog = openSplit();
     ASSERT_NE(dialog, nullptr);
@@ -317,12 +307,7 @@ TEST_F(FloorCardsTest, ASplitOfTheWholeTotalFreesTheTableWhileASmallerShareLeave
 TEST_F(FloorCardsTest, ATableWaitingForCleaningIsFreedWithoutAQuestion)
 {
     startCard();
-    const RestaurantTable table = tableAt(0);
-    changeTable(table.id, [](RestaurantTable& t) {
-        t.status = TableStatus::paidCleaning;
-        t.totalAmount = 0;
-    });
-    show(table.id);
+    const RestaurantTable table = showCleaningTable();
     EXPECT_EQ(label(occupied(), QStringLiteral("floorCardStatusChip")), QStringLiteral("À Débarrasser"));
     EXPECT_EQ(in(occupied(), QStringLiteral("floorCardFreeTable"))->text(), QStringLiteral("Table Propre (Remettre Libre)"));
     bool asked = false;

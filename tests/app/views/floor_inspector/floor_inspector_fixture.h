@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../restaurant/order_panel_fixture.h"
+#include "../floor_plan_testing.h"
 
 #include <QMouseEvent>
 #include <QToolButton>
@@ -87,11 +88,7 @@ protected:
         workspace->hooks.backToCounter = [this] { ++backToCounter; };
         workspace->setInspectorOpen(true);
         panel = new FloorInspectorPanel(*workspace, view.get());
-        panel->setWindowFlag(Qt::Window);
-        panel->resize(size);
-        panel->show();
-        QObject::connect(workspace.get(), &FloorPlanWorkspace::changed, panel, [this] { sync(); });
-        QObject::connect(&holders().restaurant(), &RestaurantProvider::changed, panel, [this] { sync(); });
+        FloorPlanTesting::showAsWindow(panel, size, *workspace, holders().restaurant(), [this] { sync(); });
         QObject::connect(&cart(), &CartProvider::changed, panel, [this] { sync(); });
         sync();
         return QTest::qWaitForWindowExposed(panel);
@@ -99,12 +96,7 @@ protected:
 
     void sync()
     {
-        FloorPlanFrame frame;
-        frame.floor = holders().restaurant().selectedFloor();
-        frame.shown = holders().restaurant().tablesForSelectedFloor();
-        frame.selected = holders().restaurant().selectedTable();
-        frame.ready = ready;
-        workspace->setFrame(frame);
+        workspace->setFrame(FloorPlanTesting::frameOf(holders().restaurant(), ready));
         panel->refresh();
     }
 
