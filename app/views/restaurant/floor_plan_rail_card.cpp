@@ -121,10 +121,12 @@ void FloorRailCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool selected = _summary.selected;
+    // The theme of the window: the rail's transparent scroll area gives the card a dark palette.
+    const QWidget* theme = window();
     // The chosen floor in the fixed blue of the floor plan: white reads on it in both themes.
     const QColor blue = QColor(0x25, 0x63, 0xEB);
-    const QColor background = selected ? blue : AppTheme::tableHeaderOf(this);
-    QColor border = AppTheme::borderOf(this);
+    const QColor background = selected ? blue : AppTheme::tableHeaderOf(theme);
+    QColor border = AppTheme::borderOf(theme);
     qreal borderWidth = 1;
     if (selected) {
         border = blue;
@@ -134,7 +136,7 @@ void FloorRailCard::paintEvent(QPaintEvent*)
         borderWidth = 1.5;
     }
     if (hasFocus()) {
-        border = selected ? AppTheme::textOf(this) : blue;
+        border = selected ? AppTheme::textOf(theme) : blue;
         borderWidth = 2.5;
     }
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -145,7 +147,7 @@ void FloorRailCard::paintEvent(QPaintEvent*)
     painter.drawPath(shape);
 
     CellMirror mirror(painter, QRectF(rect()), isRightToLeft());
-    const QColor ink = selected ? QColor(Qt::white) : AppTheme::textOf(this);
+    const QColor ink = selected ? QColor(Qt::white) : AppTheme::textOf(theme);
     const QColor iconColour = selected ? QColor(Qt::white) : _summary.hasBilliardTables ? kLeisureGreen : blue;
     QFont name = font();
     name.setBold(true);
@@ -153,8 +155,8 @@ void FloorRailCard::paintEvent(QPaintEvent*)
     QFont small = font();
     small.setBold(true);
     small.setPixelSize(11);
-    const QColor occupancyInk = selected ? QColor(Qt::white) : _summary.occupied > 0 ? kAmber : AppTheme::textMutedOf(this);
-    const QColor occupancyGround = selected ? withAlpha(Qt::white, 0.22) : _summary.occupied > 0 ? withAlpha(kAmber, 0.16) : withAlpha(AppTheme::borderOf(this), 0.6);
+    const QColor occupancyInk = selected ? QColor(Qt::white) : _summary.occupied > 0 ? kAmber : AppTheme::textMutedOf(theme);
+    const QColor occupancyGround = selected ? withAlpha(Qt::white, 0.22) : _summary.occupied > 0 ? withAlpha(kAmber, 0.16) : withAlpha(AppTheme::borderOf(theme), 0.6);
 
     if (_form == Form::card) {
         const int iconSize = 20;

@@ -62,6 +62,8 @@ QPushButton* FloorStatusFilterPills::pill(FloorStatusFilter filter) const
 void FloorStatusFilterPills::setState(FloorStatusFilter current, const QList<FloorStatusFilterMeta>& metas)
 {
     _current = current;
+    // The theme of the window: this transparent scroll area's own palette reads as dark.
+    const QWidget* theme = window();
     const QList<FloorStatusFilter> members = FloorPlanStatusFilter::members();
     for (int i = 0; i < _pills.size() && i < metas.size(); ++i) {
         QPushButton* pill = _pills.at(i);
@@ -76,14 +78,27 @@ void FloorStatusFilterPills::setState(FloorStatusFilter current, const QList<Flo
         f.setPixelSize(14);
         f.setBold(on);
         pill->setFont(f);
-        const QColor text = on ? meta.colour : meta.count == 0 ? AppTheme::textMutedOf(this) : AppTheme::textOf(this);
+        const QColor text = on ? meta.colour : meta.count == 0 ? AppTheme::textMutedOf(theme) : AppTheme::textOf(theme);
         const QString style = (QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 22px; padding: 0 14px; }"
                                            "QPushButton:focus { border: 2px solid %5; }")
-                                .arg(colourText(on ? withAlpha(meta.colour, 0.14) : AppTheme::cardOf(this)), colourText(text),
-                                    on ? QStringLiteral("2") : QStringLiteral("1"), colourText(on ? meta.colour : AppTheme::borderOf(this)),
-                                    colourText(AppTheme::accentBlueOf(this))));
+                                .arg(colourText(on ? withAlpha(meta.colour, 0.14) : AppTheme::cardOf(theme)), colourText(text),
+                                    on ? QStringLiteral("2") : QStringLiteral("1"), colourText(on ? meta.colour : AppTheme::borderOf(theme)),
+                                    colourText(AppTheme::accentBlueOf(theme))));
         // Each redraw of the plan comes here: a style sheet set again would restyle the pill.
         if (pill->styleSheet() != style)
             pill->setStyleSheet(style);
+        // A pill short of room would cut its label: the row scrolls instead.
+        pill->setMinimumWidth(0);
+        pill->setMinimumWidth(pill->sizeHint().width());
+    }
+    // Pills that changed width read again from the first one, "Toutes"; a plain redraw keeps
+    // where the finger left the row.
+    int whole = 0;
+    for (QPushButton* pill : _pills)
+        whole += pill->minimumWidth();
+    if (whole != _wholeWidth) {
+        _wholeWidth = whole;
+        widget()->adjustSize();
+        horizontalScrollBar()->setValue(isRightToLeft() ? horizontalScrollBar()->maximum() : horizontalScrollBar()->minimum());
     }
 }

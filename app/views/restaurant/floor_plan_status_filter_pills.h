@@ -29,4 +29,5 @@ signals:
 private:
     QList<QPushButton*> _pills;
     FloorStatusFilter _current = FloorStatusFilter::all;
+    int _wholeWidth = 0;
 };

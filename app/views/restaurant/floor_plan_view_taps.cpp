@@ -28,11 +28,13 @@
 void FloorPlanView::wireHooks()
 {
     FloorPlanWorkspace::Hooks& hooks = _workspace->hooks;
-    hooks.tapTable = [this](const RestaurantTable& table) { tapTable(table); };
-    hooks.longPressTable = [this](const RestaurantTable& table) { longPressTable(table); };
-    hooks.enterTable = [this](const RestaurantTable& table, std::optional<int> covers) { enterTable(table, covers); };
-    hooks.updateGuestCount = [this](const RestaurantTable& table, int covers) { updateGuestCount(table, covers); };
-    hooks.duplicateTable = [this](const RestaurantTable& table, int count) { duplicateTable(table, count); };
+    // Each operation works on its own copy of the table: the caller's may sit in a card or a
+    // list that the reload, the dialog or the cart change it sets off replaces or deletes.
+    hooks.tapTable = [this](const RestaurantTable& table) { tapTable(RestaurantTable(table)); };
+    hooks.longPressTable = [this](const RestaurantTable& table) { longPressTable(RestaurantTable(table)); };
+    hooks.enterTable = [this](const RestaurantTable& table, std::optional<int> covers) { enterTable(RestaurantTable(table), covers); };
+    hooks.updateGuestCount = [this](const RestaurantTable& table, int covers) { updateGuestCount(RestaurantTable(table), covers); };
+    hooks.duplicateTable = [this](const RestaurantTable& table, int count) { duplicateTable(RestaurantTable(table), count); };
     hooks.quickAddTable = [this] { quickAddTable(); };
     hooks.quickCreateFloor = [this] { FloorPlanNewFloorDialog::show(this, _restaurant); };
     hooks.openFullEditor = [this] {

@@ -203,7 +203,7 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
     RootHolders* h = holders();
     QPointer<SalesScreen> self(this);
     // Selects the table and brings its ticket to the front, opening one when it has none.
-    auto openTable = [self](const RestaurantTable& table) {
+    auto showTable = [self](const RestaurantTable& table) {
         RootHolders* holders = self ? self->holders() : nullptr;
         if (!holders)
             return;
@@ -215,6 +215,14 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
         if (!activeTable || *activeTable != table.id)
             cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
                                         table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
+    };
+    auto openTable = [self, showTable](const RestaurantTable& table) {
+        showTable(table);
+        RootHolders* holders = self ? self->holders() : nullptr;
+        if (!holders)
+            return;
+        RestaurantProvider& restaurant = holders->restaurant();
+        CartProvider& cart = holders->cart();
         // A free table is taken at once, with its covers, its waiter and its seating time: the
         // other stations see it occupied from now on, not from its first line, and the
         // table-access rule knows whose it is.
@@ -235,19 +243,10 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
     };
     FloorPlanView::Actions actions;
     // The floor plan has opened the table's tab and taken the table; what is left is to show it.
-    actions.openTableOrder = [self](const RestaurantTable& table) {
-        RootHolders* holders = self ? self->holders() : nullptr;
-        if (!holders)
-            return;
-        RestaurantProvider& restaurant = holders->restaurant();
-        CartProvider& cart = holders->cart();
-        if (!restaurant.selectedTable() || restaurant.selectedTable()->id != table.id)
-            restaurant.selectTable(table);
-        const std::optional<QString> activeTable = cart.activeTab().tableId;
-        if (!activeTable || *activeTable != table.id)
-            cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
-                                        table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
-        self->setShowFloorPlan(false);
+    actions.openTableOrder = [self, showTable](const RestaurantTable& table) {
+        showTable(table);
+        if (self)
+            self->setShowFloorPlan(false);
     };
     actions.backToCounter = [self] {
         RootHolders* holders = self ? self->holders() : nullptr;

@@ -133,3 +133,34 @@ TEST_F(FloorWorkDuplicateTest, TheNoticeNamesTheCopyOrTheRangeOfCopies)
     EXPECT_TRUE(names.contains(range.at(1)));
     EXPECT_NE(range.at(0), range.at(1));
 }
+
+// The table handed over may be replaced by the reload the operation sets off (an inspector
+// card redrawn on the fresh data): the work goes on with the table that was asked for.
+TEST_F(FloorWorkDuplicateTest, TheTableHandedOverIsTheOneWorkedOnWhenItsHolderIsRedrawnMidway)
+{
+    beginEditing();
+    const RestaurantTable other = plan->tableAt(1);
+    ASSERT_NE(other.id, source.id);
+    RestaurantTable held = stored(source.id);
+    QMetaObject::Connection redraw = QObject::connect(&holders().restaurant(), &RestaurantProvider::changed, [&] { held = other; });
+    const QSet<QString> before = tableIds();
+    work().duplicateTable(held, 1);
+    QObject::disconnect(redraw);
+    const QList<RestaurantTable> copies = copiesSince(before);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(noticeText(), QStringLiteral("Table ") + copies.first().name + QStringLiteral(" créée (copie de ") + source.name + QStringLiteral(")"));
+
+    // Entering a free table: the cart's change redraws the card that held it.
+    work().setEditMode(false);
+    ASSERT_TRUE(waitFor([&] { return stripShows(QStringLiteral("Éditer Plan")); }));
+    ASSERT_EQ(stored(source.id).status, TableStatus::free);
+    ASSERT_EQ(stored(other.id).status, TableStatus::free);
+    held = stored(source.id);
+    redraw = QObject::connect(&cart(), &CartProvider::changed, [&] { held = other; });
+    work().enterTable(held, 2);
+    QObject::disconnect(redraw);
+    EXPECT_EQ(opened, QStringList {source.id});
+    EXPECT_EQ(stored(source.id).status, TableStatus::occupied);
+    EXPECT_EQ(stored(other.id).status, TableStatus::free);
+    EXPECT_FALSE(cart().findTabForTable(other.id).has_value());
+}

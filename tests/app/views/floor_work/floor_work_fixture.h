@@ -57,8 +57,10 @@ protected:
     {
         QDir().mkpath(TestSupport::outputDir());
         wasDark = AppTheme::isDarkContext(nullptr);
-        AppTheme::install(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        // The station's own skin is installed as it starts: it decides light or dark.
+        setting(QStringLiteral("pos_skin_dark_mode"), dark);
         screen = startRestaurant(size);
+        AppTheme::install(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         ASSERT_NE(screen, nullptr);
         for (const RestaurantTable& table : PosDatabase::instance().hospitality().getTables())
             baseline.insert(table.id);

@@ -9,6 +9,8 @@ TEST_P(FloorWorkPicturesTest, TheWorkspaceInServiceInEditModeAndNarrow)
     const bool dark = GetParam();
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     begin(QSize(1366, 768), dark);
+    ASSERT_EQ(AppTheme::isDarkContext(plan), dark);
+    ASSERT_EQ(holders().settings().isDarkMode(), dark);
     holders().restaurant().selectTable(plan->tableAt(0));
     work().setInspectorOpen(true);
     ASSERT_TRUE(waitFor([&] { return plan->inspector()->isVisible() && plan->dimmer()->isVisible(); }));

@@ -1,0 +1,41 @@
+#include "floor_work_fixture.h"
+
+#include <QScrollBar>
+
+#include "views/restaurant/floor_plan_rail_card.h"
+
+// Whatever room the strip leaves them, the status pills keep their whole label and the row
+// reads from "Toutes": what does not fit scrolls, it is not cut.
+TEST_F(FloorWorkTest, TheStatusPillsKeepTheirWholeLabelsAndStartAtToutes)
+{
+    begin();
+    for (const int width : {1366, 1280, 1150, 1100, 960}) {
+        plan->resize(width, 768);
+        ASSERT_TRUE(waitFor([&] { return strip()->width() <= width && strip()->pills()->isVisible(); })) << width;
+        TestSupport::settleLayouts();
+        for (const FloorStatusFilter member : FloorPlanStatusFilter::members()) {
+            QPushButton* pill = strip()->pills()->pill(member);
+            ASSERT_NE(pill, nullptr);
+            EXPECT_GE(pill->width(), pill->sizeHint().width()) << width << " " << pill->text().toStdString();
+        }
+        QPushButton* first = strip()->pills()->pill(FloorStatusFilter::all);
+        EXPECT_EQ(first->mapTo(strip()->pills()->viewport(), QPoint(0, 0)).x(), 0) << width;
+        pictureOf(strip(), QStringLiteral("floor_work_strip_mend_") + QString::number(width) + QStringLiteral(".png"));
+    }
+}
+
+// A light station draws the pills and the floors it does not show on light grounds: their
+// transparent scroll areas must not pass for a dark theme.
+TEST_F(FloorWorkTest, TheUnchosenPillsAndFloorsAreLightOnALightStation)
+{
+    begin(QSize(1366, 768), false);
+    ASSERT_FALSE(AppTheme::isDarkContext(plan));
+    const auto ground = [](QWidget* widget) { return widget->grab().toImage().pixelColor(widget->width() / 2, 4).lightness(); };
+    QPushButton* pill = strip()->pills()->pill(FloorStatusFilter::free);
+    ASSERT_NE(pill, nullptr);
+    EXPECT_GT(ground(pill), 200);
+    const QList<FloorRailCard*> cards = plan->rail()->findChildren<FloorRailCard*>();
+    ASSERT_EQ(cards.size(), 2);
+    // The second floor, "Terrasse Extérieure", is not the one shown.
+    EXPECT_GT(ground(cards.last()), 200);
+}
