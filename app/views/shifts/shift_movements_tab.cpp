@@ -337,7 +337,9 @@ void ShiftMovementsTab::recordMovement()
     QObject* context = _dialog.parentWidget() ? static_cast<QObject*>(_dialog.parentWidget()->window())
                                               : static_cast<QObject*>(&_dialog);
     PrinterService* printer = &_dialog.documents().printer();
-    printer->openCashDrawer().then(context, [dialog, printer, voucher, voucherBytes](const PrinterResult&) {
+    printer->openCashDrawer().then(context, [dialog, printer, voucher, voucherBytes](const PrinterResult& drawer) {
+        if (!drawer.success)
+            kDebug("ShiftDialog") << QStringLiteral("Erreur ouverture tiroir: ") + drawer.errorMessage.value_or(QString());
         if (!voucher)
             return;
         printer->sendBytesToPrinter(voucherBytes).then(dialog ? static_cast<QObject*>(dialog.data()) : qApp,
