@@ -34,13 +34,16 @@ void FloorStatusFilterMenuButton::setState(FloorStatusFilter current, const QLis
     setIcon(FloorPlanStatusFilter::dotIcon(meta.colour, compact ? 8 : 10));
     setIconSize(QSize(compact ? 13 : 15, compact ? 8 : 10));
     const bool on = current != FloorStatusFilter::all;
-    const QColor background = on ? withAlpha(meta.colour, 0.14) : AppTheme::cardOf(this);
-    const QColor border = on ? meta.colour : AppTheme::borderOf(this);
-    const QColor text = on ? meta.colour : AppTheme::textOf(this);
+    // The theme of the window: on a narrow strip the button sits in a transparent scroll area,
+    // whose palette passes for a dark one.
+    const QWidget* theme = window();
+    const QColor background = on ? withAlpha(meta.colour, 0.14) : AppTheme::cardOf(theme);
+    const QColor border = on ? meta.colour : AppTheme::borderOf(theme);
+    const QColor text = on ? meta.colour : AppTheme::textOf(theme);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 10px; padding: 0 %5px; }"
                                  "QPushButton:focus { border: 2px solid %6; }")
                       .arg(colourText(background), colourText(text), on ? QStringLiteral("2") : QStringLiteral("1"), colourText(border),
-                          QString::number(compact ? 8 : 12), colourText(AppTheme::accentBlueOf(this))));
+                          QString::number(compact ? 8 : 12), colourText(AppTheme::accentBlueOf(theme))));
 }
 
 void FloorStatusFilterMenuButton::openMenu()

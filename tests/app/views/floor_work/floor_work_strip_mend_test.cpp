@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "views/restaurant/floor_plan_rail_card.h"
+#include "views/restaurant/floor_plan_status_filter_menu.h"
 
 // Whatever room the strip leaves them, the status pills keep their whole label and the row
 // reads from "Toutes": what does not fit scrolls, it is not cut.
@@ -38,4 +39,15 @@ TEST_F(FloorWorkTest, TheUnchosenPillsAndFloorsAreLightOnALightStation)
     ASSERT_EQ(cards.size(), 2);
     // The second floor, "Terrasse Extérieure", is not the one shown.
     EXPECT_GT(ground(cards.last()), 200);
+}
+
+// The narrow strip's filter menu button, in its transparent scroll row, is light too.
+TEST_F(FloorWorkTest, TheNarrowFilterMenuIsLightOnALightStation)
+{
+    begin(QSize(700, 900), false);
+    ASSERT_FALSE(AppTheme::isDarkContext(plan));
+    FloorStatusFilterMenuButton* menu = strip()->filterMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_GT(menu->grab().toImage().pixelColor(menu->width() / 2, 4).lightness(), 200);
 }
