@@ -53,8 +53,6 @@ public:
         std::function<void(const RestaurantTable&)> openTableOrder;
         std::function<void()> backToCounter;
         std::function<void(const RestaurantTable&)> settleTable;
-        // Brings the table's check to the front and opens its split bill.
-        std::function<void(const RestaurantTable&)> splitTable;
         // The floor and table editor; its entries are hidden while it is empty.
         std::function<void()> openEditor;
         // The waiter sections of the floor (empty id: no floor chosen); its button is hidden

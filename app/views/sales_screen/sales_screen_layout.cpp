@@ -22,7 +22,6 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_editor_dialog.h"
 #include "views/restaurant/floor_plan_view.h"
-#include "views/restaurant/split_bill_dialog.h"
 #include "views/restaurant/waiter_section_assignment_dialog.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/sales_screen/mobile_cart_bar.h"
@@ -271,15 +270,6 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
             if (self)
                 self->_triggerCheckout();
         });
-    };
-    actions.splitTable = [self, openTable](const RestaurantTable& table) {
-        openTable(table);
-        RootHolders* holders = self ? self->holders() : nullptr;
-        if (!holders)
-            return;
-        // The split bill opens over the floor plan, as the payment does; an empty check shows its order.
-        if (!SplitBillDialog::openForActiveCheck(holders->cart(), &holders->restaurant(), self->window()))
-            self->setShowFloorPlan(false);
     };
     actions.openEditor = [self] {
         if (RootHolders* holders = self ? self->holders() : nullptr)
