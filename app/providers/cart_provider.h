@@ -185,6 +185,9 @@ public:
     qint64 heldItemsCount() const;
     QList<CartItem> unsentKitchenItems() const;
     qint64 unsentKitchenCount() const;
+    // The same for any check, the active one or not (a table's, on the floor plan).
+    static QList<CartItem> unsentKitchenItemsOf(const OrderTab& tab);
+    static qint64 unsentKitchenCountOf(const OrderTab& tab);
     // The callers have asked for the reason and any approval; these take them as given.
     void reduceSentItemQtyWithKitchenAlert(int index, const QString& userName, const QString& reason, double newQuantity);
     void voidItemWithKitchenAlert(int index, const QString& userName, const QString& reason);

@@ -402,17 +402,27 @@ qint64 CartProvider::heldItemsCount() const
 
 QList<CartItem> CartProvider::unsentKitchenItems() const
 {
+    return unsentKitchenItemsOf(activeTab());
+}
+
+qint64 CartProvider::unsentKitchenCount() const
+{
+    return unsentKitchenCountOf(activeTab());
+}
+
+QList<CartItem> CartProvider::unsentKitchenItemsOf(const OrderTab& tab)
+{
     QList<CartItem> unsent;
-    for (const CartItem& line : activeTab().items)
+    for (const CartItem& line : tab.items)
         if (!line.isHeld && !HospitalityTokens::shouldSkipKitchenForProduct(line.product) && unsentQuantity(line) > kEpsilon)
             unsent << line;
     return unsent;
 }
 
-qint64 CartProvider::unsentKitchenCount() const
+qint64 CartProvider::unsentKitchenCountOf(const OrderTab& tab)
 {
     qint64 count = 0;
-    for (const CartItem& line : unsentKitchenItems())
+    for (const CartItem& line : unsentKitchenItemsOf(tab))
         count += portions(unsentQuantity(line));
     return count;
 }

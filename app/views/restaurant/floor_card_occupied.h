@@ -36,9 +36,6 @@ public:
         qint64 toSend = 0;
     };
     static Figures figuresOf(const RestaurantTable& table, const std::optional<OrderTab>& tab, const CartSettings& settings);
-    // The units of the check still to be sent: each kitchen line not on hold, its unsent part
-    // rounded up.
-    static qint64 unsentKitchenCount(const OrderTab& tab);
     // "Serveur" stands for a table without a waiter; the time since seating when it has one.
     static QString subtitleOf(const RestaurantTable& table, const QString& floorName);
 

@@ -1,38 +1,16 @@
 #include "views/restaurant/floor_card_occupied.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include <QDebug>
 #include <QPointer>
 
-#include "core/hardware/hospitality_tokens.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_workspace.h"
 #include "views/restaurant/floor_table_check.h"
 #include "views/restaurant/floor_table_inspector_card.h"
 #include "views/restaurant/split_bill_dialog.h"
-
-namespace {
-
-constexpr double kEpsilon = 0.000001;
-
-} // namespace
-
-qint64 FloorCardOccupied::unsentKitchenCount(const OrderTab& tab)
-{
-    qint64 count = 0;
-    for (const CartItem& line : tab.items) {
-        if (line.isHeld || HospitalityTokens::shouldSkipKitchenForProduct(line.product))
-            continue;
-        const double unsent = std::clamp(line.quantity - line.sentToKitchenQty, 0.0, std::max(0.0, line.quantity));
-        if (unsent > kEpsilon)
-            count += qint64(std::ceil(unsent - 1e-9));
-    }
-    return count;
-}
 
 FloorCardOccupied::Figures FloorCardOccupied::figuresOf(const RestaurantTable& table, const std::optional<OrderTab>& tab,
                                                         const CartSettings& settings)
@@ -42,7 +20,7 @@ FloorCardOccupied::Figures FloorCardOccupied::figuresOf(const RestaurantTable& t
     figures.hasLines = check.hasLines;
     figures.total = check.amount;
     figures.covers = check.covers;
-    figures.toSend = tab ? unsentKitchenCount(*tab) : 0;
+    figures.toSend = tab ? CartProvider::unsentKitchenCountOf(*tab) : 0;
     return figures;
 }
 
