@@ -11,7 +11,6 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "views/restaurant/floor_plan_positions.h"
-#include "views/restaurant/floor_plan_view.h"
 #include "views/restaurant/floor_plan_workspace.h"
 #include "views/restaurant/floor_table_furniture.h"
 #include "views/restaurant/table_access_gate.h"
@@ -91,12 +90,7 @@ void FloorBlueprintCanvas::setStatusFilter(std::optional<FloorStatusFilter> filt
 
 FloorStatusFilter FloorBlueprintCanvas::statusFilter() const
 {
-    if (_filter)
-        return *_filter;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* view = qobject_cast<FloorPlanView*>(w))
-            return view->statusFilter();
-    return FloorStatusFilter::all;
+    return _filter ? *_filter : _workspace.frame().filter;
 }
 
 FloorBlueprintLayout::Plan FloorBlueprintCanvas::plan() const

@@ -296,7 +296,8 @@ void FloorPlanView::rebuildStrip(bool narrow, bool mayAdminister)
     state.filter = _statusFilter;
     for (const FloorStatusFilter member : FloorPlanStatusFilter::members())
         state.metas << FloorPlanStatusFilter::metaFor(member, _restaurant);
-    state.openChecks = openChecksCount();
+    // Counted once per redraw, with the frame the strip is drawn from.
+    state.openChecks = _workspace->frame().openChecks;
     const AuthProvider* auth = AuthProvider::of(this);
     state.showSections = _actions.openSections && (mayAdminister || (auth && auth->isManager()));
     state.showEditor = mayAdminister;
@@ -330,6 +331,7 @@ void FloorPlanView::rebuild()
     frame.mayAdminister = admin;
     frame.narrow = narrow;
     frame.openChecks = openChecksCount();
+    frame.filter = _statusFilter;
     _workspace->syncSelectedTable(selectedTable);
     _workspace->setFrame(frame);
 

@@ -12,6 +12,7 @@
 #include "models/floor.h"
 #include "models/restaurant_table.h"
 #include "views/restaurant/floor_plan_rail_summary.h"
+#include "views/restaurant/floor_plan_status_filter.h"
 
 class CartProvider;
 class RestaurantProvider;
@@ -28,6 +29,7 @@ struct FloorPlanFrame {
     bool mayAdminister = false;
     bool narrow = false;
     int openChecks = 0;
+    FloorStatusFilter filter = FloorStatusFilter::all;
 };
 
 // The floor plan's own state, shared by the parts of the workspace: which view is shown, edit
