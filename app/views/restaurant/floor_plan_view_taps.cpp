@@ -9,7 +9,6 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/pos_database.h"
 #include "core/services/sound_service.h"
-#include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
@@ -20,6 +19,7 @@
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_workspace.h"
 #include "views/restaurant/table_access_gate.h"
+#include "views/restaurant/table_waiter.h"
 #include "views/widgets/cart_panel_support.h"
 
 // What a tap, a long press and the inspector do with a table: the access check, the leisure
@@ -146,17 +146,10 @@ void FloorPlanView::enterTable(const RestaurantTable& table, std::optional<int> 
         // other stations see it occupied from now on, and the table-access rule knows whose it is.
         const RestaurantTable stored = _restaurant.findTableById(table.id).value_or(table);
         if (stored.status == TableStatus::free) {
-            const AuthProvider* auth = AuthProvider::of(this);
-            const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
-            QString waiter = user ? user->name.trimmed() : QString();
-            if (waiter.isEmpty())
-                waiter = _cart.cashierName().trimmed();
-            if (waiter.isEmpty())
-                waiter = QStringLiteral("Serveur");
-            const std::optional<qint64> waiterId = user && user->id >= 1 ? std::optional<qint64>(user->id) : std::nullopt;
+            const TableWaiter waiter = TableWaiter::of(this, _cart);
             const bool active = _cart.activeTab().tableId == table.id;
-            _restaurant.openTableOrder(stored, count, waiter, tab && active ? _cart.totalTtc() : 0,
-                tab ? std::optional<QString>(tab->id) : std::nullopt, QStringLiteral("Table ") + stored.name, waiterId);
+            _restaurant.openTableOrder(stored, count, waiter.name, tab && active ? _cart.totalTtc() : 0,
+                tab ? std::optional<QString>(tab->id) : std::nullopt, QStringLiteral("Table ") + stored.name, waiter.id);
         }
         const RestaurantTable fresh = _restaurant.findTableById(table.id).value_or(table);
         _restaurant.selectTable(fresh);

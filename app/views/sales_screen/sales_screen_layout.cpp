@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "config/root_holders.h"
-#include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_editor_dialog.h"
 #include "views/restaurant/floor_plan_view.h"
+#include "views/restaurant/table_waiter.h"
 #include "views/restaurant/waiter_section_assignment_dialog.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/sales_screen/mobile_cart_bar.h"
@@ -227,17 +227,10 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
         // table-access rule knows whose it is.
         const RestaurantTable stored = restaurant.findTableById(table.id).value_or(table);
         if (stored.status == TableStatus::free && cart.activeTab().tableId == table.id) {
-            const AuthProvider* auth = AuthProvider::of(self);
-            const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
-            QString waiter = user ? user->name.trimmed() : QString();
-            if (waiter.isEmpty())
-                waiter = cart.cashierName().trimmed();
-            if (waiter.isEmpty())
-                waiter = QStringLiteral("Serveur");
-            const std::optional<qint64> waiterId = user && user->id >= 1 ? std::optional<qint64>(user->id) : std::nullopt;
+            const TableWaiter waiter = TableWaiter::of(self, cart);
             const OrderTab& tab = cart.activeTab();
-            restaurant.openTableOrder(stored, tab.guestCount, waiter, cart.totalTtc(), tab.id, QStringLiteral("Table ") + stored.name,
-                                      waiterId);
+            restaurant.openTableOrder(stored, tab.guestCount, waiter.name, cart.totalTtc(), tab.id, QStringLiteral("Table ") + stored.name,
+                                      waiter.id);
         }
     };
     FloorPlanView::Actions actions;
