@@ -149,7 +149,7 @@ void EditProductDialog::refreshOptionGroups()
     for (const ModifierGroup& g : std::as_const(_optionGroups))
         if (!_groupsToDelete.contains(g.id))
             shown << g;
-    _groups->setGroups(shown, orGeneral(_category), _enabledGroups, _loading, _newArticleGroups);
+    _groups->setGroups(shown, orGeneral(_category), _enabledGroups, _loading, _newArticleGroups, _received.id);
 }
 
 void EditProductDialog::refreshStock()

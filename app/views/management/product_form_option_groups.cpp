@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,6 +40,11 @@ ProductFormOptionGroups::ProductFormOptionGroups(QWidget* parent)
     title->setStyleSheet(QStringLiteral("font-weight: 800; color: %1;").arg(colourText(AppTheme::textOf(this))));
     header->addWidget(title, 1);
     column->addLayout(header);
+    auto* lead = new QLabel(QStringLiteral("Ajoutez des choix propres à cet article (taille, cuisson, suppléments...) en plus des options de catégorie."), card);
+    lead->setObjectName(QStringLiteral("productFormOptionGroupsLead"));
+    lead->setWordWrap(true);
+    lead->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+    column->addWidget(lead);
     QPushButton* create = ProductFormFields::touchPill(AppTheme::accentOrangeOf(this), QStringLiteral("add"), QStringLiteral("Créer pour cet article"),
                                                        [this] {
                                                            if (const std::optional<ModifierGroup> group = QuickArticleModifierGroupDialog::ask(this))
@@ -53,7 +59,7 @@ ProductFormOptionGroups::ProductFormOptionGroups(QWidget* parent)
 }
 
 void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, const QString& category, const QSet<QString>& enabled,
-                                        bool loading, const QList<ModifierGroup>& articleGroups)
+                                        bool loading, const QList<ModifierGroup>& articleGroups, std::optional<qint64> productId)
 {
     while (QLayoutItem* item = _content->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -68,64 +74,87 @@ void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, cons
         _content->addWidget(label);
     };
     if (loading) {
-        line(QStringLiteral("Chargement des options..."), QStringLiteral("productFormOptionGroupsLoading"));
+        auto* busy = new QProgressBar(this);
+        busy->setObjectName(QStringLiteral("productFormOptionGroupsLoading"));
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setFixedSize(120, 6);
+        _content->addWidget(busy, 0, Qt::AlignLeft);
         return;
     }
-    QStringList automatic;
+    // An enabled group stays among the chips even when its category matches: that is where the
+    // manager takes it off again.
+    QList<const ModifierGroup*> automatic;
     QList<const ModifierGroup*> offered;
     for (const ModifierGroup& g : groups) {
-        if (g.hasCategoryFilter() && g.matchesCategory(category))
-            automatic << g.name;
-        else if (!g.isGlobal() || g.hasProductFilter())
-            offered << &g;
+        if (!enabled.contains(g.id) && g.matchesCategory(category))
+            automatic << &g;
         else
-            automatic << g.name;
+            offered << &g;
     }
-    if (!automatic.isEmpty())
-        line(QStringLiteral("Appliquées automatiquement (Catégorie « ") + category + QStringLiteral(" » / Global) : ")
-                 + automatic.join(QStringLiteral(", ")),
+    if (!automatic.isEmpty()) {
+        line(QStringLiteral("Appliquées automatiquement (Catégorie « ") + category + QStringLiteral(" » / Global) :"),
              QStringLiteral("productFormOptionGroupsAuto"));
-    const auto showArticleGroups = [&] {
-        if (articleGroups.isEmpty())
-            return;
+        auto* labels = new QWidget(this);
+        auto* flow = new QGridLayout(labels);
+        flow->setContentsMargins(0, 0, 0, 0);
+        flow->setHorizontalSpacing(8);
+        flow->setVerticalSpacing(4);
+        for (int i = 0; i < automatic.size(); ++i) {
+            const ModifierGroup& g = *automatic.at(i);
+            const bool global = g.isGlobal();
+            const QColor colour = global ? AppTheme::primaryGreenOf(this) : AppTheme::accentBlueOf(this);
+            flow->addWidget(iconLabel(global ? QStringLiteral("public") : QStringLiteral("category"), 16, colour, labels), i, 0);
+            auto* text = new QLabel(g.name + QStringLiteral(" (") + (global ? QStringLiteral("Global") : QStringLiteral("Catégorie"))
+                                        + QStringLiteral(" · %1)").arg(g.modifiers.size()),
+                                    labels);
+            text->setObjectName(QStringLiteral("productFormOptionGroupAuto_") + g.id);
+            text->setWordWrap(true);
+            text->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colourText(AppTheme::textOf(this))));
+            flow->addWidget(text, i, 1);
+        }
+        flow->setColumnStretch(1, 1);
+        _content->addWidget(labels);
+    }
+    if (!offered.isEmpty()) {
+        line(QStringLiteral("Groupes existants à activer sur cet article :"), QStringLiteral("productFormOptionGroupsOfferedCaption"));
+        auto* chips = new QWidget(this);
+        auto* flow = new QGridLayout(chips);
+        flow->setContentsMargins(0, 0, 0, 0);
+        flow->setSpacing(6);
+        const QColor accent = ProductFormFields::violetOf(this);
+        for (int i = 0; i < offered.size(); ++i) {
+            const ModifierGroup& g = *offered.at(i);
+            QString label = g.name + QStringLiteral(" (%1)").arg(g.modifiers.size());
+            if (productId && g.isProductOnly() && g.product_ids == QList<qint64>{*productId})
+                label += QStringLiteral(" · Article seul");
+            auto* chip = new QPushButton(label, chips);
+            chip->setObjectName(QStringLiteral("productFormOptionGroup_") + g.id);
+            chip->setCheckable(true);
+            chip->setChecked(enabled.contains(g.id));
+            chip->setAutoDefault(false);
+            chip->setMinimumHeight(40);
+            // A long name must not widen the form past a small screen.
+            chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            chip->setToolTip(label);
+            chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %2; background: %3; }"
+                                               "QPushButton:checked { background: %4; color: white; border-color: %4; font-weight: 700; }")
+                                    .arg(colourText(AppTheme::borderOf(this)), colourText(AppTheme::textOf(this)),
+                                         colourText(AppTheme::cardOf(this)), colourText(accent)));
+            const QString id = g.id;
+            connect(chip, &QPushButton::clicked, this, [this, id] { emit toggled(id); });
+            flow->addWidget(chip, i, 0);
+        }
+        _content->addWidget(chips);
+    }
+    if (!articleGroups.isEmpty()) {
         line(QStringLiteral("Nouveaux groupes créés pour cet article (enregistrés à la sauvegarde) :"), QStringLiteral("productFormArticleGroupsCaption"));
         for (int i = 0; i < articleGroups.size(); ++i)
             _content->addWidget(articleGroupCard(i, articleGroups.at(i)));
-    };
-    if (offered.isEmpty()) {
-        if (automatic.isEmpty() && articleGroups.isEmpty())
-            line(QStringLiteral("Aucun groupe d'options configuré. Cliquez sur « Créer pour cet article » pour ajouter des suppléments ou choix dédiés."),
-                 QStringLiteral("productFormOptionGroupsHint"));
-        showArticleGroups();
-        return;
     }
-    line(QStringLiteral("Groupes existants à activer sur cet article :"), QStringLiteral("productFormOptionGroupsOfferedCaption"));
-    auto* chips = new QWidget(this);
-    auto* flow = new QGridLayout(chips);
-    flow->setContentsMargins(0, 0, 0, 0);
-    flow->setSpacing(6);
-    const QColor accent = AppTheme::accentOrangeOf(this);
-    for (int i = 0; i < offered.size(); ++i) {
-        const ModifierGroup& g = *offered.at(i);
-        auto* chip = new QPushButton(g.name, chips);
-        chip->setObjectName(QStringLiteral("productFormOptionGroup_") + g.id);
-        chip->setCheckable(true);
-        chip->setChecked(enabled.contains(g.id));
-        chip->setAutoDefault(false);
-        chip->setMinimumHeight(40);
-        // A long name must not widen the form past a small screen.
-        chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        chip->setToolTip(g.name);
-        chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %2; background: %3; }"
-                                           "QPushButton:checked { background: %4; color: white; border-color: %4; font-weight: 700; }")
-                                .arg(colourText(AppTheme::borderOf(this)), colourText(AppTheme::textOf(this)),
-                                     colourText(AppTheme::cardOf(this)), colourText(accent)));
-        const QString id = g.id;
-        connect(chip, &QPushButton::clicked, this, [this, id] { emit toggled(id); });
-        flow->addWidget(chip, i, 0);
-    }
-    _content->addWidget(chips);
-    showArticleGroups();
+    if (automatic.isEmpty() && offered.isEmpty() && articleGroups.isEmpty())
+        line(QStringLiteral("Aucun groupe d'options configuré. Cliquez sur « Créer pour cet article » pour ajouter des suppléments ou choix dédiés."),
+             QStringLiteral("productFormOptionGroupsHint"));
 }
 
 QWidget* ProductFormOptionGroups::articleGroupCard(int index, const ModifierGroup& group)

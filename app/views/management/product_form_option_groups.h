@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -21,9 +23,10 @@ class ProductFormOptionGroups : public QWidget {
 public:
     explicit ProductFormOptionGroups(QWidget* parent = nullptr);
 
-    // Draws the groups for the article's category; `loading` shows a waiting line instead.
+    // Draws the groups for the article's category; `loading` shows a small progress bar instead.
+    // `productId` is the article being edited, absent while one is created.
     void setGroups(const QList<ModifierGroup>& groups, const QString& category, const QSet<QString>& enabled, bool loading,
-                   const QList<ModifierGroup>& articleGroups = {});
+                   const QList<ModifierGroup>& articleGroups = {}, std::optional<qint64> productId = std::nullopt);
 
     // Deletes `toDelete`; adds the product to each other group it must now belong to (ids kept
     // sorted) or removes it, a group left with no product and no category filter being deleted;
