@@ -31,10 +31,11 @@ TEST_F(KavriLocaleControllerTest, LoadReadsBothStoredForms)
         {"arabic", "fr_FR"},
     };
     for (const auto& c : cases) {
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(PreferenceStore::instance().setString(kKey, QString::fromUtf8(c.stored)));
-        else
+        } else {
             PreferenceStore::instance().remove(kKey);
+        }
         KavriLocaleController controller(PreferenceStore::instance());
         EXPECT_FALSE(controller.isLoaded());
         QSignalSpy spy(&controller, &KavriLocaleController::changed);

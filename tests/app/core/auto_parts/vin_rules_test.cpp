@@ -91,10 +91,11 @@ TEST(VinRulesTest, ModelYearOfPositionTenCoversOneThirtyYearWindow)
     for (const Case& c : cases) {
         const QString vin = QStringLiteral("VF1RJA000") + QLatin1Char(c.tenth) + QStringLiteral("1234567");
         const std::optional<QString> year = VinRules::tryDecodeExactIsoYear(vin);
-        if (c.year)
+        if (c.year) {
             EXPECT_EQ(year, QString::fromLatin1(*c.year)) << c.tenth;
-        else
+        } else {
             EXPECT_FALSE(year.has_value()) << c.tenth;
+        }
     }
     EXPECT_FALSE(VinRules::tryDecodeExactIsoYear(QStringLiteral("VF1RJA000")).has_value());
     EXPECT_EQ(VinRules::tryDecodeExactIsoYear(QStringLiteral("vf1 rja 000 k")), QStringLiteral("2019"));

@@ -78,8 +78,9 @@ TEST_F(FloorEditToolsTest, TheToolbarShowsItsButtonsByFloorTablesAndAddOn)
     EXPECT_EQ(visible(), QStringLiteral("AddTable AddBilliard AddConsole AddFloor Arrange Snap FullEditor Done"));
     EXPECT_EQ(button(bar, QStringLiteral("floorArchitectAddConsole"))->text(), QStringLiteral("+ PS5 / VIP"));
     for (QPushButton* b : bar->findChildren<QPushButton*>())
-        if (b->isVisibleTo(bar))
+        if (b->isVisibleTo(bar)) {
             EXPECT_EQ(b->height(), 44) << b->text().toStdString();
+        }
     EXPECT_EQ(bar->height(), 52);
     picture(bar, QStringLiteral("floor_edit_toolbar_wide_light"));
     darkOn(bar, true);

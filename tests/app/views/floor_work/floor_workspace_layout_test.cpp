@@ -15,8 +15,9 @@ TEST_F(FloorWorkTest, TheWidthDecidesTheRailTheViewAndWhereTheInspectorStands)
         work().setInspectorOpen(false);
         plan->resize(c.width, 700);
         ASSERT_TRUE(waitFor([&] { return plan->mobileFloors()->isVisible() == c.narrow && plan->rail()->isVisible() == !c.narrow; }));
-        if (!c.narrow)
+        if (!c.narrow) {
             EXPECT_TRUE(waitFor([&] { return plan->rail()->width() == c.rail; })) << plan->rail()->width();
+        }
         // No view chosen yet: a narrow plan shows the grid, a wider one the blueprint.
         EXPECT_EQ(plan->showsBlueprintPage(), !c.narrow);
         work().setInspectorOpen(true);

@@ -333,10 +333,11 @@ TEST_F(ManagementDialogTest, TheWindowFitsTheScreenWidth)
         auto dialog = open(0);
         EXPECT_EQ(dialog->width(), c.window);
         EXPECT_EQ(dialog->nav()->isCompact(), !c.column);
-        if (c.column)
+        if (c.column) {
             EXPECT_EQ(dialog->nav()->width(), c.columnWidth);
-        else
+        } else {
             EXPECT_EQ(dialog->nav()->height(), ManagementNav::kStripHeight);
+        }
         EXPECT_EQ(dialog->header()->isNarrow(), c.narrowHeader);
         EXPECT_EQ(dialog->header()->warehouseUnderTitle()->isVisible(), c.narrowHeader);
         EXPECT_EQ(dialog->header()->warehouseChip()->isVisible(), !c.narrowHeader);

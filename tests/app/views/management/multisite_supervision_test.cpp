@@ -184,10 +184,11 @@ TEST_F(MultisiteSupervisionTest, LaneCardsReadTheirMapsDefensively)
         EXPECT_EQ(labelText(card.get(), QStringLiteral("laneShift")), c.shift) << code;
         EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("laneCashDropBanner")) != nullptr, c.banner) << code;
         EXPECT_EQ(card->property("alert").toBool(), c.banner) << code;
-        if (c.relay.isEmpty())
+        if (c.relay.isEmpty()) {
             EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("laneRelay")), nullptr) << code;
-        else
+        } else {
             EXPECT_EQ(labelText(card.get(), QStringLiteral("laneRelay")), c.relay) << code;
+        }
     }
     const MultiRegisterCards::Lane bare = MultiRegisterCards::Lane::from({});
     EXPECT_EQ(bare.stationCode, QStringLiteral("C01"));

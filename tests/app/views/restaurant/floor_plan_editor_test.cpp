@@ -190,8 +190,9 @@ protected:
     void settle()
     {
         QCoreApplication::processEvents();
-        if (editor)
+        if (editor) {
             EXPECT_TRUE(waitFor([this] { return !editor->isRedrawPending(); }));
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestSupport::settleLayouts();
     }

@@ -97,8 +97,9 @@ protected:
         addDish(steak, sent > 0 ? sent : quantity);
         if (sent > 0) {
             cart().dispatchCurrentTabToKitchen(false, QStringLiteral("Samira"));
-            if (quantity != sent)
+            if (quantity != sent) {
                 ASSERT_TRUE(cart().setItemQuantity(0, quantity));
+            }
         }
         ASSERT_DOUBLE_EQ(cart().items().at(0).sentToKitchenQty, sent);
     }
@@ -324,8 +325,9 @@ TEST_F(OrderPanelLineActionsTest, TheMinusButtonStepsReducesOrDeletesByWhatTheKi
         } else if (c.asked.size() == 1) {
             EXPECT_EQ(gateMessage, QStringLiteral("Supprimer ") + label + QStringLiteral(" de la commande."));
         }
-        if (!c.audit.isEmpty())
+        if (!c.audit.isEmpty()) {
             EXPECT_TRUE(waitFor([&] { return lastAudit(QStringLiteral("void_item")).endsWith(c.audit); })) << lastAudit(QStringLiteral("void_item")).toStdString();
+        }
         if (c.voided > 0) {
             ASSERT_TRUE(waitFor([&] { return kitchenOrders().size() > notices; }));
             bool found = false;

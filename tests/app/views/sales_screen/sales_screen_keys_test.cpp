@@ -220,8 +220,9 @@ TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnTheFocusedPadLeavesTheLin
         int sent = 0;
         for (const QChar ch : QStringLiteral("-&&&\u00e9'((\u00e7\u00e0\u00e0&\u00e9\r")) {
             sendStampedKey(window, ch, stamp += 5);
-            if (++sent == 2)
+            if (++sent == 2) {
                 EXPECT_FALSE(screen->isLineKeyWaiting()) << "the burst's first key still waits to act on the line";
+            }
         }
         ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; })) << barText(screen).toStdString();
         QApplication::processEvents();

@@ -85,8 +85,9 @@ TEST_F(SettingsCatalogueTabTest, VatOffAndOnAgainStartsFromTwentyPercent)
         EXPECT_EQ(pendingNotice(), c.notice ? announcedAt(c.notice) : QString()) << c.loaded;
         pressSave();
         EXPECT_DOUBLE_EQ(vatOf(901), c.notice ? 20.0 : c.loaded);
-        if (!c.notice)
+        if (!c.notice) {
             EXPECT_EQ(notice(), QStringLiteral("Tous les paramètres ont été enregistrés avec succès !"));
+        }
         delete dialog;
     }
 }

@@ -98,8 +98,9 @@ TEST_F(SettingsDialogTest, AnAdministratorEditsTheGeneralTabAndTheSaveWritesOnly
     EXPECT_EQ(settings->defaultVatRate(), 14.0);
     EXPECT_EQ(settings->receiptFooter(), QStringLiteral("Merci de votre visite"));
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!before.contains(it.key()))
+        if (!before.contains(it.key())) {
             EXPECT_TRUE(it.key().startsWith(u"pos_") || it.key().startsWith(u"printer_") || it.key() == u"dolibarr_url" || it.key() == u"business_mode" || it.key() == u"cash_drawer_enabled") << it.key().toStdString();
+        }
     }
 }
 

@@ -129,8 +129,9 @@ TEST_F(SettingsHelpInDialogTest, PicturesOfTheHelpDialog)
                 EXPECT_EQ(body->text(), entry.body);
                 // No wrapped text is cut: each label has at least the height its width needs.
                 for (QLabel* label : help->findChildren<QLabel*>())
-                    if (label->wordWrap() && label->isVisible())
+                    if (label->wordWrap() && label->isVisible()) {
                         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+                    }
                 EXPECT_EQ(help->findChild<QLabel*>(QStringLiteral("settingsHelpTipText")) != nullptr, entry.tip.has_value());
                 picture(help, name);
             }, &seen);

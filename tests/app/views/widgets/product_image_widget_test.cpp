@@ -124,8 +124,9 @@ protected:
     ProductImageSource::State settled(const QString& url)
     {
         QSignalSpy changed(&source, &ProductImageSource::imageChanged);
-        if (source.state(url) == ProductImageSource::State::loading)
+        if (source.state(url) == ProductImageSource::State::loading) {
             EXPECT_TRUE(changed.wait(5000)) << url.toStdString();
+        }
         return source.state(url);
     }
 };

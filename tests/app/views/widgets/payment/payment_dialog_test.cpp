@@ -760,8 +760,9 @@ TEST_F(PaymentDialogTest, TheCompactPointsChipReadsLeftToRightUnderArabic)
     EXPECT_TRUE(shown.contains(QStringLiteral("★ -"))) << shown.toStdString();
     // And the quick amounts: "5100 DH", not "DH 5100".
     for (QPushButton* button : compact->findChildren<QPushButton*>())
-        if (button->isVisible() && button->text().contains(QStringLiteral(" DH")) && !button->text().contains(QStringLiteral("Exact")))
+        if (button->isVisible() && button->text().contains(QStringLiteral(" DH")) && !button->text().contains(QStringLiteral("Exact"))) {
             EXPECT_TRUE(button->text().startsWith(QChar(0x200E))) << button->text().toStdString();
+        }
     picture(compact, QStringLiteral("payment_compact_arabic_points"));
     compact->close();
 }

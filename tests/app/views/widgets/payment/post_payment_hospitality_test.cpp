@@ -87,9 +87,10 @@ TEST_F(PostPaymentHospitalityTest, OrdersSentAtPaymentOutliveTheReleaseOfTheTabl
         EXPECT_EQ(result.orderNumber, QStringLiteral("T4"));
         EXPECT_EQ(kitchenStatus(earlier.id), QStringLiteral("cancelled"));
         EXPECT_EQ(kitchenStatus(paidBefore.id), cleaning ? QStringLiteral("cancelled") : QStringLiteral("pending")) << cleaning;
-        if (!cleaning)
+        if (!cleaning) {
             EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT void_reason FROM kitchen_orders WHERE id = ?"), { earlier.id }).toString(),
                 QStringLiteral("Table libérée"));
+        }
         EXPECT_EQ(kitchenStatus(result.createdOrders.first().id), QStringLiteral("pending")) << "the paid order reaches the kitchen";
         EXPECT_TRUE(result.createdOrders.first().isPaid);
         EXPECT_EQ(result.hospitalityConfirmationMessage().value_or(QString()), QStringLiteral("Table T4 encaissée — suivi maintenu en Cuisine"));
