@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 
 #include "config/app_theme.h"
 #include "views/settings/settings_backups_card.h"
@@ -91,8 +92,12 @@ void SettingsBackupsSnapshotDelegate::paint(QPainter* painter, const QStyleOptio
     painter->setFont(detailsFont);
     painter->setPen(AppTheme::textMutedOf(w));
     const QRect details(textLeft, nameRect.bottom() + 4, width, 18);
-    painter->drawText(visual(details), Qt::AlignVCenter | Qt::AlignLeading,
-                      QFontMetrics(detailsFont).elidedText(index.data(SettingsBackupsSnapshotModel::DetailsRole).toString(), Qt::ElideRight, width));
+    // Date, time and size read left to right in Arabic too; only their place follows the row.
+    QTextOption detailsOption(Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    detailsOption.setTextDirection(Qt::LeftToRight);
+    painter->drawText(QRectF(visual(details)),
+                      QFontMetrics(detailsFont).elidedText(index.data(SettingsBackupsSnapshotModel::DetailsRole).toString(), Qt::ElideRight, width),
+                      detailsOption);
 
     const QColor orange = _restoring ? AppTheme::textSubtleOf(w) : AppTheme::accentOrangeOf(w);
     QPainterPath buttonPath;

@@ -39,6 +39,8 @@ SettingsChoiceCard::SettingsChoiceCard(const QString& icon, const QString& title
     _subtitle->setWordWrap(true);
     texts->addWidget(_title);
     texts->addWidget(_subtitle);
+    // A card stretched to its taller neighbour keeps its texts together at the top.
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     _check = new QLabel(this);
     _check->setFixedSize(22, 22);
@@ -47,6 +49,7 @@ SettingsChoiceCard::SettingsChoiceCard(const QString& icon, const QString& title
     _extra = new QVBoxLayout;
     _extra->setContentsMargins(0, 0, 0, 0);
     column->addLayout(_extra);
+    column->addStretch(1);
     for (QLabel* l : findChildren<QLabel*>())
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     paint();

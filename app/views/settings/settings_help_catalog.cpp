@@ -62,6 +62,31 @@ SettingsHelpEntry titled(const SettingsHelpEntry& found, const QString& displayT
     return { displayTitle.isEmpty() ? found.title : displayTitle, found.body, found.tip };
 }
 
+// Rows whose label words the setting differently from its catalogue title.
+const QHash<QString, QString>& aliases()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> built;
+        const auto add = [&built](const char* label, const char* title) {
+            built.insert(SettingsHelpCatalog::_normalize(QString::fromUtf8(label)), SettingsHelpCatalog::_normalize(QString::fromUtf8(title)));
+        };
+        add("Codes-barres Balance Poids & Prix Intégré (EAN-13)", "Codes-barres Balance à Poids Intégré (EAN-13)");
+        add("Préfixe EAN-13 Balance poids (défaut : 20)", "Préfixe EAN-13 Balance (défaut : 20)");
+        return built;
+    }();
+    return table;
+}
+
+// A label shorter than a title borrows its help only when the title merely adds a
+// parenthesised qualifier ("Mises à Jour Automatiques" → "… (macOS & Windows)"): a short
+// label such as "Rôle" would otherwise show the help of an unrelated, longer row.
+bool extendsByQualifier(const QString& candidate, const QString& key)
+{
+    if (key.isEmpty())
+        return true;
+    return candidate.startsWith(key) && candidate.mid(key.size()).startsWith(QStringLiteral(" ("));
+}
+
 } // namespace
 
 const std::vector<SettingsHelpEntry>& SettingsHelpCatalog::entries()
@@ -95,9 +120,12 @@ SettingsHelpEntry SettingsHelpCatalog::resolve(const QString& label, const std::
     const auto& list = entries();
     if (const auto exact = index.byKey.constFind(key); exact != index.byKey.constEnd())
         return titled(list[size_t(*exact)], title);
+    if (const auto alias = aliases().constFind(key); alias != aliases().constEnd())
+        if (const auto aliased = index.byKey.constFind(*alias); aliased != index.byKey.constEnd())
+            return titled(list[size_t(*aliased)], title);
     for (size_t i = 0; i < index.keys.size(); ++i) {
         const QString& candidate = index.keys[i];
-        if (key.startsWith(candidate) || candidate.startsWith(key))
+        if (key.startsWith(candidate) || extendsByQualifier(candidate, key))
             return titled(list[i], title);
     }
     if (fallbackSubtitle && !fallbackSubtitle->trimmed().isEmpty())

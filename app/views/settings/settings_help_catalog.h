@@ -13,8 +13,9 @@ struct SettingsHelpEntry {
 };
 
 // The built-in help texts of the settings window, found from a row's own label, so that a tab
-// needs nothing but its labels: an exact key, else the first key in list order that is a prefix
-// of the label's key (or has it as a prefix), else the row's subtitle, else a generic sentence.
+// needs nothing but its labels: an exact key, else a row label mapped to its entry's title, else
+// the first key in list order that is a prefix of the label's key (or extends it by a parenthesised
+// qualifier only), else the row's subtitle, else a generic sentence.
 class SettingsHelpCatalog {
 public:
     // The catalogue key of a label: typographic quotes made straight, the trailing run of ":"

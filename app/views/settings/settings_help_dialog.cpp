@@ -103,7 +103,8 @@ SettingsHelpDialog::SettingsHelpDialog(const SettingsHelpEntry& entry, QWidget* 
     auto* understood = new QPushButton(QStringLiteral("Compris"), this);
     understood->setObjectName(QStringLiteral("settingsHelpUnderstood"));
     understood->setDefault(true);
-    styleButton(understood, accent, Qt::white, 48, std::nullopt, true);
+    // The dark theme's accent is a light blue: white on it would barely read.
+    styleButton(understood, accent, AppTheme::isDarkContext(this) ? AppTheme::surfaceOf(this) : QColor(Qt::white), 48, std::nullopt, true);
     connect(understood, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(understood);
 

@@ -39,7 +39,15 @@ TEST(SettingsHelpCatalog, ResolvesLabelsByKeyThenPrefixThenSubtitleThenGenericSe
         { "Taux de TVA par défaut :", std::nullopt, "Taux de TVA par défaut", entryBody("Taux de TVA par défaut") },
         { "  taux de tva  par   défaut  : ", std::nullopt, "taux de tva  par   défaut", entryBody("Taux de TVA par défaut") },
         { "Adresse de livraison", std::nullopt, "Adresse de livraison", entryBody("Adresse") },
-        { "Port", std::nullopt, "Port", entryBody("Port TCP") },
+        // A shorter label borrows a longer title's help only across a parenthesised qualifier.
+        { "Mises à Jour Automatiques", std::nullopt, "Mises à Jour Automatiques", entryBody("Mises à Jour Automatiques (macOS & Windows)") },
+        { "Port", std::nullopt, "Port", QStringLiteral("Permet de personnaliser le comportement de « Port » dans votre caisse Kavri POS.") },
+        { "Rôle :", std::nullopt, "Rôle", QStringLiteral("Permet de personnaliser le comportement de « Rôle » dans votre caisse Kavri POS.") },
+        // The scale tab words two rows differently from their entries.
+        { "Codes-barres Balance Poids & Prix Intégré (EAN-13)", std::nullopt, "Codes-barres Balance Poids & Prix Intégré (EAN-13)",
+          entryBody("Codes-barres Balance à Poids Intégré (EAN-13)") },
+        { "Préfixe EAN-13 Balance poids (défaut : 20) :", std::nullopt, "Préfixe EAN-13 Balance poids (défaut : 20)",
+          entryBody("Préfixe EAN-13 Balance (défaut : 20)") },
         { "Comptage à l’aveugle lors de la clôture", std::nullopt, "Comptage à l’aveugle lors de la clôture",
           entryBody("Comptage à l'aveugle lors de la clôture") },
         { "Réglage inconnu *", QStringLiteral("  Explique le réglage.  "), "Réglage inconnu", QStringLiteral("Explique le réglage.") },

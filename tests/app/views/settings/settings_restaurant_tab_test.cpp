@@ -8,6 +8,7 @@
 #include "views/restaurant/floor_plan_editor_dialog.h"
 #include "views/restaurant/visual_identity_studio_dialog.h"
 #include "views/restaurant/waiter_section_assignment_dialog.h"
+#include "views/settings/settings_choice_card.h"
 #include "views/settings/settings_kitchen_printers_section.h"
 #include "views/settings/settings_restaurant_rules.h"
 
@@ -353,6 +354,26 @@ TEST_F(SettingsRestaurantTabTest, ScreenButtonsOpenTheirWindowsOverTheSettings)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// A card stretched to its row neighbour keeps its title and description together.
+void expectCardTextsTogether(QWidget* tab)
+{
+    TestSupport::settleLayouts();
+    int cards = 0;
+    for (SettingsChoiceCard* card : tab->findChildren<SettingsChoiceCard*>()) {
+        if (!card->isVisible())
+            continue;
+        QList<QLabel*> texts;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            if (l->wordWrap())
+                texts << l;
+        ASSERT_GE(texts.size(), 2) << card->objectName().toStdString();
+        const int titleTextBottom = texts[0]->geometry().top() + texts[0]->heightForWidth(texts[0]->width());
+        EXPECT_LE(texts[1]->geometry().top() - titleTextBottom, 4) << card->objectName().toStdString();
+        ++cards;
+    }
+    EXPECT_GE(cards, 8);
+}
+
 // The whole tab, in parts a screen high, for a person to look at.
 void picturesOfTab(QWidget* tab, const QString& name)
 {
@@ -377,6 +398,7 @@ TEST_F(SettingsRestaurantTabTest, PicturesWideNarrowAndRightToLeft)
     choose(QStringLiteral("settingsStationType_bar"), QStringLiteral("network"));
     picture(dialog, QStringLiteral("settings_restaurant_wide"));
     picturesOfTab(dialog->tabContent(), QStringLiteral("settings_restaurant_wide_tab"));
+    expectCardTextsTogether(dialog->tabContent());
     delete dialog;
 
     openRestaurant(QSize(600, 800));

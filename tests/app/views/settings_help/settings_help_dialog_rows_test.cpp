@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <QToolButton>
 
 #include "../settings/settings_window_fixture.h"
@@ -50,13 +52,12 @@ TEST_F(SettingsHelpInDialogTest, OperatorAndSecurityRowsFindTheirOwnEntries)
                                          QStringLiteral("Accéder à toutes les tables de la salle (Chef de Rang / Bypass restriction)"),
                                          QStringLiteral("Transférer une table ou commande à un autre serveur"),
                                          QStringLiteral("Encaisser les tables directement depuis Kavri Waiter (Espèces / TPE / Mixte)"),
-                                         QStringLiteral("Code PIN (4 à 8 chiffres)"), QStringLiteral("Code PIN Superviseur (4 à 8 chiffres)") };
+                                         QStringLiteral("Code PIN (4 à 8 chiffres)"), QStringLiteral("Code PIN Superviseur (4 à 8 chiffres)"),
+                                         // Not the station role's help, which a bare prefix would lend it.
+                                         QStringLiteral("Rôle") };
     QSet<QString> reached;
     for (const QString& label : labels) {
         const QString title = SettingsHelpCatalog::displayTitle(label);
-        // The role drop-down has no entry; the prefix rule lends it the station role's.
-        if (title == QStringLiteral("Rôle"))
-            continue;
         const SettingsHelpEntry shown = SettingsHelpCatalog::resolve(label);
         EXPECT_EQ(shown.title, title);
         if (withoutEntry.contains(title)) {
@@ -106,6 +107,22 @@ TEST_F(SettingsHelpInDialogTest, SmtpHostEntryIsTitledAsTheEmailTabLabel)
     EXPECT_EQ(SettingsHelpCatalog::resolve(hostLabel).body, (offer + 1)->body);
 }
 
+// The contrast ratio of a styled button's text against its fill, read from its style sheet.
+static double buttonTextContrast(const QPushButton* button)
+{
+    const QRegularExpressionMatch fill = QRegularExpression(QStringLiteral("background: (#[0-9a-fA-F]{6,8})")).match(button->styleSheet());
+    const QRegularExpressionMatch text = QRegularExpression(QStringLiteral("[^-]color: (#[0-9a-fA-F]{6,8})")).match(button->styleSheet());
+    if (!fill.hasMatch() || !text.hasMatch())
+        return 0;
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(QColor(fill.captured(1)));
+    const double b = luminance(QColor(text.captured(1)));
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // The dialog for an entry without a tip and one with, light and dark, for a person to look at.
 TEST_F(SettingsHelpInDialogTest, PicturesOfTheHelpDialog)
 {
@@ -133,6 +150,7 @@ TEST_F(SettingsHelpInDialogTest, PicturesOfTheHelpDialog)
                         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
                     }
                 EXPECT_EQ(help->findChild<QLabel*>(QStringLiteral("settingsHelpTipText")) != nullptr, entry.tip.has_value());
+                EXPECT_GE(buttonTextContrast(help->findChild<QPushButton*>(QStringLiteral("settingsHelpUnderstood"))), 4.5) << name.toStdString();
                 picture(help, name);
             }, &seen);
             SettingsHelpDialog::showFor(window.get(), QString::fromUtf8(s.label), std::nullopt);
