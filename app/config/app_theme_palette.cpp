@@ -83,7 +83,10 @@ QString styleSheetOf(const ThemeColours& c, bool dark)
         "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus {"
         " border: 1.5px solid %9; }\n"
         "QPushButton, QToolButton { border-radius: 10px; }\n"
-        "QPushButton { background: transparent; border: 1px solid %8; font-size: 13.5px; font-weight: 600; }\n"
+        // Said outright: under a right-to-left application a button with an icon otherwise
+        // pushes its text to the far edge, away from the icon.
+        "QPushButton { background: transparent; border: 1px solid %8; font-size: 13.5px; font-weight: 600;"
+        " text-align: center; }\n"
         "QPushButton[flat=\"true\"] { border: none; }\n"
         "QPushButton:default, QPushButton[filled=\"true\"] { background: #15803D; color: white; border: none;"
         " font-size: 14px; font-weight: bold; letter-spacing: 0.15px; }\n"

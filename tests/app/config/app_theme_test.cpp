@@ -3,6 +3,8 @@
 #include <limits>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@ protected:
         AppTheme::setCurrencySymbolSource({});
         QApplication::setPalette(QPalette());
         qApp->setStyleSheet(QString());
+        QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 };
 
@@ -154,4 +157,44 @@ TEST_F(AppThemeTest, ButtonsAreAtLeastAFingersSizeAndKeepALargerSizeTheScreenGav
     ASSERT_FALSE(icons.isEmpty());
     for (const QToolButton* icon : icons)
         EXPECT_LT(icon->minimumHeight(), 44);
+}
+
+// Under Arabic (set for the whole application, as the language switch does) a button with an
+// icon keeps its text and icon together in the middle, whether it takes the theme's look or a
+// style sheet of its own.
+TEST_F(AppThemeTest, AButtonWithAnIconKeepsItsTextBesideTheIconUnderArabic)
+{
+    AppTheme::install(AppTheme::lightTheme());
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QPixmap red(20, 20);
+    red.fill(Qt::red);
+    auto* themed = new QPushButton(QStringLiteral("Studio Visuel Borne"));
+    auto* styled = new QPushButton(QStringLiteral("Studio Visuel Borne"));
+    styled->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border: 1px solid black; padding: 4px 10px; }"));
+    for (QPushButton* b : {themed, styled}) {
+        b->setIcon(QIcon(red));
+        b->setFixedSize(360, 48);
+        column->addWidget(b);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    for (QPushButton* b : {themed, styled}) {
+        const QImage image = b->grab().toImage();
+        int inkLeft = image.width();
+        int inkRight = -1;
+        // Text and icon together: the dark or red ink of the middle rows, borders left out.
+        for (int y = 12; y < image.height() - 12; ++y)
+            for (int x = 4; x < image.width() - 4; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.lightness() < 110 || (c.red() > 200 && c.green() < 60)) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        ASSERT_GE(inkRight, inkLeft);
+        EXPECT_LT(std::abs(inkLeft - (image.width() - 1 - inkRight)), 24) << "ink from " << inkLeft << " to " << inkRight;
+    }
 }
