@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QString>
 #include <QTest>
@@ -47,6 +48,16 @@ inline void tapThroughWindow(QWidget* widget)
     QWidget* top = widget->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
 }
+
+// Turns the whole application to `direction` (as the language switch does) for a scope, and
+// back to left to right on leaving, so that a failed check does not leave the next test mirrored.
+class ApplicationDirection {
+public:
+    explicit ApplicationDirection(Qt::LayoutDirection direction) { QGuiApplication::setLayoutDirection(direction); }
+    ~ApplicationDirection() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+    ApplicationDirection(const ApplicationDirection&) = delete;
+    ApplicationDirection& operator=(const ApplicationDirection&) = delete;
+};
 
 } // namespace TestSupport
 

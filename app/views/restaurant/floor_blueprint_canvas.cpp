@@ -190,6 +190,9 @@ void FloorBlueprintCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The plan is a map of the room, never mirrored; its French labels ("4 pl.") read left to
+    // right in Arabic too. Only the caption and the hint trade ends.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.fillRect(rect(), AppTheme::backgroundOf(this));
     if (isEmptyFloor())
         return;
@@ -238,13 +241,15 @@ void FloorBlueprintCanvas::paintPlanFrame(QPainter& painter, const FloorBlueprin
         edit ? std::max(captionRoom * 0.4, captionRoom - badgeWant) : captionRoom);
     painter.setFont(caption);
     painter.setPen(withAlpha(subtle, 0.78));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const auto mirrored = [&](const QRectF& box) { return rtl ? QRectF(p.box.width() - box.right(), box.top(), box.width(), box.height()) : box; };
     const QRectF captionBox(14, 10, captionMetrics.horizontalAdvance(captionShown) + 1, captionMetrics.height());
-    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignVCenter, captionShown);
+    painter.drawText(mirrored(captionBox), Qt::AlignLeft | Qt::AlignVCenter, captionShown);
     if (edit) {
         const double left = captionBox.right() + 8;
         const QString badgeShown = badgeMetrics.elidedText(badge, Qt::ElideRight, std::max(0.0, captionRight - left - 16));
-        const QRectF badgeBox(left, captionBox.center().y() - (badgeMetrics.height() + 6) / 2, badgeMetrics.horizontalAdvance(badgeShown) + 16,
-            badgeMetrics.height() + 6);
+        const QRectF badgeBox = mirrored(QRectF(left, captionBox.center().y() - (badgeMetrics.height() + 6) / 2,
+            badgeMetrics.horizontalAdvance(badgeShown) + 16, badgeMetrics.height() + 6));
         QPainterPath pill;
         pill.addRoundedRect(badgeBox, 5, 5);
         painter.fillPath(pill, QColor(0xD9, 0x77, 0x06, 41));
@@ -256,7 +261,7 @@ void FloorBlueprintCanvas::paintPlanFrame(QPainter& painter, const FloorBlueprin
         QFont font = captionFont(10.5, 600, 0);
         painter.setFont(font);
         painter.setPen(withAlpha(subtle, 0.72));
-        painter.drawText(QRectF(14, 10, p.box.width() - 28, captionMetrics.height()), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(14, 10, p.box.width() - 28, captionMetrics.height()), (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
             FloorBlueprintLayout::hintText());
     }
     painter.restore();

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QStyle>
 
 #include "config/app_theme.h"
 #include "models/cart_item.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -104,6 +106,10 @@ void FloorCardPreviewDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const bool rtl = option.direction == Qt::RightToLeft;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // The boxes are mirrored by hand; the texts inside read in their own direction ("2×", not
+    // "×2", in an Arabic window).
+    const int leading = int(QStyle::visualAlignment(option.direction, Qt::AlignLeft) | Qt::AlignVCenter);
+    const int trailing = int(QStyle::visualAlignment(option.direction, Qt::AlignRight) | Qt::AlignVCenter);
 
     QFont base = option.font;
     base.setPixelSize(13);
@@ -130,15 +136,15 @@ void FloorCardPreviewDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setFont(bold);
     painter->setPen(AppTheme::textOf(context));
     const int quantityX = 2 + kDot + 8;
-    painter->drawText(place(quantityX, quantityWidth, top, kLineHeight), Qt::AlignVCenter | Qt::AlignLeading, quantity);
+    CellMirror::drawText(*painter, place(quantityX, quantityWidth, top, kLineHeight), leading, quantity);
     const int amountX = row.width() - amountWidth - 2;
-    painter->drawText(place(amountX, amountWidth, top, kLineHeight), Qt::AlignVCenter | Qt::AlignTrailing, amount);
+    CellMirror::drawText(*painter, place(amountX, amountWidth, top, kLineHeight), trailing, amount);
 
     const int labelX = quantityX + quantityWidth + 2;
     const int labelWidth = std::max(0, amountX - labelX - 8);
     painter->setFont(base);
     const QString label = QFontMetrics(base).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, labelWidth);
-    painter->drawText(place(labelX, labelWidth, top, kLineHeight), Qt::AlignVCenter | Qt::AlignLeading, label);
+    CellMirror::drawText(*painter, place(labelX, labelWidth, top, kLineHeight), leading, label);
 
     const QString detail = index.data(FloorCardPreviewModel::DetailRole).toString();
     if (!detail.isEmpty()) {
@@ -148,7 +154,7 @@ void FloorCardPreviewDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->setPen(AppTheme::textMutedOf(context));
         const int detailWidth = std::max(0, row.width() - labelX - 4);
         const QString shown = QFontMetrics(small).elidedText(detail, Qt::ElideRight, detailWidth);
-        painter->drawText(place(labelX, detailWidth, top + kLineHeight - 2, kDetailHeight), Qt::AlignVCenter | Qt::AlignLeading, shown);
+        CellMirror::drawText(*painter, place(labelX, detailWidth, top + kLineHeight - 2, kDetailHeight), leading, shown);
     }
     painter->restore();
 }

@@ -18,6 +18,7 @@
 #include "views/restaurant/table_transfer_merge_list.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/cell_mirror.h"
 
 using CartViews::withAlpha;
 using Part = FloorPlanEditorTableDelegate::Part;
@@ -160,6 +161,9 @@ void FloorPlanEditorTableDelegate::paint(QPainter* painter, const QStyleOptionVi
     const Qt::LayoutDirection direction = option.direction;
     const QRect card = cardRect(option.rect);
     const auto place = [&](const QRect& rect) { return shown(card, rect, direction); };
+    // The boxes are mirrored already: their text keeps to the side the card reads from, and reads
+    // in its own direction ("6 pl.", not ".pl 6", in an Arabic window).
+    const int leading = int(QStyle::visualAlignment(direction, Qt::AlignLeft) | Qt::AlignVCenter);
     const TableStatus status = TableStatus(index.data(FloorPlanEditorTableModel::StatusRole).toInt());
     const TableShape shape = TableShape(index.data(FloorPlanEditorTableModel::ShapeRole).toInt());
     const bool minusEnabled = index.data(FloorPlanEditorTableModel::MinusEnabledRole).toBool();
@@ -198,7 +202,7 @@ void FloorPlanEditorTableDelegate::paint(QPainter* painter, const QStyleOptionVi
     painter->drawRoundedRect(place(pill), kPillHeight / 2, kPillHeight / 2);
     painter->setFont(pillFont);
     painter->setPen(tint);
-    painter->drawText(place(pill), Qt::AlignCenter, statusText);
+    CellMirror::drawText(*painter, place(pill), Qt::AlignCenter, statusText);
 
     const int textLeft = badge.right() + 1 + inner;
     const int textWidth = std::max(0, pill.left() - inner - textLeft);
@@ -208,14 +212,14 @@ void FloorPlanEditorTableDelegate::paint(QPainter* painter, const QStyleOptionVi
     const QRect name(textLeft, top, textWidth, 21);
     painter->setFont(nameFont);
     painter->setPen(AppTheme::textOf(widget));
-    painter->drawText(place(name), Qt::AlignLeft | Qt::AlignVCenter,
+    CellMirror::drawText(*painter, place(name), leading,
                       QFontMetrics(nameFont).elidedText(index.data(FloorPlanEditorTableModel::NameRole).toString(), Qt::ElideRight, name.width()));
     QFont detailFont = option.font;
     detailFont.setPixelSize(12);
     const QRect detail(textLeft, name.bottom() + 1, textWidth, 18);
     painter->setFont(detailFont);
     painter->setPen(AppTheme::textMutedOf(widget));
-    painter->drawText(place(detail), Qt::AlignLeft | Qt::AlignVCenter,
+    CellMirror::drawText(*painter, place(detail), leading,
                       QFontMetrics(detailFont).elidedText(index.data(FloorPlanEditorTableModel::DetailRole).toString(), Qt::ElideRight,
                                                           detail.width()));
 
@@ -246,7 +250,7 @@ void FloorPlanEditorTableDelegate::paint(QPainter* painter, const QStyleOptionVi
     const QRect seats(minus.right() + 1, minus.top(), plus.left() - minus.right() - 1, minus.height());
     painter->setFont(CartViews::figuresFont(option.font, 14, true));
     painter->setPen(AppTheme::textOf(widget));
-    painter->drawText(place(seats), Qt::AlignCenter, index.data(FloorPlanEditorTableModel::SeatCountRole).toString());
+    CellMirror::drawText(*painter, place(seats), Qt::AlignCenter, index.data(FloorPlanEditorTableModel::SeatCountRole).toString());
 
     drawSquareButton(painter, place(leftToRight(card, Part::duplicate, compact)), QStringLiteral("content_copy"), AppTheme::primaryGreenOf(widget),
                      pressedPart == Part::duplicate, focusedPart == Part::duplicate);

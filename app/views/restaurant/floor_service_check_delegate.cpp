@@ -11,6 +11,7 @@
 #include "views/restaurant/floor_service_checks.h"
 #include "views/restaurant/floor_table_check.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ const FloorServiceCheck* checkOf(const QModelIndex& index)
 QRect mirrored(Qt::LayoutDirection direction, const QRect& within, const QRect& rect)
 {
     return QStyle::visualRect(direction, within, rect);
+}
+
+// The boxes are mirrored already: their text keeps to the side the row reads from, and reads in
+// its own direction ("3 couv.", not "couv. 3", in an Arabic window).
+int aligned(Qt::LayoutDirection direction, Qt::Alignment horizontal)
+{
+    return int(QStyle::visualAlignment(direction, horizontal) | Qt::AlignVCenter);
 }
 
 void roundedButton(QPainter& painter, const QRect& box, const QColor& fill, const QColor& border, const QIcon& icon)
@@ -156,7 +164,7 @@ void FloorServiceCheckDelegate::paintTable(QPainter& painter, const QStyleOption
     const QRect nameBox(textLeft, card.top() + 10, nameWidth + 2, 22);
     painter.setFont(nameFont);
     painter.setPen(AppTheme::textOf(w));
-    painter.drawText(mirrored(dir, card, nameBox), Qt::AlignVCenter | Qt::AlignLeft, name);
+    CellMirror::drawText(painter, mirrored(dir, card, nameBox), aligned(dir, Qt::AlignLeft), name);
     if (chipWidth > 0) {
         const int room = qMax(0, textRight - nameBox.right() - 8);
         const QString chip = chipMetrics.elidedText(check.floorName, Qt::ElideRight, qMax(0, qMin(chipWidth, room) - 14));
@@ -171,7 +179,7 @@ void FloorServiceCheckDelegate::paintTable(QPainter& painter, const QStyleOption
             painter.drawRoundedRect(QRectF(shown), 9, 9);
             painter.setFont(chipFont);
             painter.setPen(ink);
-            painter.drawText(shown, Qt::AlignCenter, chip);
+            CellMirror::drawText(painter, shown, Qt::AlignCenter, chip);
         }
     }
 
@@ -186,13 +194,13 @@ void FloorServiceCheckDelegate::paintTable(QPainter& painter, const QStyleOption
         painter.setFont(detailFont);
         painter.setPen(AppTheme::textMutedOf(w));
         const QRect detailBox(textLeft, secondTop, qMax(0, buttonsLeft - 10 - textLeft), 20);
-        painter.drawText(mirrored(dir, card, detailBox), Qt::AlignVCenter | Qt::AlignLeft,
+        CellMirror::drawText(painter, mirrored(dir, card, detailBox), aligned(dir, Qt::AlignLeft),
             QFontMetrics(detailFont).elidedText(check.detailText(), Qt::ElideRight, detailBox.width()));
     }
 
     painter.setFont(amountFont);
     painter.setPen(AppTheme::textOf(w));
-    painter.drawText(mirrored(dir, card, amountBox), Qt::AlignVCenter | Qt::AlignRight, amount);
+    CellMirror::drawText(painter, mirrored(dir, card, amountBox), aligned(dir, Qt::AlignRight), amount);
 
     const QColor blue = FloorServiceCheck::selectedColour();
     const QColor actionsInk = check.selected ? blue : AppTheme::textMutedOf(w);
@@ -243,18 +251,18 @@ void FloorServiceCheckDelegate::paintCounter(QPainter& painter, const QStyleOpti
     const QRect amountBox(chevron.left() - 8 - amountWidth, card.top(), amountWidth, card.height());
     painter.setFont(amountFont);
     painter.setPen(AppTheme::textOf(w));
-    painter.drawText(mirrored(dir, card, amountBox), Qt::AlignVCenter | Qt::AlignRight, amount);
+    CellMirror::drawText(painter, mirrored(dir, card, amountBox), aligned(dir, Qt::AlignRight), amount);
 
     const int textLeft = iconBox.right() + 12;
     const int room = qMax(0, amountBox.left() - 10 - textLeft);
     const QFont titleFont = sized(option.font, 15, true);
     painter.setFont(titleFont);
-    painter.drawText(mirrored(dir, card, QRect(textLeft, card.top() + 10, room, 22)), Qt::AlignVCenter | Qt::AlignLeft,
+    CellMirror::drawText(painter, mirrored(dir, card, QRect(textLeft, card.top() + 10, room, 22)), aligned(dir, Qt::AlignLeft),
         QFontMetrics(titleFont).elidedText(check.heading(), Qt::ElideRight, room));
     const QFont detailFont = sized(option.font, 13, false);
     painter.setFont(detailFont);
     painter.setPen(AppTheme::textMutedOf(w));
-    painter.drawText(mirrored(dir, card, QRect(textLeft, card.top() + 36, room, 20)), Qt::AlignVCenter | Qt::AlignLeft,
+    CellMirror::drawText(painter, mirrored(dir, card, QRect(textLeft, card.top() + 36, room, 20)), aligned(dir, Qt::AlignLeft),
         QFontMetrics(detailFont).elidedText(check.detailText(), Qt::ElideRight, room));
 }
 

@@ -12,6 +12,7 @@
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -208,7 +209,8 @@ void TableTransferCandidateDelegate::paint(QPainter* p, const QStyleOptionViewIt
     const QColor accent = TableTransferCandidateModel::accentOf(index.data(TableTransferCandidateModel::MergeModeRole).toBool());
     const QColor status = index.data(TableTransferCandidateModel::StatusColourRole).value<QColor>();
     const bool focused = option.state & QStyle::State_HasFocus;
-    // The rects are mirrored for right to left; the text inside them follows.
+    // The rects are mirrored for right to left; the text inside them follows, and reads in its own
+    // direction ("4 places", not "places 4", in an Arabic window).
     const Qt::Alignment leading = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
 
     p->save();
@@ -267,7 +269,7 @@ void TableTransferCandidateDelegate::paint(QPainter* p, const QStyleOptionViewIt
         const QRect amountRect(textRight - width, card.top(), width, card.height());
         p->setFont(amountFont);
         p->setPen(status);
-        p->drawText(shown(amountRect), Qt::AlignCenter, amount);
+        CellMirror::drawText(*p, shown(amountRect), Qt::AlignCenter, amount);
         textRight = amountRect.left() - 12;
     }
 
@@ -290,7 +292,7 @@ void TableTransferCandidateDelegate::paint(QPainter* p, const QStyleOptionViewIt
     const QRect titleRect(textLeft, card.center().y() - 21, titleWidth, 22);
     p->setFont(titleFont);
     p->setPen(AppTheme::textOf(widget));
-    p->drawText(shown(titleRect), leading | Qt::AlignVCenter, title);
+    CellMirror::drawText(*p, shown(titleRect), leading | Qt::AlignVCenter, title);
     if (chipWidth > 0) {
         const QRect chip(titleRect.right() + 8, titleRect.top() + 2, chipWidth, 18);
         p->setPen(Qt::NoPen);
@@ -298,14 +300,14 @@ void TableTransferCandidateDelegate::paint(QPainter* p, const QStyleOptionViewIt
         p->drawRoundedRect(QRectF(shown(chip)), 9, 9);
         p->setFont(chipFont);
         p->setPen(AppTheme::textMutedOf(widget));
-        p->drawText(shown(chip), Qt::AlignCenter, chipMetrics.elidedText(floorName, Qt::ElideRight, chipWidth - 10));
+        CellMirror::drawText(*p, shown(chip), Qt::AlignCenter, chipMetrics.elidedText(floorName, Qt::ElideRight, chipWidth - 10));
     }
     QFont detailFont = option.font;
     detailFont.setPixelSize(13);
     p->setFont(detailFont);
     p->setPen(AppTheme::textMutedOf(widget));
     const QRect detail(textLeft, titleRect.bottom() + 3, room, 18);
-    p->drawText(shown(detail), leading | Qt::AlignVCenter,
+    CellMirror::drawText(*p, shown(detail), leading | Qt::AlignVCenter,
                 QFontMetrics(detailFont).elidedText(index.data(TableTransferCandidateModel::DetailRole).toString(), Qt::ElideRight, room));
     p->restore();
 }

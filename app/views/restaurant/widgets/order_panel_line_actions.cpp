@@ -115,7 +115,6 @@ OrderPanelLineActions::OrderPanelLineActions(QListView* list)
     _courseButton = actionButton(_second, "orderLineCourse", QStringLiteral("Cours"), QStringLiteral("layers"), std::nullopt);
     _courseButton->setToolTip(QStringLiteral("Changer l'ordre d'envoi"));
     for (QPushButton* button : {_discount, _comp, _hold, _courseButton}) {
-        // The row shares its width out evenly whatever its captions.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         second->addWidget(button, 1);
     }
@@ -164,6 +163,11 @@ void OrderPanelLineActions::showLine(int row, const CartItem& line, const Shown&
     _hold->setText(shown.held ? QStringLiteral("Libérer") : QStringLiteral("En attente"));
     _hold->setIcon(glyphIcon(shown.held ? QStringLiteral("send") : QStringLiteral("pause_circle"), rgb(OrderPanelStyle::violet), 18));
     _courseButton->setVisible(shown.course);
+    // Shared out by what each caption needs, so that "En attente" stays whole on a narrow panel.
+    auto* second = static_cast<QBoxLayout*>(_second->layout());
+    for (int i = 0; i < second->count(); ++i)
+        if (QWidget* button = second->itemAt(i)->widget())
+            second->setStretch(i, button->sizeHint().width());
     _second->setVisible(shown.secondRow());
     setFixedHeight(heightFor(shown));
     place();

@@ -545,3 +545,38 @@ TEST_F(FloorBlueprintCanvasTest, LongPressEndsThePressWithoutItsRelease)
     EXPECT_EQ(canvas->grab().toImage().pixelColor(spot), idle);
     EXPECT_TRUE(taps.isEmpty());
 }
+
+// In Arabic the caption and the hint trade ends; neither lies over the other.
+TEST_F(FloorBlueprintCanvasTest, CaptionAndHintTradeEndsInArabic)
+{
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    ASSERT_TRUE(startFloor({tableAt(QString(), QStringLiteral("r1"), QStringLiteral("T1"), 80, 80),
+                               tableAt(QString(), QStringLiteral("r2"), QStringLiteral("T2"), 360, 80)},
+        QSize(1100, 500)));
+    ASSERT_EQ(canvas->layoutDirection(), Qt::RightToLeft);
+    ASSERT_TRUE(canvas->showsHint());
+    savePicture(canvas, QStringLiteral("floor_canvas_rtl.png"));
+
+    // The caption's line: the columns with ink, between the plan's rounded corners.
+    const QImage shot = canvas->grab().toImage();
+    const QRect box = canvas->plan().box.toAlignedRect();
+    const QColor ground = shot.pixelColor(box.center().x(), box.top() + 4);
+    QList<int> inked;
+    for (int x = box.left() + 8; x <= box.right() - 8; ++x)
+        for (int y = box.top() + 12; y <= box.top() + 24; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.lightness() - ground.lightness()) > 40) {
+                inked << x;
+                break;
+            }
+        }
+    ASSERT_FALSE(inked.isEmpty());
+    // The caption ends 14 px from the right edge, the hint starts 14 px from the left one, with a
+    // clear gap between them.
+    EXPECT_NEAR(inked.last(), box.right() - 14, 4);
+    EXPECT_NEAR(inked.first(), box.left() + 14, 4);
+    int widestGap = 0;
+    for (int i = 1; i < inked.size(); ++i)
+        widestGap = std::max(widestGap, inked.at(i) - inked.at(i - 1));
+    EXPECT_GT(widestGap, 60);
+}

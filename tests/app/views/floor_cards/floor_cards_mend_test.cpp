@@ -110,3 +110,32 @@ TEST_F(FloorCardsMendTest, AWholeSplitPaymentAtTheCardFreesTheTableEvenWhenPaidT
     if (dialog)
         dialog->reject();
 }
+
+// In Arabic the check's lines are mirrored and their texts read as written ("2×", "30,00 DH"),
+// whether the whole application or the card alone reads right to left.
+TEST_F(FloorCardsMendTest, TheChecksLinesReadAsWrittenInArabic)
+{
+    startCard();
+    const RestaurantTable table = tableAt(0);
+    openCheck(table, 3);
+    addDish(steak);
+    addDish(soda, 2);
+    ASSERT_TRUE(cart().addHospitalityProduct(product(tiramisu), std::nullopt, {}, QStringLiteral("sans sucre."), 0.5));
+    show(table.id);
+    QWidget* list = in<FloorCardPreviewList>(occupied(), QStringLiteral("floorCardPreviewList"));
+
+    host->setLayoutDirection(Qt::RightToLeft);
+    TestSupport::settleLayouts();
+    const QImage cardAlone = list->grab().toImage();
+    host->unsetLayoutDirection();
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    TestSupport::settleLayouts();
+    ASSERT_EQ(list->layoutDirection(), Qt::RightToLeft);
+    savePicture(host.get(), QStringLiteral("floor_card_occupied_rtl.png"));
+    EXPECT_EQ(list->grab().toImage(), cardAlone);
+
+    // Mirrored: the first line's amount at the left, its dot at the right.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    TestSupport::settleLayouts();
+    EXPECT_NE(list->grab().toImage(), cardAlone);
+}

@@ -1055,6 +1055,24 @@ TEST_F(FloorPlanEditorHallTest, ThirtyTablesScrollInTwoColumnsAndTheLastCardAnsw
     tap(last, Part::minus);
     EXPECT_EQ(stored(last)->seats, seats);
     savePicture(editor.get(), QStringLiteral("floor_editor_thirty_tables_rtl.png"));
+    // The name ends beside the shape's badge, now at the right.
+    const QImage shot = list()->viewport()->grab().toImage();
+    const QRect card = cardRect(last);
+    const int ground = shot.pixelColor(card.center().x(), card.top() + 4).lightness();
+    int rightmost = -1;
+    for (int x = card.center().x(); x < card.right() - 60; ++x)
+        for (int y = card.top() + 12; y <= card.top() + 34; ++y)
+            if (std::abs(shot.pixelColor(x, y).lightness() - ground) > 60) {
+                rightmost = x;
+                break;
+            }
+    EXPECT_GT(rightmost, card.right() - 110);
+    // And the cards read the same when the whole station is in Arabic.
+    editor->unsetLayoutDirection();
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    settle();
+    ASSERT_EQ(list()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(list()->viewport()->grab().toImage(), shot);
 }
 
 TEST_F(FloorPlanEditorHallTest, OnANarrowTillThirtyTablesTakeOneCompactColumn)

@@ -160,6 +160,14 @@ TEST_F(OrderPanelTest, FromHeight460ThePanelIsTallAndBelowItScrollsAsOneColumn)
         rows += free->lineList()->sizeHintForRow(row);
     EXPECT_EQ(free->lineList()->height(), rows);
     EXPECT_TRUE(waitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    // The scroll bar narrows the rows: the selected line's buttons still show their captions whole.
+    auto* hold = control<QPushButton>(free, QStringLiteral("orderLineHold"));
+    ASSERT_TRUE(waitFor([&] { return hold->isVisible(); }));
+    TestSupport::settleLayouts();
+    for (const char* name : {"orderLineDiscount", "orderLineComp", "orderLineHold", "orderLineCourse"}) {
+        auto* button = control<QPushButton>(free, QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+    }
     pictureOf(free, QStringLiteral("order_panel_compact_459.png"));
     free->resize(400, 600);
     ASSERT_TRUE(waitFor([&] { return !free->isCompactLayout(); }));

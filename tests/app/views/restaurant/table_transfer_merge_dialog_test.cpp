@@ -166,6 +166,14 @@ TEST_F(TableTransferMergeTest, CandidatesFollowTheModeAndTheChecksInTheCart)
     // Right to left (Arabic), the rows are mirrored.
     dialog->setLayoutDirection(Qt::RightToLeft);
     savePicture(dialog.get(), QStringLiteral("table_merge_mode_rtl.png"));
+    // The same rows when the whole station is in Arabic.
+    QWidget* rows = dialog->candidateList()->viewport();
+    const QImage dialogAlone = rows->grab().toImage();
+    dialog->unsetLayoutDirection();
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    TestSupport::settleLayouts();
+    ASSERT_EQ(rows->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(rows->grab().toImage(), dialogAlone);
 }
 
 TEST_F(TableTransferMergeTest, WithNoFreeTableTheTransferOffersNothing)
