@@ -77,6 +77,15 @@ public:
     // The tooltip of a drawn control of `line`, empty for the controls that carry none.
     static QString tooltipFor(Part part, const CartItem& line, const QString& currencySymbol);
 
+    // Where the icon and the caption of a captioned action button go: side by side in the
+    // middle of `button`, the icon leading (on the right under Arabic), the caption free to run
+    // to the trailing edge rather than be cut.
+    struct ActionContent {
+        QRect icon;
+        QRect caption;
+    };
+    static ActionContent actionContent(const QRect& button, int captionAdvance, Qt::LayoutDirection direction);
+
     // How far row `row` is dragged toward the leading edge, 0 when it is not.
     int swipeOffset(int row) const { return row == _dragRow ? _dragOffset : 0; }
 

@@ -187,16 +187,27 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setFont(cf);
         // Measured with the painter's own font: what the device resolves is what is drawn.
         const QFontMetrics cm = painter->fontMetrics();
-        const int iconWidth = 18;
-        const int contentWidth = std::min(a.second.width() - 6, iconWidth + 2 + cm.horizontalAdvance(caption));
-        const int x = a.second.left() + (a.second.width() - contentWidth) / 2;
-        const int textWidth = contentWidth - iconWidth - 2;
+        const ActionContent content = actionContent(a.second, cm.horizontalAdvance(caption), option.direction);
         painter->setPen(fg);
-        const int room = std::max(textWidth, a.second.right() - 3 - (x + iconWidth + 2));
-        CellMirror::drawTextAsPlaced(*painter, QRect(x + iconWidth + 2, a.second.top(), room, a.second.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          cm.elidedText(caption, Qt::ElideRight, room));
+        const int leading = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        CellMirror::drawText(*painter, content.caption, leading | Qt::AlignVCenter, cm.elidedText(caption, Qt::ElideRight, content.caption.width()));
         painter->setFont(iconFont(16));
-        CellMirror::drawTextAsPlaced(*painter, QRect(x, a.second.top(), iconWidth, a.second.height()), Qt::AlignCenter, iconText(icon));
+        CellMirror::drawText(*painter, content.icon, Qt::AlignCenter, iconText(icon));
     }
     painter->restore();
+}
+
+CartPanelLineDelegate::ActionContent CartPanelLineDelegate::actionContent(const QRect& button, int captionAdvance, Qt::LayoutDirection direction)
+{
+    const int iconWidth = 18;
+    const int contentWidth = std::min(button.width() - 6, iconWidth + 2 + captionAdvance);
+    const int x = button.left() + (button.width() - contentWidth) / 2;
+    const int room = std::max(contentWidth - iconWidth - 2, button.right() - 3 - (x + iconWidth + 2));
+    ActionContent content { QRect(x, button.top(), iconWidth, button.height()), QRect(x + iconWidth + 2, button.top(), room, button.height()) };
+    if (direction == Qt::RightToLeft) {
+        const auto mirror = [&button](const QRect& r) { return QRect(button.left() + button.right() - r.right(), r.top(), r.width(), r.height()); };
+        content.icon = mirror(content.icon);
+        content.caption = mirror(content.caption);
+    }
+    return content;
 }

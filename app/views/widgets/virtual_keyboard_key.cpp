@@ -136,7 +136,8 @@ void VirtualKeyboardKey::paintEvent(QPaintEvent*)
     }
     if (isDown())
         fill = fill.darker(dark ? 70 : 115);
-    if (_dimmed)
+    // A keyboard put out of use (its field busy) shows it: its labels fade like dimmed ones.
+    if (_dimmed || !isEnabled())
         ink.setAlpha(110);
 
     QPainterPath path;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <QDateTime>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +45,35 @@ int CreditCustomerModel::rowCount(const QModelIndex& parent) const
 
 QVariant CreditCustomerModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= _customers.size() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= _customers.size())
         return {};
     const Customer& c = _customers.at(index.row());
-    const QString second = c.ice && !c.ice->isEmpty() ? QStringLiteral("ICE: ") + *c.ice : c.town ? *c.town : QStringLiteral("Particulier");
-    return c.name + u'\n' + second;
+    const bool selected = _selected && *_selected == c.id;
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QString second = c.ice && !c.ice->isEmpty() ? QStringLiteral("ICE: ") + *c.ice : c.town ? *c.town : QStringLiteral("Particulier");
+        return c.name + u'\n' + second;
+    }
+    case Qt::FontRole:
+        if (selected) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return selected ? QVariant(_accent) : QVariant();
+    default:
+        return {};
+    }
+}
+
+void CreditCustomerModel::setSelected(std::optional<qint64> id, const QColor& accent)
+{
+    _selected = id;
+    _accent = accent;
+    if (!_customers.isEmpty())
+        emit dataChanged(index(0), index(int(_customers.size()) - 1));
 }
 
 void CreditCustomerModel::setCustomers(const QList<Customer>& customers)
@@ -83,6 +108,9 @@ CreditPaymentDialog::CreditPaymentDialog(QWidget* parent)
     _customerList->setObjectName(QStringLiteral("creditCustomers"));
     _customerList->setModel(&_customers);
     _customerList->setSpacing(2);
+    // Two lines a row, each row a finger's height, thin lines between the customers.
+    _customerList->setStyleSheet(QStringLiteral("QListView::item { min-height: 48px; padding: 4px 6px; border-bottom: 1px solid %1; }")
+                                     .arg(PaymentUi::css(AppTheme::borderOf(this))));
     connect(_customerList, &QListView::clicked, this, [this](const QModelIndex& index) { selectCustomerRow(index.row()); });
     left->addWidget(_customerList, 1);
     auto* leftHolder = new QWidget(body);
@@ -277,6 +305,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
     if (!_selectedCustomer || _selectedCustomer->id != customer.id)
         _approved.reset();
     _selectedCustomer = customer;
+    _customers.setSelected(customer.id, AppTheme::accentBlueOf(this));
     _balanceDue = balanceDue(customer, _creditSales);
     _amount->setText(_balanceDue > 0 ? Rounding::fixedText(_balanceDue, 2) : QStringLiteral("0.00"));
     refreshAccount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QList>
 
 #include <optional>
@@ -28,9 +29,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     void setCustomers(const QList<Customer>& customers);
     Customer at(int row) const { return _customers.at(row); }
+    // The customer whose account is shown: its row is bold in the accent colour.
+    void setSelected(std::optional<qint64> id, const QColor& accent);
 
 private:
     QList<Customer> _customers;
+    std::optional<qint64> _selected;
+    QColor _accent;
 };
 
 // The settlement of a customer's credit at the till: the open credit tickets, the balance due,

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment/payment_numpad.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
@@ -52,9 +53,9 @@ MealVoucherPane::MealVoucherPane(PaymentModel& model, bool embedded, QWidget* pa
         chips->addWidget(button, 1);
     };
     chip(QStringLiteral("Exact"), QStringLiteral("mealChipExact"), PaymentPalette::teal(), [](double due, double) { return due; });
-    chip(QStringLiteral("+25"), QStringLiteral("mealChip25"), {}, [](double, double r) { return r + 25; });
-    chip(QStringLiteral("+50"), QStringLiteral("mealChip50"), {}, [](double, double r) { return r + 50; });
-    chip(QStringLiteral("+100"), QStringLiteral("mealChip100"), {}, [](double, double r) { return r + 100; });
+    chip(leftToRightText(QStringLiteral("+25")), QStringLiteral("mealChip25"), {}, [](double, double r) { return r + 25; });
+    chip(leftToRightText(QStringLiteral("+50")), QStringLiteral("mealChip50"), {}, [](double, double r) { return r + 50; });
+    chip(leftToRightText(QStringLiteral("+100")), QStringLiteral("mealChip100"), {}, [](double, double r) { return r + 100; });
     chip(QStringLiteral("Effacer"), QStringLiteral("mealChipClear"), PaymentPalette::failure(), [](double, double) { return 0.0; });
     column->addLayout(chips);
 

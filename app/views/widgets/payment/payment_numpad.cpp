@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment/payment_ui.h"
 
 PaymentNumpad::PaymentNumpad(PaymentModel& model, std::function<NumericInputTarget()> home, bool fill, QWidget* parent)
@@ -96,7 +97,8 @@ PaymentNumpad::PaymentNumpad(PaymentModel& model, std::function<NumericInputTarg
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const Key& key = rows.at(r).at(c);
-            auto* button = new QPushButton(key.text, _frame);
+            // "+10" has no letter to set its direction: under Arabic it would read "10+".
+            auto* button = new QPushButton(key.name.startsWith(u"add") ? leftToRightText(key.text) : key.text, _frame);
             button->setObjectName(QStringLiteral("numpadKey_") + key.name);
             if (key.name == u"back")
                 button->setFont(PaymentUi::iconFont(key.size));

@@ -16,6 +16,7 @@
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "views/widgets/virtual_keyboard.h"
 
 namespace {
 
@@ -75,8 +76,9 @@ ReceiptEmailDialog::ReceiptEmailDialog(const SaleOrder& sale, const QString& ini
         chip->setObjectName(QStringLiteral("emailChip_") + label.mid(1));
         chip->setMinimumHeight(40);
         chip->setFocusPolicy(Qt::NoFocus);
-        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: 1px solid %1; border-radius: 16px; padding: 4px 10px; }")
-                                .arg(PaymentUi::css(AppTheme::accentBlueOf(this))));
+        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: 1px solid %1; border-radius: 16px; padding: 4px 10px; }"
+                                           " QPushButton:disabled { color: %2; border-color: %2; }")
+                                .arg(PaymentUi::css(AppTheme::accentBlueOf(this)), PaymentUi::css(AppTheme::textMutedOf(this))));
         connect(chip, &QPushButton::clicked, this, [this, label] { applyDomain(label); });
         chips->addWidget(chip);
         _chips << chip;
@@ -211,6 +213,10 @@ bool ReceiptEmailDialog::isSendRingRunning() const
 void ReceiptEmailDialog::refresh()
 {
     _email->setEnabled(!_isSending);
+    // The on-screen keyboard writes into its attached field whether or not the field is
+    // enabled: its keys go quiet too, so the address being sent stays the one sent.
+    for (VirtualKeyboard* keyboard : findChildren<VirtualKeyboard*>())
+        keyboard->setEnabled(!_isSending);
     for (QPushButton* chip : _chips)
         chip->setEnabled(!_isSending);
     _cancel->setEnabled(!_isSending);

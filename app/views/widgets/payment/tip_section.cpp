@@ -13,6 +13,7 @@
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
 
@@ -34,7 +35,7 @@ TipSection::TipSection(PaymentModel& model, QWidget* parent)
     auto* chips = new QHBoxLayout();
     const QStringList labels { "0", "+5", "+10", "+20", "10%" };
     for (int i = 0; i < labels.size(); ++i) {
-        auto* chip = new QPushButton(labels.at(i), _frame);
+        auto* chip = new QPushButton(leftToRightText(labels.at(i)), _frame);
         chip->setObjectName(QStringLiteral("tipChip_%1").arg(i));
         chip->setMinimumHeight(44);
         connect(chip, &QPushButton::clicked, this, [this, i] {

@@ -176,6 +176,18 @@ TEST_F(CartPanelTest, RightToLeftMirrorsTheRowsAndTheirControls)
         layout.endLayout();
         EXPECT_GT(line.cursorToX(int(text.lastIndexOf(QChar(mark)))), line.cursorToX(int(text.lastIndexOf(QChar(lastLetter))))) << name;
     }
+    // The captioned action buttons keep icon and caption together, the icon on the right.
+    const CartPanelLineDelegate::Geometry selected = panel->lineDelegate()->geometry(rect, 0, Qt::RightToLeft);
+    ASSERT_FALSE(selected.actions.isEmpty());
+    for (const auto& [part, button] : selected.actions) {
+        const QFontMetrics metrics(panel->font());
+        const auto rtl = CartPanelLineDelegate::actionContent(button, metrics.horizontalAdvance(QStringLiteral("Suppr.")), Qt::RightToLeft);
+        const auto ltr = CartPanelLineDelegate::actionContent(button, metrics.horizontalAdvance(QStringLiteral("Suppr.")), Qt::LeftToRight);
+        EXPECT_TRUE(button.contains(rtl.icon) && button.contains(rtl.caption));
+        EXPECT_EQ(rtl.caption.right() + 3, rtl.icon.left()) << int(part);
+        EXPECT_EQ(ltr.icon.right() + 3, ltr.caption.left()) << int(part);
+        EXPECT_EQ(rtl.icon.width(), ltr.icon.width());
+    }
     picture(window.get(), QStringLiteral("cart_panel_right_to_left"));
 }
 

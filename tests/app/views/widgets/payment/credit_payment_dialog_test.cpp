@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QPointer>
 
+#include "config/app_theme.h"
 #include "payment_test_fixture.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
@@ -51,6 +52,12 @@ TEST_F(CreditPaymentDialogTest, ACashSettlementIsSpreadOnTheTicketUnderItsOwnRef
     EXPECT_EQ(dialog->openSales().size(), 1);
     EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->text(), QStringLiteral("120.00"));
     EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("creditBalance"))->text(), QStringLiteral("120,00 DH"));
+    // The account shown is the customer row marked in the list, a row a finger can take.
+    auto* list = find<QListView>(dialog, QStringLiteral("creditCustomers"));
+    const QModelIndex row = list->model()->index(0, 0);
+    EXPECT_TRUE(row.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(row.data(Qt::ForegroundRole).value<QColor>(), AppTheme::accentBlueOf(dialog));
+    EXPECT_GE(list->visualRect(row).height(), 44);
     picture(dialog, QStringLiteral("credit_settlement_account"));
     QLineEdit* amount = find<QLineEdit>(dialog, QStringLiteral("creditAmount"));
     amount->clear();

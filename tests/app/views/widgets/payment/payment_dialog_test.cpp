@@ -763,6 +763,9 @@ TEST_F(PaymentDialogTest, TheCompactPointsChipReadsLeftToRightUnderArabic)
         if (button->isVisible() && button->text().contains(QStringLiteral(" DH")) && !button->text().contains(QStringLiteral("Exact"))) {
             EXPECT_TRUE(button->text().startsWith(QChar(0x200E))) << button->text().toStdString();
         }
+    // The pad's "+10" keeps its sign in front.
+    for (QPushButton* key : compact->findChildren<QPushButton*>(QStringLiteral("numpadKey_add10")))
+        EXPECT_EQ(key->text(), QChar(0x200E) + QStringLiteral("+10") + QChar(0x200E));
     picture(compact, QStringLiteral("payment_compact_arabic_points"));
     compact->close();
 }

@@ -10,13 +10,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "core/platform/preference_store.h"
 #include "core/services/email_service.h"
 #include "fake_smtp_server.h"
 #include "payment_test_fixture.h"
+#include "providers/keyboard_provider.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/receipt_email_dialog.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
+#include "views/widgets/virtual_keyboard.h"
+#include "views/widgets/virtual_keyboard_key.h"
 
 namespace {
 
@@ -369,4 +373,39 @@ TEST_F(ReceiptEmailTest, ImplicitTlsEncryptsTheWholeConversationOnItsPort)
     EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Erreur SMTP (127.0.0.1:%1) : ").arg(clear.port()))) << refused.message.toStdString();
     EXPECT_FALSE(clear.commands.join(u'\n').contains(QStringLiteral("AUTH")));
     EXPECT_FALSE(clear.commands.join(u'\n').contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(ReceiptEmailTest, TheOnScreenKeyboardLeavesTheAddressAloneWhileTheMailIsSent)
+{
+    enableEmail();
+    smtp.silent = true; // the send stays under way for the whole test
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
+    VirtualKeyboardProvider::provide(window.get(), &keyboard);
+    {
+        ReceiptEmailDialog dialog(writtenSale(), QStringLiteral("client@exemple.ma"), *settings, window.get());
+        dialog.useSalesDocumentsTexts();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* field = find<QLineEdit>(&dialog, QStringLiteral("emailAddressField"));
+        QTest::mouseClick(field, Qt::LeftButton);
+        auto* panel = dialog.findChild<VirtualKeyboard*>(QStringLiteral("dialogKeyboardPanel"));
+        ASSERT_NE(panel, nullptr);
+        KAVRI_WAIT_TRUE(keyboard.activeController() == field && panel->isVisible(), 5000);
+        VirtualKeyboardKey* letter = nullptr;
+        for (VirtualKeyboardKey* key : panel->findChildren<VirtualKeyboardKey*>())
+            if (key->isVisible() && key->insertText().compare(QStringLiteral("b"), Qt::CaseInsensitive) == 0)
+                letter = key;
+        ASSERT_NE(letter, nullptr);
+
+        dialog.submit();
+        ASSERT_TRUE(dialog.isSending());
+        EXPECT_FALSE(panel->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(&dialog, QStringLiteral("emailChip_gmail.com"))->isEnabled());
+        QTest::mouseClick(letter, Qt::LeftButton);
+        EXPECT_EQ(field->text(), QStringLiteral("client@exemple.ma"));
+        picture(&dialog, QStringLiteral("receipt_email_sending_keyboard"));
+        dialog.reject();
+    }
+    keyboard.hide();
+    VirtualKeyboardProvider::provide(window.get(), nullptr);
 }
