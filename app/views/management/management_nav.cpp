@@ -9,6 +9,7 @@
 
 #include "config/app_theme.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/eliding_label.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void ManagementNav::rebuild()
         line->setSpacing(_compact ? 6 : 10);
         row.icon = new QLabel(row.button);
         row.icon->setFixedSize(20, 20);
-        row.text = new QLabel(_compact ? e.shortLabel : e.label, row.button);
+        row.text = new ElidingLabel(_compact ? e.shortLabel : e.label, row.button);
         row.text->setObjectName(QStringLiteral("navLabel_%1").arg(e.index));
         row.badge = new QLabel(row.button);
         row.badge->setObjectName(QStringLiteral("navBadge_%1").arg(e.index));
@@ -157,7 +158,7 @@ void ManagementNav::rebuild()
             row.button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             row.button->setMinimumWidth(line->sizeHint().width());
         } else {
-            // One line: a label longer than the column is cut, not wrapped.
+            // One line: a label longer than the column ends in an ellipsis (its tooltip is whole).
             row.text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         }
         const int index = e.index;

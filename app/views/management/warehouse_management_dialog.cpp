@@ -210,7 +210,6 @@ QWidget* WarehouseManagementDialog::buildForm(QWidget* parent)
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* fields = new QWidget(scroll);
-    fields->setAutoFillBackground(false);
     fields->setObjectName(QStringLiteral("warehouseFormFields"));
     auto* grid = new QVBoxLayout(fields);
     grid->setContentsMargins(0, 0, 4, 0);
@@ -234,6 +233,8 @@ QWidget* WarehouseManagementDialog::buildForm(QWidget* parent)
                                QStringLiteral("Ex: Entrepôt pièces détachées & stock secondaire"), QStringLiteral("sticky_note_2"), false, fields));
     grid->addStretch(1);
     scroll->setWidget(fields);
+    // setWidget() turns the fill on: the fields sit on the card, not on a grey block.
+    fields->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     for (QLineEdit* f : std::as_const(_fields))
         connect(f, &QLineEdit::returnPressed, this, &WarehouseManagementDialog::createWarehouse);

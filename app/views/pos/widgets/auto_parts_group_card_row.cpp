@@ -1,5 +1,7 @@
 #include "views/pos/widgets/auto_parts_group_card_row.h"
 
+#include <algorithm>
+
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +19,11 @@
 #include "views/widgets/eliding_label.h"
 
 using AutoPartsPanelLook::Fill;
+
+namespace {
+constexpr int kControlGap = 8;
+constexpr int kButtonHeight = 44;
+}
 
 AutoPartsGroupCardRow::AutoPartsGroupCardRow(AutoPartsLookupState& state, const Product& product, const CompatiblePartGroup& group,
                                              bool available, bool isCandidateSuggestion, QWidget* parent)
@@ -53,34 +60,41 @@ AutoPartsGroupCardRow::AutoPartsGroupCardRow(AutoPartsLookupState& state, const 
 
     _controls = new QWidget(this);
     // Narrow, the controls wrap onto further lines rather than push the card wider.
-    auto* controls = new ComboBuilderFlowLayout(_controls, 8);
+    auto* controls = new ComboBuilderFlowLayout(_controls, kControlGap);
     controls->setContentsMargins(0, 0, 0, 0);
     // A negative stock is not something to sell from: an unavailable row always reads 0.
     const QString stockText = available ? QStringLiteral("Stock : %1").arg(qint64(product.stockReel)) : QStringLiteral("Stock : 0");
-    auto* stock = AutoPartsPanelLook::chip(stockText, available ? green : red, CartViews::withAlpha(available ? green : red, 0.14), _controls);
+    // The stock and the price sit at the buttons' mid-height, not on their top edge.
+    auto* figures = new QWidget(_controls);
+    figures->setMinimumHeight(kButtonHeight);
+    auto* figuresLine = new QHBoxLayout(figures);
+    figuresLine->setContentsMargins(0, 0, 0, 0);
+    figuresLine->setSpacing(kControlGap);
+    auto* stock = AutoPartsPanelLook::chip(stockText, available ? green : red, CartViews::withAlpha(available ? green : red, 0.14), figures);
     stock->setObjectName(QStringLiteral("articleStock"));
-    auto* price = new QLabel(AppTheme::formatCurrency(product.priceTtc), _controls);
+    auto* price = new QLabel(AppTheme::formatCurrency(product.priceTtc), figures);
     price->setObjectName(QStringLiteral("articlePrice"));
     price->setFont(CartViews::figuresFont(price->font(), 15, true));
     price->setStyleSheet(QStringLiteral("color: %1;").arg(CartViews::colourText(AppTheme::textOf(this))));
-    controls->addWidget(stock);
-    controls->addWidget(price);
+    figuresLine->addWidget(stock, 0, Qt::AlignVCenter);
+    figuresLine->addWidget(price, 0, Qt::AlignVCenter);
+    controls->addWidget(figures);
 
-    auto* repair = AutoPartsPanelLook::button(QStringLiteral("Ajouter à un OR Atelier"), QStringLiteral("build"), orange, Fill::Outline, 44, _controls);
+    auto* repair = AutoPartsPanelLook::button(QStringLiteral("Ajouter à un OR Atelier"), QStringLiteral("build"), orange, Fill::Outline, kButtonHeight, _controls);
     repair->setObjectName(QStringLiteral("auto_parts_add_to_or_%1").arg(product.id));
     connect(repair, &QPushButton::clicked, this, [this] { AutoPartsPartActions::handleAddPartToRepairOrder(_state, _product, this); });
     controls->addWidget(repair);
 
     if (isCandidateSuggestion && state.activeVehicle()) {
-        auto* link = AutoPartsPanelLook::button(QStringLiteral("Lier au véhicule"), QStringLiteral("link"), blue, Fill::Outline, 44, _controls);
+        auto* link = AutoPartsPanelLook::button(QStringLiteral("Lier au véhicule"), QStringLiteral("link"), blue, Fill::Outline, kButtonHeight, _controls);
         link->setObjectName(QStringLiteral("articleLink"));
         connect(link, &QPushButton::clicked, this, &AutoPartsGroupCardRow::linkToVehicle);
         controls->addWidget(link);
     }
 
     QPushButton* main = available
-        ? AutoPartsPanelLook::button(QStringLiteral("AJOUTER"), QStringLiteral("add_shopping_cart"), green, Fill::Solid, 44, _controls)
-        : AutoPartsPanelLook::button(QStringLiteral("Commander"), QStringLiteral("local_shipping"), blue, Fill::Outline, 44, _controls);
+        ? AutoPartsPanelLook::button(QStringLiteral("AJOUTER"), QStringLiteral("add_shopping_cart"), green, Fill::Solid, kButtonHeight, _controls)
+        : AutoPartsPanelLook::button(QStringLiteral("Commander"), QStringLiteral("local_shipping"), blue, Fill::Outline, kButtonHeight, _controls);
     main->setObjectName(QStringLiteral("articleMainAction"));
     if (available)
         connect(main, &QPushButton::clicked, this, [this] { AutoPartsPartActions::addProductToCart(_state, _product, _group, this); });
@@ -103,8 +117,26 @@ void AutoPartsGroupCardRow::placeControls()
     if (oneLine == _oneLine)
         return;
     _oneLine = oneLine;
+    // Beside the label the flow layout would only ask for its widest item and stack the
+    // controls into a column too short for them: on one line it takes its whole row.
+    _controls->setMinimumWidth(oneLine ? oneRowWidth() : 0);
     (oneLine ? _secondLine : _firstLine)->removeWidget(_controls);
     (oneLine ? _firstLine : _secondLine)->addWidget(_controls, oneLine ? 0 : 1);
+}
+
+int AutoPartsGroupCardRow::oneRowWidth() const
+{
+    QLayout* controls = _controls->layout();
+    int width = 0;
+    int shown = 0;
+    for (int i = 0; i < controls->count(); ++i) {
+        QWidget* item = controls->itemAt(i)->widget();
+        if (!item || item->isHidden())
+            continue;
+        width += item->sizeHint().width();
+        ++shown;
+    }
+    return width + std::max(0, shown - 1) * kControlGap;
 }
 
 void AutoPartsGroupCardRow::linkToVehicle()

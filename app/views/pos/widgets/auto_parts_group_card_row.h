@@ -26,6 +26,7 @@ protected:
 private:
     void linkToVehicle();
     void placeControls();
+    int oneRowWidth() const;
 
     AutoPartsLookupState& _state;
     Product _product;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "config/app_theme.h"
+#include "utils/kavri_color_utils.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -27,12 +28,15 @@ QPushButton* button(const QString& label, const QString& icon, const QColor& ink
 QPushButton* filledButton(const QString& label, const QString& icon, const QColor& colour, int height, QWidget* parent)
 {
     const QString c = CartViews::colourText(colour);
-    return button(label, icon, Qt::white, height, parent,
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; padding: 0 16px;"
+    // White is unreadable on the dark theme's light green and amber: the ink follows the fill.
+    const QColor ink = QColor::fromRgba(KavriColorUtils::contrastInkOn(colour.rgba()));
+    return button(label, icon, ink, height, parent,
+        QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 10px; padding: 0 16px;"
                        " font-weight: 700; }"
                        "QPushButton:focus { border: 2px solid %2; }"
                        "QPushButton:disabled { background: %3; }")
-            .arg(c, CartViews::colourText(AppTheme::textOf(parent)), CartViews::colourText(AppTheme::borderStrongOf(parent))));
+            .arg(c, CartViews::colourText(AppTheme::textOf(parent)), CartViews::colourText(AppTheme::borderStrongOf(parent)),
+                 CartViews::colourText(ink)));
 }
 
 QPushButton* outlinedButton(const QString& label, const QString& icon, const QColor& colour, int height, QWidget* parent)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "config/app_theme.h"
+#include "utils/kavri_color_utils.h"
 #include "views/widgets/cart_panel_support.h"
 
 namespace AutoPartsPanelLook {
@@ -59,8 +60,9 @@ QPushButton* button(const QString& text, const QString& icon, const QColor& acce
     const QString glyph = icon.isEmpty() ? QString() : CartViews::iconText(icon);
     auto* b = new QPushButton(glyph.isEmpty() ? buttonText(text) : glyph + QStringLiteral("  ") + buttonText(text), parent);
     CartViews::useIconFallback(b);
+    // White is unreadable on the dark theme's light green: the ink follows the fill.
     if (fill == Fill::Solid)
-        CartViews::styleButton(b, accent, QColor(Qt::white), height, std::nullopt, true);
+        CartViews::styleButton(b, accent, QColor::fromRgba(KavriColorUtils::contrastInkOn(accent.rgba())), height, std::nullopt, true);
     else
         CartViews::styleButton(b, AppTheme::cardOf(parent), accent, height, accent, true);
     return b;

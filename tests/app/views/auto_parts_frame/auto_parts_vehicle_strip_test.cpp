@@ -4,6 +4,7 @@
 
 #include "core/database/auto_parts_store.h"
 #include "views/pos/widgets/auto_parts_link_dialog.h"
+#include "views/pos/widgets/auto_parts_lookup_look.h"
 #include "views/pos/widgets/auto_parts_part_actions.h"
 #include "views/pos/widgets/auto_parts_repair_order_dialog.h"
 #include "views/pos/widgets/auto_parts_sale_consigne_dialog.h"
@@ -100,6 +101,14 @@ TEST_F(AutoPartsFrameTest, TheStripOffersTheNextStepForHowPreciselyTheVehicleIsK
     EXPECT_EQ(dialog->strip()->findChild<QWidget*>(QStringLiteral("stripChips")), nullptr);
     EXPECT_NE(dialog->strip()->findChild<QPushButton*>(QStringLiteral("stripConfirm")), nullptr);
     picture(dialog->strip(), QStringLiteral("auto_parts_strip_confirm_light"));
+
+    // A filled button's ink follows its fill: the dark theme's light green and amber take the dark slate.
+    QWidget host;
+    for (const auto& [fill, ink] : { std::pair { 0xFF4ADE80u, "#ff0f172a" }, std::pair { 0xFFFBBF24u, "#ff0f172a" },
+                                     std::pair { 0xFF7AA7FFu, "#ffffffff" }, std::pair { 0xFF15803Du, "#ffffffff" } }) {
+        QPushButton* b = AutoPartsLookupLook::filledButton(QStringLiteral("Confirmer"), QString(), QColor::fromRgba(fill), 44, &host);
+        EXPECT_TRUE(b->styleSheet().contains(QStringLiteral("color: ") + QLatin1String(ink))) << std::hex << fill;
+    }
 }
 
 TEST_F(AutoPartsFrameTest, AChipWithoutAValidVinActivatesTheVariantAndStoresNothing)

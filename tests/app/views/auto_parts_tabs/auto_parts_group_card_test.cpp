@@ -12,6 +12,9 @@ protected:
         window->show();
         c->show();
         TestSupport::settleLayouts();
+        // Without a parent layout the card keeps the height of its first pass: fit it to its rows.
+        c->adjustSize();
+        TestSupport::settleLayouts();
         return c;
     }
 
@@ -82,6 +85,20 @@ TEST_F(AutoPartsGroupCardTest, MatchedArticlesSellWhenInStockAndOrderOtherwise)
     EXPECT_TRUE(named<QPushButton>(ordered, QStringLiteral("articleMainAction"))->text().endsWith(QStringLiteral("Commander")));
     EXPECT_NE(named<QPushButton>(sold, QStringLiteral("auto_parts_add_to_or_601")), nullptr);
     EXPECT_EQ(named<QPushButton>(sold, QStringLiteral("articleLink")), nullptr);
+    // Wide enough for one line: every button is whole, beside the label, inside its row.
+    for (QWidget* row : { sold, ordered }) {
+        const QWidget* label = row->findChild<QWidget*>(QStringLiteral("articleLabel"));
+        for (QPushButton* button : row->findChildren<QPushButton*>()) {
+            const QRect box(button->mapTo(row, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(row->rect().contains(box)) << button->objectName().toStdString();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            EXPECT_LT(box.top(), label->mapTo(row, QPoint(0, label->height())).y()) << button->objectName().toStdString();
+        }
+        const auto middle = [row](const QWidget* w) { return w->mapTo(row, QPoint(0, w->height() / 2)).y(); };
+        const QWidget* main = named<QPushButton>(row, QStringLiteral("articleMainAction"));
+        EXPECT_LE(std::abs(middle(row->findChild<QLabel*>(QStringLiteral("articleStock"))) - middle(main)), 2);
+        EXPECT_LE(std::abs(middle(row->findChild<QLabel*>(QStringLiteral("articlePrice"))) - middle(main)), 2);
+    }
     picture(c, QStringLiteral("auto_parts_card_articles_light"));
 
     seed({ { 601, QStringLiteral("SELL-101"), QStringLiteral("Plaquettes avant"), 1250.5, 0 } });

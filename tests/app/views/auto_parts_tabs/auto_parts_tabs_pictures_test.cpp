@@ -40,6 +40,16 @@ TEST_P(AutoPartsTabsPicturesTest, EachTabWithAndWithoutVehicle)
            { 902, first.oemRefs.value(1), QStringLiteral("Article en rupture"), 289.0, 0 } });
     state->setGroupExpanded(first.id, true);
     shoot<AutoPartsVinTab>(QStringLiteral("auto_parts_vin_tab_vehicle"));
+    {
+        // The green "AJOUTER" is written in the ink its fill calls for: dark slate on the dark theme's light green.
+        auto* tab = show<AutoPartsVinTab>(1280, 760);
+        redrawn();
+        QWidget* row = tab->findChild<QWidget*>(QStringLiteral("autoPartsArticleRow_901"));
+        ASSERT_NE(row, nullptr);
+        const QString ink = GetParam() ? QStringLiteral("#ff0f172a") : QStringLiteral("#ffffffff");
+        EXPECT_TRUE(named<QPushButton>(row, QStringLiteral("articleMainAction"))->styleSheet().contains(QStringLiteral("color: ") + ink));
+        delete tab;
+    }
     shoot<AutoPartsVinTab>(QStringLiteral("auto_parts_vin_tab_vehicle_narrow"), 900, 640);
     bool loaded = false;
     state->loadVehicleTree([&loaded](std::optional<QString>) { loaded = true; });

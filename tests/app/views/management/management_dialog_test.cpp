@@ -17,6 +17,7 @@
 #include "views/management/management_header.h"
 #include "views/management/management_nav.h"
 #include "providers/keyboard_provider.h"
+#include "views/widgets/eliding_label.h"
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/virtual_keyboard.h"
 
@@ -435,6 +436,20 @@ TEST_F(ManagementDialogTest, PicturesOfTheWindowWideAndNarrow)
     window->resize(1280, 800);
     {
         auto dialog = open(1);
+        // A column label too long for the 228-wide column ends in an ellipsis, never cut mid-letter.
+        int shortened = 0;
+        for (ElidingLabel* label : dialog->nav()->findChildren<ElidingLabel*>()) {
+            if (!label->objectName().startsWith(QStringLiteral("navLabel_")))
+                continue;
+            const QString shown = label->shownText();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width()) << shown.toStdString();
+            EXPECT_EQ(label->parentWidget()->toolTip(), label->text());
+            if (shown != label->text()) {
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                ++shortened;
+            }
+        }
+        EXPECT_GT(shortened, 0); // "Mouvements de stock" does not fit
         CartViewTest::picture(dialog.get(), QStringLiteral("management_wide_articles"));
         dialog->selectTab(0);
         CartViewTest::picture(dialog.get(), QStringLiteral("management_wide_documents"));

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "config/app_theme.h"
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/management/warehouse_management_delegate.h"
 #include "views/management/warehouse_management_dialog.h"
@@ -268,6 +269,11 @@ TEST_F(WarehouseDialogTest, ActivatingAndPullingWithoutAnErp)
     EXPECT_FALSE(dialog->isStatusError());
     EXPECT_TRUE(dialog->syncButton()->isEnabled());
     EXPECT_EQ(changes, 1);
+    // The form's fields lie on the card's own colour: below the last field, the card shows through.
+    QWidget* fields = dialog->findChild<QWidget*>(QStringLiteral("warehouseFormFields"));
+    ASSERT_NE(fields, nullptr);
+    const QPoint below = fields->mapTo(dialog.get(), QPoint(fields->width() / 2, fields->height() - 4));
+    EXPECT_EQ(QColor(dialog->grab().toImage().pixel(below)).name(), AppTheme::cardOf(dialog.get()).name());
     picture(dialog.get(), QStringLiteral("warehouses_two_after_pull"));
 }
 
