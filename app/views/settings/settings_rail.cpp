@@ -1,5 +1,6 @@
 #include "views/settings/settings_rail.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -9,6 +10,18 @@
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
+
+namespace {
+
+// The label starts clear of the bar and may run nearly to the entry's trailing edge.
+constexpr int kLeadingPadding = 10;
+constexpr int kTrailingPadding = 4;
+constexpr int kBar = 4;
+constexpr int kIcon = 20;
+// Qt's gap between a button's icon and its text.
+constexpr int kIconGap = 4;
+
+} // namespace
 
 SettingsRail::SettingsRail(QWidget* parent)
     : QWidget(parent)
@@ -80,6 +93,9 @@ void SettingsRail::rebuild()
         button->setAccessibleName(e.label);
         const int index = e.index;
         connect(button, &QPushButton::clicked, this, [this, index] { emit tabRequested(index); });
+        // The entry takes the rail's width, whatever its label asks; the label is fitted to it.
+        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        button->installEventFilter(this);
         _buttons.append(button);
         _column->addWidget(button);
     }
@@ -97,18 +113,52 @@ void SettingsRail::paint()
         QPushButton* button = _buttons[i];
         const bool selected = _entries[i].index == _selected;
         button->setIcon(glyphIcon(_entries[i].icon, selected ? accent : muted, 20));
-        button->setIconSize(QSize(20, 20));
+        button->setIconSize(QSize(kIcon, kIcon));
         // The bar at the entry's start is its start border, mirrored in right to left.
         const QString bar = _compact ? QStringLiteral("none") : QStringLiteral("4px solid %1").arg(colourText(selected ? accent : Qt::transparent));
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 0 %2px; border: none; border-%3: %4; border-radius: 8px;"
-                                             " background: %5; color: %6; font-size: 14px; font-weight: %7; }"
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: %2; border: none; border-%3: %4; border-radius: 8px;"
+                                             " background: %5; color: %6; font-size: 13px; font-weight: %7; }"
                                              "QPushButton:hover { background: %8; }"
                                              "QPushButton:focus { border: 2px solid %9; }")
                                   .arg(_compact ? QStringLiteral("center") : (rtl ? QStringLiteral("right") : QStringLiteral("left")),
-                                       QString::number(_compact ? 0 : 12), rtl ? QStringLiteral("right") : QStringLiteral("left"), bar,
+                                       _compact ? QStringLiteral("0")
+                                                : QStringLiteral("0 %1px 0 %2px").arg(rtl ? kLeadingPadding : kTrailingPadding).arg(rtl ? kTrailingPadding : kLeadingPadding),
+                                       rtl ? QStringLiteral("right") : QStringLiteral("left"), bar,
                                        colourText(selected ? withAlpha(accent, 0.14) : Qt::transparent), colourText(selected ? accent : text),
                                        selected ? QStringLiteral("700") : QStringLiteral("500"), colourText(withAlpha(accent, 0.08)),
                                        colourText(accent)));
     }
+    fitLabels();
+}
+
+bool SettingsRail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        const int i = int(_buttons.indexOf(static_cast<QPushButton*>(watched)));
+        if (i >= 0)
+            fitLabel(i);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsRail::fitLabels()
+{
+    for (int i = 0; i < _buttons.size(); ++i)
+        fitLabel(i);
+}
+
+void SettingsRail::fitLabel(int i)
+{
+    if (_compact)
+        return;
+    QPushButton* button = _buttons[i];
+    // A label longer than its entry, in the bold of the shown tab, ends in an ellipsis (whole in
+    // the tooltip) rather than being cut inside a letter.
+    button->ensurePolished();
+    const int room = button->width() - kLeadingPadding - kTrailingPadding - kBar - kIcon - kIconGap - 2;
+    if (room <= 0)
+        return;
+    const QString shown = button->fontMetrics().elidedText(_entries[i].label, Qt::ElideRight, room);
+    button->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }

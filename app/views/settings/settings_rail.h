@@ -33,9 +33,14 @@ public:
 signals:
     void tabRequested(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     void paint();
+    void fitLabels();
+    void fitLabel(int i);
 
     QList<Entry> _entries;
     QList<QPushButton*> _buttons;

@@ -169,6 +169,31 @@ TEST_F(SettingsDialogTest, WithoutThePermissionARefusalClosesTheWindowAndAGrantI
     EXPECT_EQ(dialog->selectedTab(), QuillonSettingsDialog::kAboutTab);
 }
 
+// A label too long for the rail, in the bold of the shown tab, ends in an ellipsis inside the
+// rail instead of being cut inside a letter at its edge.
+TEST_F(SettingsDialogTest, RailLabelsStayWithinTheRailWholeOrEndingInAnEllipsis)
+{
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    for (const int tab : {QuillonSettingsDialog::kGeneralTab, 7, 12}) {
+        open(tab);
+        SettingsRail* rail = dialog->rail();
+        ASSERT_FALSE(rail->isCompact());
+        for (const int index : {0, 1, 11, 2, 3, 4, 5, 6, 7, 8, 10, 12}) {
+            QPushButton* entry = rail->entry(index);
+            ASSERT_NE(entry, nullptr);
+            const QString label = entry->toolTip();
+            const QString shown = entry->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            EXPECT_TRUE(shown == label || (shown.endsWith(QChar(0x2026)) && label.startsWith(shown.chopped(1)))) << shown.toStdString();
+            // The entry lies inside the rail, and its text inside the entry beside the icon.
+            EXPECT_LE(entry->mapTo(rail, QPoint(entry->width(), 0)).x(), rail->width()) << index;
+            EXPECT_LE(entry->fontMetrics().horizontalAdvance(shown) + entry->iconSize().width(), entry->width() - 24) << shown.toStdString();
+        }
+        if (tab == 7)
+            picture(dialog, QStringLiteral("settings_rail_long_label_selected"));
+        delete dialog;
+    }
+}
+
 TEST_F(SettingsDialogTest, TabsWithoutAScreenHereSaySoAndEveryTabIsPictured)
 {
     login(QStringLiteral("admin"), QStringLiteral("4826"));
