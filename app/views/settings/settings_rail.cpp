@@ -114,16 +114,17 @@ void SettingsRail::paint()
         const bool selected = _entries[i].index == _selected;
         button->setIcon(glyphIcon(_entries[i].icon, selected ? accent : muted, 20));
         button->setIconSize(QSize(kIcon, kIcon));
-        // The bar at the entry's start is its start border, mirrored in right to left.
+        // The bar at the entry's start is its start border, named by its side as seen; the text's
+        // alignment and the paddings are given as for left to right, and Qt turns them itself.
         const QString bar = _compact ? QStringLiteral("none") : QStringLiteral("4px solid %1").arg(colourText(selected ? accent : Qt::transparent));
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: %2; border: none; border-%3: %4; border-radius: 8px;"
                                              " background: %5; color: %6; font-size: 13px; font-weight: %7; }"
                                              "QPushButton:hover { background: %8; }"
                                              "QPushButton:focus { border: 2px solid %9; }")
-                                  .arg(_compact ? QStringLiteral("center") : (rtl ? QStringLiteral("right") : QStringLiteral("left")),
+                                  .arg(_compact ? QStringLiteral("center") : QStringLiteral("left"),
                                        _compact ? QStringLiteral("0")
-                                                : QStringLiteral("0 %1px 0 %2px").arg(rtl ? kLeadingPadding : kTrailingPadding).arg(rtl ? kTrailingPadding : kLeadingPadding),
+                                                : QStringLiteral("0 %1px 0 %2px").arg(kTrailingPadding).arg(kLeadingPadding),
                                        rtl ? QStringLiteral("right") : QStringLiteral("left"), bar,
                                        colourText(selected ? withAlpha(accent, 0.14) : Qt::transparent), colourText(selected ? accent : text),
                                        selected ? QStringLiteral("700") : QStringLiteral("500"), colourText(withAlpha(accent, 0.08)),

@@ -192,6 +192,23 @@ TEST_F(SettingsDialogTest, RailLabelsStayWithinTheRailWholeOrEndingInAnEllipsis)
             picture(dialog, QStringLiteral("settings_rail_long_label_selected"));
         delete dialog;
     }
+
+    // In Arabic each entry reads from the right: its icon and label sit against its right end.
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar"));
+    open(QuillonSettingsDialog::kGeneralTab);
+    for (const int index : {0, 7, 10}) {
+        QPushButton* entry = dialog->rail()->entry(index);
+        const QImage image = entry->grab().toImage();
+        const QColor ground = image.pixelColor(image.width() / 2, 3);
+        int leftmost = image.width();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 10; y < image.height() - 10 && leftmost == image.width(); ++y)
+                if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60)
+                    leftmost = x;
+        const int content = entry->fontMetrics().horizontalAdvance(entry->text()) + entry->iconSize().width() + 4;
+        EXPECT_GE(leftmost, image.width() - content - 24) << index;
+    }
+    picture(dialog, QStringLiteral("settings_rail_arabic"));
 }
 
 TEST_F(SettingsDialogTest, TabsWithoutAScreenHereSaySoAndEveryTabIsPictured)
