@@ -82,6 +82,9 @@ QString styleSheetOf(const ThemeColours& c, bool dark)
         " background: %7; border: 1px solid %8; border-radius: 10px; padding: 6px 10px; color: %1; }\n"
         "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus {"
         " border: 1.5px solid %9; }\n"
+        // A drop-down of its own: the style's would draw a square button over the rounded end.
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px; border: none; }\n"
+        "QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }\n"
         "QPushButton, QToolButton { border-radius: 10px; }\n"
         // Said outright: under a right-to-left application a button with an icon otherwise
         // pushes its text to the far edge, away from the icon.

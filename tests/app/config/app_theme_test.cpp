@@ -3,10 +3,11 @@
 #include <limits>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "core/platform/preference_store.h"
+#include "test_support.h"
 
 namespace {
 
@@ -196,5 +198,43 @@ TEST_F(AppThemeTest, AButtonWithAnIconKeepsItsTextBesideTheIconUnderArabic)
             }
         ASSERT_GE(inkRight, inkLeft);
         EXPECT_LT(std::abs(inkLeft - (image.width() - 1 - inkRight)), 24) << "ink from " << inkLeft << " to " << inkRight;
+    }
+}
+
+// A themed combo box keeps its rounded field whole: its arrow is drawn on the field, without the
+// square button of the style over the field's end, in both themes.
+TEST_F(AppThemeTest, AComboBoxDrawsItsArrowOnTheFieldWithoutASquareButton)
+{
+    for (const AppThemeData& theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        AppTheme::install(theme);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* box = new QComboBox;
+        box->addItems({QStringLiteral("Administrateur"), QStringLiteral("Caissier")});
+        box->setFixedSize(280, 48);
+        column->addWidget(box);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QImage image = box->grab().toImage();
+        // The field's two ends mirror each other (the same rounded border and fill), and the
+        // arrow's ink lies between the end and the text.
+        int unlike = 0;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor left = image.pixelColor(x, y);
+                const QColor right = image.pixelColor(image.width() - 1 - x, y);
+                unlike += std::abs(left.red() - right.red()) + std::abs(left.green() - right.green()) + std::abs(left.blue() - right.blue()) > 40;
+            }
+        EXPECT_EQ(unlike, 0) << theme.dark;
+        const QColor fill = image.pixelColor(image.width() / 2, 6);
+        int arrow = 0;
+        for (int x = image.width() - 32; x < image.width() - 8; ++x)
+            for (int y = image.height() / 2 - 8; y < image.height() / 2 + 8; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                arrow += std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) > 60;
+            }
+        EXPECT_GT(arrow, 6) << theme.dark;
+        if (!theme.dark)
+            image.save(TestSupport::outputDir() + QStringLiteral("/theme_combo_box_light.png"));
     }
 }
