@@ -118,8 +118,9 @@ TEST_F(CulinaryDishArtworkViewTest, PictureOfPlaceholders)
     show(page, QSize(560, 420));
     picture(page, QStringLiteral("culinary_dish_artwork_placeholders"));
     // The placeholder follows the application's theme, read from the palette it draws with.
-    page->setPalette(AppTheme::darkTheme().palette);
+    AppTheme::install(AppTheme::darkTheme());
     page->setAutoFillBackground(true);
+    TestSupport::settleLayouts();
     EXPECT_TRUE(AppTheme::isDarkContext(tile));
     picture(page, QStringLiteral("culinary_dish_artwork_placeholders_dark"));
 }
