@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include "../widgets/cart_panel_fixture.h"
-#include "config/app_theme.h"
 #include "core/services/kavri_locale_controller.h"
 #include "views/settings/settings_dialog.h"
 
@@ -17,22 +15,12 @@ class SettingsWindowTest : public CartViewTest {
 protected:
     QPointer<QuillonSettingsDialog> dialog;
 
-    // The window wears the theme the application installs at start-up, so that its pictures
-    // and sizes are those a manager sees.
-    void SetUp() override
-    {
-        CartViewTest::SetUp();
-        AppTheme::install(AppTheme::lightTheme());
-    }
-
     void TearDown() override
     {
         delete dialog;
         KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
         afterWindowClosed();
         CartViewTest::TearDown();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
     }
 
     // What a fixture puts back once the window is gone, before the store goes.
