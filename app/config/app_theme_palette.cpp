@@ -112,8 +112,14 @@ AppThemeData themeOf(const ThemeColours& colours, bool dark)
 
 bool AppTheme::isDarkContext(const QWidget* context)
 {
-    const QPalette palette = context ? context->palette() : QApplication::palette();
-    return palette.color(QPalette::Window).lightness() < 128;
+    // A widget the style sheet draws see-through (the theme's buttons) has a transparent
+    // window colour, black to the eye of lightness(): the ground it stands on decides.
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        const QColor window = w->palette().color(QPalette::Window);
+        if (window.alpha() > 0)
+            return window.lightness() < 128;
+    }
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 QColor AppTheme::backgroundOf(const QWidget* c) { return pick(c, 0xFF0B0F17, 0xFFF1F5F9); }

@@ -238,3 +238,21 @@ TEST_F(AppThemeTest, AComboBoxDrawsItsArrowOnTheFieldWithoutASquareButton)
             image.save(TestSupport::outputDir() + QStringLiteral("/theme_combo_box_light.png"));
     }
 }
+
+// The theme draws its buttons see-through: a button's own colours come from the ground it stands
+// on, not from its transparent window colour (read as black, hence dark, in the light theme).
+TEST_F(AppThemeTest, AButtonTakesTheThemeOfTheGroundItStandsOn)
+{
+    for (const AppThemeData& theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        AppTheme::install(theme);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("Récents / Top"));
+        column->addWidget(button);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        button->ensurePolished();
+        EXPECT_EQ(AppTheme::isDarkContext(button), theme.dark);
+        EXPECT_EQ(AppTheme::accentOrangeOf(button), AppTheme::accentOrangeOf(&window)) << theme.dark;
+    }
+}
