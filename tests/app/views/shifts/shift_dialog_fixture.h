@@ -17,6 +17,7 @@
 #include "../../core/hardware/hardware_test_helpers.h"
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/settings_fixture.h"
+#include "../screen_theme.h"
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/hardware/print_queue_service.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        ScreenTheme::wear();
         SettingsProvider::Services s = services();
         s.database = people.db.get();
         settings = std::make_unique<SettingsProvider>(s);
@@ -74,6 +76,7 @@ protected:
         holders->dispose();
         holders.reset();
         wiring->removeFromServices();
+        ScreenTheme::takeOff();
     }
 
     ShiftProvider& shifts() { return holders->shift(); }

@@ -17,7 +17,7 @@
 #include "../../config/root_services_fixture.h"
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/settings_fixture.h"
-#include "config/app_theme.h"
+#include "../screen_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
@@ -51,9 +51,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        // The screens wear the theme the application installs at start-up, so that their
-        // pictures and sizes are those a cashier sees.
-        AppTheme::install(AppTheme::lightTheme());
+        ScreenTheme::wear();
         // No test reaches the machine's own print spooler.
         PrinterService::instance().setSpoolerPrograms(QStringLiteral("/nonexistent/lp"), QStringLiteral("/nonexistent/lpstat"));
         PosDatabase& db = *people.db;
@@ -86,8 +84,7 @@ protected:
         window.reset();
         holders.reset();
         PrinterService::instance().setSpoolerPrograms(QStringLiteral("lp"), QStringLiteral("lpstat"));
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
+        ScreenTheme::takeOff();
     }
 
     CartProvider& cart() { return holders->cart(); }

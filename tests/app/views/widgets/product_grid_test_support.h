@@ -13,6 +13,7 @@
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/catalog_test_fixture.h"
 #include "../../providers/settings_fixture.h"
+#include "../screen_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
@@ -44,6 +45,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        ScreenTheme::wear();
         beforeSettingsLoad();
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
@@ -78,6 +80,7 @@ protected:
         holders->dispose();
         drainEvents(20);
         people.db->setSettings(nullptr);
+        ScreenTheme::takeOff();
     }
 
     PosDatabase& db() { return *people.db; }

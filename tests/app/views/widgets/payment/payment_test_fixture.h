@@ -15,6 +15,7 @@
 
 #include "../../../config/root_services_fixture.h"
 #include "../../../providers/settings_fixture.h"
+#include "../../screen_theme.h"
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
@@ -47,6 +48,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        ScreenTheme::wear();
         for (const char* table : { "sales", "products", "customers", "users", "store_vouchers", "shifts", "audit_logs", "open_order_tabs",
                                    "kitchen_orders", "kitchen_order_items", "print_jobs", "sync_queue", "product_lots" })
             db.writer()->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
@@ -94,6 +96,7 @@ protected:
         window.reset();
         holders.reset();
         wiring->removeFromServices();
+        ScreenTheme::takeOff();
     }
 
     void save(const SettingsUpdate& update) { SettingsFixture::save(*settings, update); }
