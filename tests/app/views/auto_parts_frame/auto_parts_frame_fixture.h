@@ -38,7 +38,6 @@ protected:
         // Worker reads of a closed lookup end before the database goes.
         QThreadPool::globalInstance()->waitForDone();
         parts.reset();
-        AppTheme::install(AppTheme::lightTheme());
         CartViewTest::TearDown();
     }
 

@@ -32,7 +32,6 @@ protected:
             state->close();
         state.reset();
         parts.reset();
-        AppTheme::install(AppTheme::lightTheme());
         CartViewTest::TearDown();
     }
 

@@ -39,7 +39,6 @@ protected:
     void TearDown() override
     {
         redraws.clear();
-        AppTheme::install(AppTheme::lightTheme());
         workspace.reset();
         CartViewTest::TearDown();
     }

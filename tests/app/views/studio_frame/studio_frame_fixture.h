@@ -43,7 +43,6 @@ protected:
         KioskMediaService::config().documentsDirectory = savedDocuments;
         ProductImageSource::instance().setImagesFolders(savedImageFolders);
         QThreadPool::globalInstance()->waitForDone();
-        AppTheme::install(AppTheme::lightTheme());
         KioskScreenTest::TearDown();
     }
 

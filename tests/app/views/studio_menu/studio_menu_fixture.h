@@ -33,7 +33,6 @@ protected:
         delete tab;
         tab = nullptr;
         state.reset();
-        AppTheme::install(AppTheme::lightTheme());
         CartViewTest::TearDown();
     }
 
