@@ -112,7 +112,7 @@ void SettingsRail::paint()
     for (int i = 0; i < _buttons.size(); ++i) {
         QPushButton* button = _buttons[i];
         const bool selected = _entries[i].index == _selected;
-        button->setIcon(glyphIcon(_entries[i].icon, selected ? accent : muted, 20));
+        button->setIcon(glyphIcon(_entries[i].icon, selected ? accent : muted, kIcon));
         button->setIconSize(QSize(kIcon, kIcon));
         // The bar at the entry's start is its start border, named by its side as seen; the text's
         // alignment and the paddings are given as for left to right, and Qt turns them itself.
