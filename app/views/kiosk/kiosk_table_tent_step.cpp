@@ -83,6 +83,8 @@ void KioskTableTentStep::buildLook()
 
     auto* pad = new QWidget(body);
     pad->setFixedWidth(276);
+    // 1 2 3 from the left in every language, as on every keypad, Arabic included.
+    pad->setLayoutDirection(Qt::LeftToRight);
     auto* grid = new QGridLayout(pad);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);

@@ -21,6 +21,7 @@
 #include "config/root_holders.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/setup/setup_wizard_widgets.h"
@@ -704,14 +705,18 @@ QWidget* SplitBillDialog::_buildCustomAmountTab()
     for (const int value : {50, 100, 200})
         chips << quickChip(QStringLiteral("splitQuick") + QString::number(value), [this, value] { _setCustomPreset(std::min(double(value), _figures.remaining)); });
     chips << quickChip(QStringLiteral("splitQuickRest"), [this] { _setCustomPreset(_figures.remaining); });
-    _quickChips.at(1)->setText(QStringLiteral("50 ") + currency);
-    _quickChips.at(2)->setText(QStringLiteral("100 ") + currency);
-    _quickChips.at(3)->setText(QStringLiteral("200 ") + currency);
+    // Amounts that open on their digits: under Arabic they would read "DH 50" without the marks.
+    _quickChips.at(1)->setText(leftToRightText(QStringLiteral("50 ") + currency));
+    _quickChips.at(2)->setText(leftToRightText(QStringLiteral("100 ") + currency));
+    _quickChips.at(3)->setText(leftToRightText(QStringLiteral("200 ") + currency));
     _quickChips.at(4)->setText(QStringLiteral("Solder le reste"));
     _quickChips.at(4)->setIcon(glyphIcon(QStringLiteral("bolt"), Qt::white, 18));
     left->addWidget(new SetupChipFlow(chips, wide ? 3 : 5, leftBox));
 
     auto* padBox = new QWidget(this);
+    // 7 8 9 from the left in every language, as on every keypad: mirrored under Arabic the keys
+    // would send fingers to the wrong digits.
+    padBox->setLayoutDirection(Qt::LeftToRight);
     auto* pad = new QGridLayout(padBox);
     pad->setContentsMargins(0, 0, 0, 0);
     pad->setSpacing(6);
@@ -786,7 +791,7 @@ void SplitBillDialog::refreshCustomTab()
     _sumPaid->setText(AppTheme::formatCurrency(f.paidSoFar));
     _sumRemaining->setText(AppTheme::formatCurrency(f.remaining));
     const bool owed = f.remaining > 0.01;
-    _quickChips.at(0)->setText(QStringLiteral("1/2 (") + AppTheme::formatCurrency(Rounding::roundTo(f.remaining / 2, 2)) + u')');
+    _quickChips.at(0)->setText(leftToRightText(QStringLiteral("1/2 (") + AppTheme::formatCurrency(Rounding::roundTo(f.remaining / 2, 2)) + u')'));
     for (int i = 0; i < _quickChips.size(); ++i) {
         QPushButton* chip = _quickChips.at(i);
         chip->setEnabled(owed);

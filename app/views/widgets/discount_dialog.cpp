@@ -143,7 +143,13 @@ DiscountDialog::DiscountDialog(DiscountDialogRequest request, QWidget* parent)
     _presetGrid->setSpacing(6);
     column->addLayout(_presetGrid);
 
-    auto* keypad = new QGridLayout();
+    // 7 8 9 from the left in every language, as on every keypad: mirrored under Arabic the keys
+    // would send fingers to the wrong digits.
+    auto* keypadHost = new QWidget(body);
+    keypadHost->setObjectName(QStringLiteral("discountKeypad"));
+    keypadHost->setLayoutDirection(Qt::LeftToRight);
+    auto* keypad = new QGridLayout(keypadHost);
+    keypad->setContentsMargins(0, 0, 0, 0);
     keypad->setSpacing(6);
     const QStringList keys { QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("5"),
                              QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("."),
@@ -173,7 +179,7 @@ DiscountDialog::DiscountDialog(DiscountDialogRequest request, QWidget* parent)
     clear->setAutoDefault(false);
     connect(clear, &QPushButton::clicked, this, &DiscountDialog::pressClear);
     keypad->addWidget(clear, 4, 0, 1, 3);
-    column->addLayout(keypad);
+    column->addWidget(keypadHost);
     scroll->setWidget(body);
     buildPresets();
     scroll->setMinimumHeight(std::min(body->sizeHint().height(), 560));

@@ -46,6 +46,9 @@ PaymentNumpad::PaymentNumpad(PaymentModel& model, std::function<NumericInputTarg
 
     _frame = new QFrame(this);
     _frame->setObjectName(QStringLiteral("numpadFrame"));
+    // 7 8 9 from the left in every language, as the drawer's and the PIN's keypads: mirrored
+    // under Arabic the keys would send a cashier typing the amount received to the wrong digits.
+    _frame->setLayoutDirection(Qt::LeftToRight);
     auto* grid = new QGridLayout(_frame);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(6);

@@ -55,6 +55,22 @@ TEST_F(KioskStepsTest, TheKeypadTakesFourDigitsAndARequiredNumberCannotBeSkipped
     EXPECT_EQ(kiosk().tentNumber(), QStringLiteral("1239"));
 }
 
+// Under Arabic the page mirrors but the keypad still reads 1 2 3 from the left.
+TEST_F(KioskStepsTest, TheKeypadReadsFromTheLeftUnderArabic)
+{
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    KioskMainScreen* page = screen();
+    KioskTableTentStep* tent = keypad(page);
+    ASSERT_NE(tent, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(tent->layoutDirection(), Qt::RightToLeft);
+    const auto left = [tent](const char* key) { return find<QPushButton>(tent, QString::fromLatin1(key))->mapTo(tent, QPoint()).x(); };
+    EXPECT_LT(left("kioskTentKey1"), left("kioskTentKey2"));
+    EXPECT_LT(left("kioskTentKey2"), left("kioskTentKey3"));
+    EXPECT_LT(left("kioskTentBackspace"), left("kioskTentValidate"));
+    picture(window.get(), QStringLiteral("kiosk_tent_arabic_keypad"));
+}
+
 TEST_F(KioskStepsTest, AnOptionalNumberCanBeSkippedAndTheWordingFollowsTheSetting)
 {
     KioskMainScreen* page = screen();

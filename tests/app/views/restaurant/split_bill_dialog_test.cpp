@@ -305,6 +305,37 @@ TEST_F(SplitBillTest, TheFreeAmountIsTypedOnThePadAndNeverAboveTheRemainder)
 }
 
 // A delivery's fee is on the part that takes the check's last lines.
+// Under Arabic the dialog mirrors but its pad still reads 7 8 9 from the left.
+TEST_F(SplitBillTest, ThePadReadsFromTheLeftUnderArabic)
+{
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 2);
+    addDish(steak);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, QStringLiteral("splitTabCustom"));
+    QApplication::processEvents();
+    ASSERT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+    const auto left = [this, dialog](const char* key) {
+        return control<QAbstractButton>(dialog, QString::fromLatin1(key))->mapTo(dialog, QPoint()).x();
+    };
+    EXPECT_LT(left("splitKey7"), left("splitKey8"));
+    EXPECT_LT(left("splitKey8"), left("splitKey9"));
+    EXPECT_LT(left("splitKeyC"), left("splitKeyBack"));
+    // The chips that open on their digits keep them in front: "50 DH", not "DH 50".
+    for (const char* chip : { "splitQuickHalf", "splitQuick50", "splitQuick100", "splitQuick200" }) {
+        const QString shown = text(dialog, QString::fromLatin1(chip));
+        EXPECT_TRUE(shown.startsWith(QChar(0x200E)) && shown.endsWith(QChar(0x200E))) << chip;
+    }
+    savePicture(dialog, QStringLiteral("split_bill_arabic_pad.png"));
+    click(dialog, QStringLiteral("splitTabEqual"));
+    savePicture(dialog, QStringLiteral("split_bill_arabic_equal_shares.png"));
+    click(dialog, QStringLiteral("splitTabItems"));
+    savePicture(dialog, QStringLiteral("split_bill_arabic_by_item.png"));
+}
+
 TEST_F(SplitBillTest, TheLastLinesTakenByArticleCarryTheDeliveryFee)
 {
     SalesScreen* screen = startRestaurant(QSize(1280, 800), QStringLiteral("fastFood"));

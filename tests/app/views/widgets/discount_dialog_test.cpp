@@ -92,6 +92,22 @@ TEST_F(DiscountDialogTest, TheKeypadKeepsEightCharactersAndOnePoint)
     EXPECT_FALSE(named<QPushButton>(d.get(), QStringLiteral("discountPresetAmount_20"))->property("highlighted").toBool());
 }
 
+// Under Arabic the dialog mirrors but its keypad still reads 7 8 9 from the left.
+TEST_F(DiscountDialogTest, TheKeypadReadsFromTheLeftUnderArabic)
+{
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    auto d = open(100);
+    QApplication::processEvents();
+    ASSERT_EQ(d->layoutDirection(), Qt::RightToLeft);
+    const auto left = [&d](const char* name) {
+        return named<QPushButton>(d.get(), QString::fromLatin1(name))->mapTo(d.get(), QPoint()).x();
+    };
+    EXPECT_LT(left("discountKey_7"), left("discountKey_8"));
+    EXPECT_LT(left("discountKey_8"), left("discountKey_9"));
+    EXPECT_LT(left("discountKey_."), left("discountKeyBackspace"));
+    picture(d.get(), QStringLiteral("discount_dialog_arabic_keypad"));
+}
+
 TEST_F(DiscountDialogTest, OneQuestionDependingOnTheThreshold)
 {
     login(QStringLiteral("cashier")); // holds applyDiscount, not exceedDiscountThreshold

@@ -766,6 +766,17 @@ TEST_F(PaymentDialogTest, TheCompactPointsChipReadsLeftToRightUnderArabic)
     // The pad's "+10" keeps its sign in front.
     for (QPushButton* key : compact->findChildren<QPushButton*>(QStringLiteral("numpadKey_add10")))
         EXPECT_EQ(key->text(), QChar(0x200E) + QStringLiteral("+10") + QChar(0x200E));
+    // And its digits read 7 8 9 from the left, as on the drawer's keypad.
+    const auto left = [compact](const QString& key) {
+        for (QPushButton* b : compact->findChildren<QPushButton*>(QStringLiteral("numpadKey_") + key))
+            if (b->isVisible())
+                return b->mapTo(compact, QPoint()).x();
+        ADD_FAILURE() << "no visible key " << key.toStdString();
+        return 0;
+    };
+    EXPECT_LT(left(QStringLiteral("7")), left(QStringLiteral("8")));
+    EXPECT_LT(left(QStringLiteral("8")), left(QStringLiteral("9")));
+    EXPECT_LT(left(QStringLiteral("9")), left(QStringLiteral("back")));
     picture(compact, QStringLiteral("payment_compact_arabic_points"));
     compact->close();
 }
