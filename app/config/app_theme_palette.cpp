@@ -91,8 +91,11 @@ QString styleSheetOf(const ThemeColours& c, bool dark)
         "QPushButton { background: transparent; border: 1px solid %8; font-size: 13.5px; font-weight: 600;"
         " text-align: center; }\n"
         "QPushButton[flat=\"true\"] { border: none; }\n"
-        "QPushButton:default, QPushButton[filled=\"true\"] { background: #15803D; color: white; border: none;"
-        " font-size: 14px; font-weight: bold; letter-spacing: 0.15px; }\n"
+        // A button's size is worked out with the font of its states at rest: a font given to
+        // :default would only be drawn (a dialog makes its focused button default), and the
+        // larger bold text would be cut. The filled look's own type rides on the property.
+        "QPushButton:default, QPushButton[filled=\"true\"] { background: #15803D; color: white; border: none; }\n"
+        "QPushButton[filled=\"true\"] { font-size: 14px; font-weight: bold; letter-spacing: 0.15px; }\n"
         "QToolTip { background: %3; color: %1; border: 1px solid %5; border-radius: 10px; }\n");
     sheet = sheet.arg(hex(c.text), hex(c.background), hex(c.surface), hex(c.card), hex(c.border),
                       hex(dark ? 0xFF0E141D : kWhite), hex(c.fieldFill), hex(c.borderStrong), hex(c.accent));

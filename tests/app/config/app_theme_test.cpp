@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,5 +256,67 @@ TEST_F(AppThemeTest, AButtonTakesTheThemeOfTheGroundItStandsOn)
         button->ensurePolished();
         EXPECT_EQ(AppTheme::isDarkContext(button), theme.dark);
         EXPECT_EQ(AppTheme::accentOrangeOf(button), AppTheme::accentOrangeOf(&window)) << theme.dark;
+    }
+}
+
+// A button is sized with the font it is drawn with, whatever state picks its look: a default
+// button, one that a dialog makes default when it takes the focus, and a filled one, with or
+// without a style sheet of its own, show their whole text at the size they ask for.
+TEST_F(AppThemeTest, AButtonsTextFitsTheSizeItAsksForInEveryState)
+{
+    AppTheme::install(AppTheme::lightTheme());
+    const QString text = QStringLiteral("Enregistrer la Commande");
+    const QString ownSheet = QStringLiteral(
+        "QPushButton { background: #15803D; color: white; border: 1px solid #15803D; border-radius: 10px; padding: 4px 10px; font-weight: 700; }");
+    struct Case {
+        const char* name;
+        bool isDefault;
+        bool filled;
+        bool focusedInDialog;
+        bool ownSheet;
+    };
+    for (const Case& c : {Case{"default", true, false, false, false}, Case{"default with its own sheet", true, false, false, true},
+                          Case{"filled", false, true, false, false}, Case{"made default by the focus", false, false, true, false}}) {
+        QDialog window;
+        auto* column = new QHBoxLayout(&window);
+        auto* button = new QPushButton(text);
+        auto* other = new QPushButton(QStringLiteral("Annuler"));
+        other->setAutoDefault(false);
+        if (c.ownSheet)
+            button->setStyleSheet(ownSheet);
+        if (c.filled)
+            button->setProperty("filled", true);
+        button->setDefault(c.isDefault);
+        column->addWidget(other);
+        column->addWidget(button);
+        column->addStretch();
+        window.resize(900, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (c.focusedInDialog) {
+            button->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(button->isDefault()) << c.name;
+        }
+        QApplication::processEvents();
+        // The white ink of the text on the green ground, at a given width of the button.
+        const auto inkWidth = [button](int width) {
+            button->setFixedWidth(width);
+            QApplication::processEvents();
+            const QImage image = button->grab().toImage();
+            int left = image.width();
+            int right = -1;
+            for (int y = 4; y < image.height() - 4; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).lightness() > 200) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left;
+        };
+        const int asked = button->sizeHint().width();
+        const int whole = inkWidth(asked + 300);
+        ASSERT_GT(whole, 50) << c.name;
+        EXPECT_LE(std::abs(inkWidth(asked) - whole), 1) << c.name << ": the text is " << whole << " px wide, the button asks for " << asked;
     }
 }
