@@ -19,6 +19,7 @@
 #include "views/management/cake_order_pickers.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/field_suffix.h"
 
 using namespace CartViews;
 
@@ -39,14 +40,10 @@ PosDialogShell::Options optionsFor(QWidget* parent)
 
 QLineEdit* withSuffix(QLineEdit* field, const QString& suffix)
 {
-    auto* label = new QLabel(suffix, field);
+    // Clear of the field's clear button.
+    QLabel* label = FieldSuffix::attach(field, suffix, 34);
     label->setObjectName(field->objectName() + QStringLiteral("_suffix"));
     label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; background: transparent;").arg(colourText(AppTheme::textMutedOf(field))));
-    auto* row = new QHBoxLayout(field);
-    row->setContentsMargins(0, 0, 34, 0);
-    row->addStretch();
-    row->addWidget(label);
-    field->setTextMargins(0, 0, label->sizeHint().width() + 34, 0);
     return field;
 }
 

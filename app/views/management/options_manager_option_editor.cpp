@@ -15,6 +15,7 @@
 #include "views/management/options_manager_rules.h"
 #include "views/management/product_form_fields.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/field_suffix.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/form_look.h"
 #include "views/widgets/toggle_switch.h"
@@ -68,14 +69,9 @@ OptionsManagerOptionEditor::OptionsManagerOptionEditor(const QString& groupId, c
     _price = ProductFormFields::lineEdit(QStringLiteral("optionEditorPrice"), QString(), true, body);
     _price->setText(OptionsManagerRules::priceFieldText(existing ? existing->price_delta : 0));
     _price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* suffix = new QLabel(_symbol, _price);
+    QLabel* suffix = FieldSuffix::attach(_price, _symbol, 12);
     suffix->setObjectName(QStringLiteral("optionEditorPriceSuffix"));
     suffix->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; background: transparent;").arg(colourText(AppTheme::textMutedOf(this))));
-    auto* inside = new QHBoxLayout(_price);
-    inside->setContentsMargins(10, 0, 12, 0);
-    inside->addStretch(1);
-    inside->addWidget(suffix);
-    _price->setTextMargins(0, 0, suffix->sizeHint().width() + 12, 0);
     column->addWidget(ProductFormFields::labelled(priceCaption, _price, body));
 
     auto* row = new QHBoxLayout();

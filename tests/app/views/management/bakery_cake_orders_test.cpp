@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include "bakery_panel_fixture.h"
 #include "core/database/catalog_store.h"
@@ -133,8 +134,27 @@ TEST_F(BakeryPanelTest, CakeOrderDialogNarrowWithoutCustomers)
         named<QLineEdit>(dialog, "cake_description_field")->setText(QStringLiteral("Royal chocolat"));
         named<QLineEdit>(dialog, "cake_total_ttc_field")->setText(QStringLiteral("200"));
         EXPECT_FALSE(dialog->draft(QDateTime::currentDateTime()).customer_id.has_value());
+        // A unit stands at its field's end, clear of the clear button, in either direction.
+        const auto unitAtTheEnd = [dialog](Qt::LayoutDirection direction) {
+            QApplication::processEvents();
+            for (const char* name : { "cake_servings_field", "cake_total_ttc_field" }) {
+                auto* field = named<QLineEdit>(dialog, name);
+                auto* unit = named<QLabel>(dialog, (QByteArray(name) + "_suffix").constData());
+                ASSERT_TRUE(field && unit) << name;
+                const QRect box = unit->geometry();
+                if (direction == Qt::RightToLeft)
+                    EXPECT_LT(box.center().x(), field->width() / 2) << name;
+                else
+                    EXPECT_GT(box.center().x(), field->width() / 2) << name;
+                for (QToolButton* clear : field->findChildren<QToolButton*>())
+                    if (clear->isVisible())
+                        EXPECT_FALSE(clear->geometry().intersects(box)) << name;
+            }
+        };
+        unitAtTheEnd(Qt::LeftToRight);
         picture(dialog, QStringLiteral("bakery_cake_dialog_narrow"));
         dialog->setLayoutDirection(Qt::RightToLeft);
+        unitAtTheEnd(Qt::RightToLeft);
         picture(dialog, QStringLiteral("bakery_cake_dialog_rtl"));
     });
     // A phone-sized window.
