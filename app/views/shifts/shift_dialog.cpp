@@ -128,6 +128,9 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _historyButton->setObjectName(QStringLiteral("shiftHistoryButton"));
     _historyButton->setToolTip(QStringLiteral("Historique Z"));
     _historyButton->setMinimumHeight(40);
+    // The theme gives a button no padding: at its own width the words would touch the border.
+    const QString roomy = QStringLiteral("QPushButton { padding: 0 12px; }");
+    _historyButton->setStyleSheet(roomy);
     connect(_historyButton, &QPushButton::clicked, this, [this] {
         SoundService::instance().playClick();
         showHistoricalShiftsModal();
@@ -137,6 +140,7 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _switchUserButton->setObjectName(QStringLiteral("shiftSwitchUserButton"));
     _switchUserButton->setToolTip(QStringLiteral("Changer d'opérateur / Verrouiller"));
     _switchUserButton->setMinimumHeight(40);
+    _switchUserButton->setStyleSheet(roomy);
     connect(_switchUserButton, &QPushButton::clicked, this, &ShiftDialog::_switchUser);
     headerRow->addWidget(_switchUserButton);
     _closeButton = new QToolButton(header);

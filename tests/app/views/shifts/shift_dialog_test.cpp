@@ -93,6 +93,13 @@ TEST_F(ShiftDialogTest, TheStartOfDayPromptEndsWithAChangeOfOperator)
     // Nobody logged in and an empty cart name: the shift would open as "Caissier".
     cart().setCashierName(QString());
     EXPECT_TRUE(text(dialog, "operatorLabel").startsWith(QStringLiteral("Opérateur : ")));
+    // The header's buttons keep room around their words.
+    drain();
+    for (const char* name : { "shiftSwitchUserButton", "shiftHistoryButton" }) {
+        auto* b = find<QPushButton>(dialog, name);
+        if (b && b->isVisible())
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 20) << name;
+    }
     click(dialog, "shiftSwitchUserButton");
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
     EXPECT_EQ(result, QStringLiteral("switch_user"));
