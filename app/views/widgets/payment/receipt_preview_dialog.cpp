@@ -27,6 +27,7 @@
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/button_row.h"
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
@@ -93,6 +94,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     setBody(body);
 
     auto* share = new QHBoxLayout();
+    _shareRow = share;
     _pdfButton = new QPushButton(QStringLiteral("Facture A4 PDF"), body);
     _pdfButton->setObjectName(QStringLiteral("previewPdf"));
     PaymentUi::styleButton(_pdfButton, AppTheme::accentBlueOf(this), false, 48);
@@ -119,6 +121,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     auto* footer = new QWidget(this);
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(0, 0, 0, 0);
+    _footerRow = buttons;
     _closeButton = new QPushButton(QStringLiteral("Fermer / Suivant"), footer);
     _closeButton->setObjectName(QStringLiteral("previewClose"));
     PaymentUi::styleButton(_closeButton, AppTheme::borderOf(this), false, 56);
@@ -159,8 +162,19 @@ void ReceiptPreviewDialog::showEvent(QShowEvent* event)
 void ReceiptPreviewDialog::resizeEvent(QResizeEvent* event)
 {
     PosDialogShell::resizeEvent(event);
+    fitButtonRows();
     if (_paper && isVisible())
         rebuildPaper();
+}
+
+void ReceiptPreviewDialog::fitButtonRows()
+{
+    QWidget* body = _pdfButton->parentWidget();
+    if (body->width() <= 0)
+        return; // not laid out yet: its first size decides
+    const QMargins margins = body->layout() ? body->layout()->contentsMargins() : QMargins();
+    ButtonRow::fit(_shareRow, body->width() - margins.left() - margins.right());
+    ButtonRow::fit(_footerRow, _closeButton->parentWidget()->width());
 }
 
 void ReceiptPreviewDialog::reject()
@@ -507,6 +521,7 @@ void ReceiptPreviewDialog::refreshButtons()
     _whatsAppRing->setRunning(_isSharingWhatsApp);
     _emailRing->setRunning(_isSendingEmail);
     _printRing->setRunning(_isPrinting);
+    fitButtonRows(); // the e-mail button comes and goes, "IMPRESSION..." is longer
 }
 
 void ReceiptPreviewDialog::triggerPrint()

@@ -6,6 +6,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 
 class ButtonProgressRing;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -58,6 +59,7 @@ private:
     void triggerPrint();
     void showPrintErrorDialog(const QString& message);
     void refreshButtons();
+    void fitButtonRows();
 
     SaleOrder _order;
     bool _isDuplicate = false;
@@ -65,6 +67,8 @@ private:
     bool _isPrinting = false;
     SettingsProvider* _settings = nullptr;
     QScrollArea* _scroll = nullptr;
+    QBoxLayout* _shareRow = nullptr;
+    QBoxLayout* _footerRow = nullptr;
     QWidget* _paper = nullptr;
     QPushButton* _closeButton = nullptr;
     QPushButton* _printButton = nullptr;

@@ -218,6 +218,14 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
         ASSERT_NE(scaled, nullptr);
         EXPECT_EQ(scaled->width(), 232);
         EXPECT_TRUE(preview.paperLines().contains(QStringLiteral("TOTAL TTC 40,00 DH")));
+        // The buttons stack rather than cut their words.
+        QApplication::processEvents();
+        for (const char* name : { "previewPdf", "previewWhatsApp", "previewClose", "previewPrint" }) {
+            auto* b = preview.findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + icon + 16) << name;
+        }
         if (width == PaperSizeWidth::mm80)
             picture(&preview, QStringLiteral("receipt_preview_narrow_scaled_80mm"));
         // Too long for the narrow header, the ticket number is cut with an ellipsis, never
