@@ -95,7 +95,7 @@ QString styleSheetOf(const ThemeColours& c, bool dark)
         // :default would only be drawn (a dialog makes its focused button default), and the
         // larger bold text would be cut. The filled look's own type rides on the property.
         "QPushButton:default, QPushButton[filled=\"true\"] { background: #15803D; color: white; border: none; }\n"
-        "QPushButton[filled=\"true\"] { font-size: 14px; font-weight: bold; letter-spacing: 0.15px; }\n"
+        "QPushButton[filled=\"true\"] { font-size: 14px; font-weight: bold; letter-spacing: 0.15px; padding: 0 16px; }\n"
         "QToolTip { background: %3; color: %1; border: 1px solid %5; border-radius: 10px; }\n");
     sheet = sheet.arg(hex(c.text), hex(c.background), hex(c.surface), hex(c.card), hex(c.border),
                       hex(dark ? 0xFF0E141D : kWhite), hex(c.fieldFill), hex(c.borderStrong), hex(c.accent));

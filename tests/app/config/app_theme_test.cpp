@@ -300,7 +300,8 @@ TEST_F(AppThemeTest, AButtonsTextFitsTheSizeItAsksForInEveryState)
         }
         QApplication::processEvents();
         // The white ink of the text on the green ground, at a given width of the button.
-        const auto inkWidth = [button](int width) {
+        int inkStart = -1;
+        const auto inkWidth = [button, &inkStart](int width) {
             button->setFixedWidth(width);
             QApplication::processEvents();
             const QImage image = button->grab().toImage();
@@ -312,11 +313,15 @@ TEST_F(AppThemeTest, AButtonsTextFitsTheSizeItAsksForInEveryState)
                         left = std::min(left, x);
                         right = std::max(right, x);
                     }
+            inkStart = left;
             return right - left;
         };
         const int asked = button->sizeHint().width();
         const int whole = inkWidth(asked + 300);
         ASSERT_GT(whole, 50) << c.name;
         EXPECT_LE(std::abs(inkWidth(asked) - whole), 1) << c.name << ": the text is " << whole << " px wide, the button asks for " << asked;
+        // A filled button keeps room around its words.
+        if (c.filled)
+            EXPECT_GE(inkStart, 12) << c.name;
     }
 }
