@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -90,6 +92,8 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     _scroll->setWidgetResizable(false);
     _scroll->setAlignment(Qt::AlignHCenter);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // Its height decides whether the paper scrolls, and so the paper's width.
+    _scroll->installEventFilter(this);
     column->addWidget(_scroll, 1);
     setBody(body);
 
@@ -167,6 +171,15 @@ void ReceiptPreviewDialog::resizeEvent(QResizeEvent* event)
         rebuildPaper();
 }
 
+bool ReceiptPreviewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once for each size: the rebuilt paper can move the layout, and with it the area.
+    if (watched == _scroll && event->type() == QEvent::Resize && _paper && isVisible() && !_rebuilding
+        && _scroll->size() != _paperBuiltFor)
+        rebuildPaper();
+    return PosDialogShell::eventFilter(watched, event);
+}
+
 void ReceiptPreviewDialog::fitButtonRows()
 {
     QWidget* body = _pdfButton->parentWidget();
@@ -197,13 +210,23 @@ QStringList ReceiptPreviewDialog::paperLines() const
 
 void ReceiptPreviewDialog::rebuildPaper()
 {
+    if (_rebuilding)
+        return;
+    _rebuilding = true;
+    _paperBuiltFor = _scroll->size();
+    rebuildPaperNow();
+    _rebuilding = false;
+}
+
+void ReceiptPreviewDialog::rebuildPaperNow()
+{
     const SettingsProvider& s = *_settings;
     const bool hasVat = std::abs(_order.totalVat) > Money::kTolerance;
     // The dialog takes the window's width up to 580; the paper fits in it with its margins.
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int dialogWidth = std::clamp(host ? host->width() - (host->width() < 600 ? 24 : 40) : 580, 260, 580);
     const int nominalWidth = _paperWidth == PaperSizeWidth::mm80 ? 380 : 290;
-    const int paperWidth = std::min(nominalWidth, std::max(dialogWidth - 28, 220));
+    int paperWidth = std::min(nominalWidth, std::max(dialogWidth - 28, 220));
 
     // The paper is laid out at its own width, as the printer would; a narrower dialog shows it
     // scaled down as a whole rather than wrapped differently.
@@ -484,6 +507,12 @@ void ReceiptPreviewDialog::rebuildPaper()
         _paper->deleteLater();
     if (old)
         old->deleteLater();
+    // A paper taller than its area brings the scroll bar, whose width then comes off the
+    // paper's: a paper wider than what is left would hide its right-hand figures.
+    const int bar = _scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _scroll);
+    if (isVisible() && _scroll->height() > 0 && paper->height() * paperWidth / nominalWidth > _scroll->height()
+        && _scroll->width() - bar < paperWidth)
+        paperWidth = std::max(_scroll->width() - bar, 120);
     if (paperWidth >= nominalWidth) {
         _scroll->setWidget(paper);
         paper->show();

@@ -51,11 +51,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // 2 as "2", 1.5 as "1.50", on the paper and in the messaging summary alike.
     static QString quantityText(double quantity);
     void rebuildPaper();
+    void rebuildPaperNow();
     void triggerPrint();
     void showPrintErrorDialog(const QString& message);
     void refreshButtons();
@@ -69,6 +71,8 @@ private:
     QScrollArea* _scroll = nullptr;
     QBoxLayout* _shareRow = nullptr;
     QBoxLayout* _footerRow = nullptr;
+    QSize _paperBuiltFor;
+    bool _rebuilding = false;
     QWidget* _paper = nullptr;
     QPushButton* _closeButton = nullptr;
     QPushButton* _printButton = nullptr;

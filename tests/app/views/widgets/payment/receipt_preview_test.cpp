@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QStyle>
 
 #include "core/hardware/printer_service.h"
 #include "core/services/pdf_invoice_service.h"
@@ -206,17 +209,24 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
         preview.show();
         EXPECT_EQ(preview.paperDisplayWidth(), 290);
     }
-    // The narrowest dialog (260) shows a paper 232 wide for either paper, scaled as a whole.
+    // The narrowest dialog (260) shows a paper 232 wide for either paper, scaled as a whole;
+    // a paper that scrolls gives the scroll bar its width rather than scroll sideways.
     window->resize(284, 700);
     for (const PaperSizeWidth width : { PaperSizeWidth::mm58, PaperSizeWidth::mm80 }) {
         PrinterService::instance().setPreferredWidth(width);
         ReceiptPreviewDialog preview(sale, false, window.get());
         preview.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-        EXPECT_EQ(preview.paperDisplayWidth(), 232);
+        QApplication::processEvents();
         QWidget* scaled = preview.findChild<QWidget*>(QStringLiteral("receiptPaperScaled"));
         ASSERT_NE(scaled, nullptr);
-        EXPECT_EQ(scaled->width(), 232);
+        auto* area = qobject_cast<QScrollArea*>(scaled->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        const int expected = area->verticalScrollBar()->maximum() > 0 ? std::min(232, area->width() - bar) : 232;
+        EXPECT_EQ(preview.paperDisplayWidth(), expected);
+        EXPECT_EQ(scaled->width(), expected);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
         EXPECT_TRUE(preview.paperLines().contains(QStringLiteral("TOTAL TTC 40,00 DH")));
         // The buttons stack rather than cut their words.
         QApplication::processEvents();
@@ -237,7 +247,24 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
             EXPECT_TRUE(subtitle->shownText().endsWith(QChar(0x2026))) << subtitle->shownText().toStdString();
         }
     }
+    // On a short window the paper scrolls: the scroll bar's width comes off the paper, which
+    // never needs scrolling sideways to show its amounts.
     PrinterService::instance().setPreferredWidth(PaperSizeWidth::mm80);
+    window->resize(284, 420);
+    {
+        ReceiptPreviewDialog preview(sale, false, window.get());
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        QApplication::processEvents();
+        QWidget* scaled = preview.findChild<QWidget*>(QStringLiteral("receiptPaperScaled"));
+        ASSERT_NE(scaled, nullptr);
+        auto* area = qobject_cast<QScrollArea*>(scaled->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LT(preview.paperDisplayWidth(), 232);
+        picture(&preview, QStringLiteral("receipt_preview_narrow_short_window"));
+    }
 }
 
 TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
