@@ -210,9 +210,15 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
         EXPECT_EQ(preview.paperDisplayWidth(), 290);
     }
     // The narrowest dialog (260) shows a paper 232 wide for either paper, scaled as a whole;
-    // a paper that scrolls gives the scroll bar its width rather than scroll sideways.
-    window->resize(284, 700);
-    for (const PaperSizeWidth width : { PaperSizeWidth::mm58, PaperSizeWidth::mm80 }) {
+    // a paper that scrolls (the taller 58 mm one, any on a short window) gives the scroll bar
+    // its width rather than scroll sideways.
+    struct Narrow {
+        PaperSizeWidth width;
+        int windowHeight;
+    };
+    for (const Narrow& narrow : { Narrow { PaperSizeWidth::mm58, 700 }, Narrow { PaperSizeWidth::mm80, 700 }, Narrow { PaperSizeWidth::mm80, 420 } }) {
+        const PaperSizeWidth width = narrow.width;
+        window->resize(284, narrow.windowHeight);
         PrinterService::instance().setPreferredWidth(width);
         ReceiptPreviewDialog preview(sale, false, window.get());
         preview.show();
@@ -227,6 +233,10 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
         EXPECT_EQ(preview.paperDisplayWidth(), expected);
         EXPECT_EQ(scaled->width(), expected);
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        if (narrow.windowHeight < 700) {
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+            picture(&preview, QStringLiteral("receipt_preview_narrow_short_window"));
+        }
         EXPECT_TRUE(preview.paperLines().contains(QStringLiteral("TOTAL TTC 40,00 DH")));
         // The buttons stack rather than cut their words.
         QApplication::processEvents();
@@ -236,7 +246,7 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
             const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + icon + 16) << name;
         }
-        if (width == PaperSizeWidth::mm80)
+        if (width == PaperSizeWidth::mm80 && narrow.windowHeight == 700)
             picture(&preview, QStringLiteral("receipt_preview_narrow_scaled_80mm"));
         // Too long for the narrow header, the ticket number is cut with an ellipsis, never
         // shown as a shorter, plausible number.
@@ -247,24 +257,7 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
             EXPECT_TRUE(subtitle->shownText().endsWith(QChar(0x2026))) << subtitle->shownText().toStdString();
         }
     }
-    // On a short window the paper scrolls: the scroll bar's width comes off the paper, which
-    // never needs scrolling sideways to show its amounts.
     PrinterService::instance().setPreferredWidth(PaperSizeWidth::mm80);
-    window->resize(284, 420);
-    {
-        ReceiptPreviewDialog preview(sale, false, window.get());
-        preview.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-        QApplication::processEvents();
-        QWidget* scaled = preview.findChild<QWidget*>(QStringLiteral("receiptPaperScaled"));
-        ASSERT_NE(scaled, nullptr);
-        auto* area = qobject_cast<QScrollArea*>(scaled->parentWidget()->parentWidget());
-        ASSERT_NE(area, nullptr);
-        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
-        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-        EXPECT_LT(preview.paperDisplayWidth(), 232);
-        picture(&preview, QStringLiteral("receipt_preview_narrow_short_window"));
-    }
 }
 
 TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
