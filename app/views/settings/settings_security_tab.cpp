@@ -16,6 +16,7 @@
 #include "views/settings/settings_rows.h"
 #include "views/settings/settings_security_rules.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/field_suffix.h"
 
 using namespace CartViews;
 
@@ -113,13 +114,9 @@ QWidget* SettingsSecurityTab::buildThreshold()
                                        .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::textOf(this)),
                                             colourText(AppTheme::borderStrongOf(this)), colourText(AppTheme::accentBlueOf(this))));
     // The suffix sits inside the field's end.
-    auto* suffix = new QLabel(QStringLiteral("%"), _thresholdField);
+    QLabel* suffix = FieldSuffix::attach(_thresholdField, QStringLiteral("%"), 6);
     suffix->setObjectName(QStringLiteral("settingsThresholdSuffix"));
     suffix->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; background: transparent; border: none;").arg(colourText(AppTheme::textMutedOf(this))));
-    suffix->setAlignment(Qt::AlignCenter);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    _thresholdField->setTextMargins(rtl ? 18 : 0, 0, rtl ? 0 : 18, 0);
-    suffix->setGeometry(rtl ? 6 : 96 - 24, 0, 18, 48);
     SettingsRows::keyboardOnTap(_thresholdField, QStringLiteral("Seuil remise (%)"), true);
     top->addWidget(_thresholdField, 0, Qt::AlignVCenter);
     column->addLayout(top);
