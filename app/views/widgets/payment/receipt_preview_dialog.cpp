@@ -166,9 +166,7 @@ void ReceiptPreviewDialog::showEvent(QShowEvent* event)
 void ReceiptPreviewDialog::resizeEvent(QResizeEvent* event)
 {
     PosDialogShell::resizeEvent(event);
-    fitButtonRows();
-    if (_paper && isVisible())
-        rebuildPaper();
+    fitButtonRows(); // the paper follows its area's resize (eventFilter)
 }
 
 bool ReceiptPreviewDialog::eventFilter(QObject* watched, QEvent* event)
