@@ -36,10 +36,11 @@ const QString& fieldCaption(int field)
     return captions[field];
 }
 
-// Painters do not follow the view's direction: the start side is told explicitly.
+// The rectangles are mirrored by hand, so the start side is told as an absolute one: a painter
+// that follows the view's direction would mirror a plain left or right a second time.
 Qt::Alignment leading(const QStyleOptionViewItem& option)
 {
-    return option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    return Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 QRect visual(const QStyleOptionViewItem& option, const QRect& logical)
@@ -108,6 +109,8 @@ void VariantMatrixEditorDelegate::paint(QPainter* p, const QStyleOptionViewItem&
     const Layout l = layoutOf(option.rect);
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);
+    // Each text takes its own direction: a French caption stays whole beside Arabic.
+    p->setLayoutDirection(Qt::LayoutDirectionAuto);
     QPainterPath card;
     card.addRoundedRect(QRectF(option.rect.adjusted(0, 4, 0, -4)).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     p->fillPath(card, AppTheme::cardOf(theme));

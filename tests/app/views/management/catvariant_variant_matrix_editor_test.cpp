@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "management_tab_fixture.h"
+#include "picture_ink.h"
 #include "core/database/catalog_store.h"
 #include "views/management/edit_product_dialog.h"
 #include "views/management/variant_matrix_editor_dialog.h"
@@ -223,11 +224,23 @@ TEST_F(VariantMatrixEditorTest, NarrowAndArabicPictures)
     picture(narrow.get(), QStringLiteral("variant_matrix_narrow"));
     narrow.reset();
 
-    window->setLayoutDirection(Qt::RightToLeft);
+    // Arabic turns the whole application around, as the locale controller does.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     auto rtl = opened();
-    rtl->setLayoutDirection(Qt::RightToLeft);
     TestSupport::settleLayouts();
     picture(rtl.get(), QStringLiteral("variant_matrix_rtl"));
+    // The row's name starts at the right edge of its card, past the code chip and the bin that
+    // the left end holds.
+    auto* rows = rtl->findChild<QListView*>(QStringLiteral("variantMatrixRows"));
+    ASSERT_NE(rows, nullptr);
+    const QRect card = rows->visualRect(rows->model()->index(0, 0));
+    const QImage shot = rows->viewport()->grab().toImage();
+    const QColor fill = shot.pixelColor(card.center().x(), card.top() + 9);
+    const auto name = TestSupport::inkColumns(shot, fill, QRect(card.left() + card.width() * 2 / 5, card.top() + 16,
+                                                                card.width() * 3 / 5 - 6, 28));
+    ASSERT_GE(name.first, 0);
+    EXPECT_GE(name.first, card.center().x());
+    EXPECT_GE(name.second, card.right() - 40);
 }
 
 TEST_F(VariantMatrixEditorTest, TheEditFormOpensTheEditorOnTheArticleWithVariantsOn)

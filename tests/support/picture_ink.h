@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <cstdlib>
+#include <utility>
+
+namespace TestSupport {
+
+// The columns of `box` in `shot` holding ink: pixels whose colour is far from `fill`, the
+// background they were painted on. {-1, -1} when the box holds none. Tells where a text or an
+// icon was really painted, which a widget's geometry does not (a painter's alignment, a bidi
+// run, an icon's side).
+inline std::pair<int, int> inkColumns(const QImage& shot, const QColor& fill, const QRect& box, int threshold = 160)
+{
+    int first = -1;
+    int last = -1;
+    const QRect within = box.intersected(shot.rect());
+    for (int x = within.left(); x <= within.right(); ++x)
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) > threshold) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+} // namespace TestSupport
