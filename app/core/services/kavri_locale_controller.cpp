@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -111,12 +113,23 @@ void KavriLocaleController::applyToApplication(bool arabic)
         originalFont() = QGuiApplication::font();
     QFont font = *originalFont();
     if (arabic) {
-        // Arabic first; Latin letters and digits that it lacks fall through to the usual face.
+        // Arabic words in the Arabic face. Most of the screens' words stay French, so the usual
+        // face comes first where it holds no Arabic letters of its own: the first face gives
+        // every line its height, and the Arabic face's is some 60 % taller, which cut the
+        // two-line captions of fixed-size buttons. A usual face that does hold Arabic letters
+        // would draw them itself, so the Arabic face then comes first.
         QStringList families = font.families();
         if (families.isEmpty())
             families << font.family();
         families.removeAll(arabicFontFamily());
-        families.prepend(arabicFontFamily());
+        const QString usual = QFontInfo(font).family();
+        if (QFontDatabase::writingSystems(usual).contains(QFontDatabase::Arabic)) {
+            families.prepend(arabicFontFamily());
+        } else {
+            families.removeAll(usual);
+            families.prepend(arabicFontFamily());
+            families.prepend(usual);
+        }
         font.setFamilies(families);
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

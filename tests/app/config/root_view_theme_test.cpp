@@ -74,12 +74,12 @@ TEST_F(RootThemeTest, ArabicWithDarkModeIsTheDarkThemeInTheArabicFaceRightToLeft
     view.show();
     KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar_MA"));
     EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(view.font().families().value(0), KavriLocaleController::arabicFontFamily());
+    EXPECT_TRUE(view.font().families().contains(KavriLocaleController::arabicFontFamily()));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x0B, 0x0F, 0x17));
 
     KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr_FR"));
     EXPECT_EQ(view.layoutDirection(), Qt::LeftToRight);
-    EXPECT_NE(view.font().families().value(0), KavriLocaleController::arabicFontFamily());
+    EXPECT_FALSE(view.font().families().contains(KavriLocaleController::arabicFontFamily()));
 }
 
 } // namespace
