@@ -276,13 +276,28 @@ QLabel* iconLabel(const QString& name, int pixelSize, const QColor& colour, QWid
 
 void useIconFallback(QWidget* widget)
 {
-    // The family actually drawn first (a generic name such as "Sans Serif" is no family of the
-    // font database, and the icon font would then draw the letters too).
+    // Every family of the widget's font, each as the family actually drawn for it (a generic
+    // name such as "Sans Serif" is no family of the font database, and the icon font would then
+    // draw the letters too). All of them are kept: under Arabic the first is the Arabic face,
+    // which holds no Latin letters, and the French words must still find the usual face before
+    // the icon font.
     QFont f = widget->font();
-    const QString drawn = QFontInfo(f).family();
-    if (drawn == MaterialIcons::fontFamily())
-        return;
-    f.setFamilies({ drawn, MaterialIcons::fontFamily() });
+    const QString icons = MaterialIcons::fontFamily();
+    QStringList wanted = f.families();
+    if (wanted.isEmpty())
+        wanted << f.family();
+    QStringList families;
+    for (const QString& name : wanted) {
+        QFont one = f;
+        one.setFamilies({ name });
+        const QString drawn = QFontInfo(one).family();
+        if (drawn == icons && families.isEmpty())
+            return;
+        if (drawn != icons && !families.contains(drawn))
+            families << drawn;
+    }
+    families << icons;
+    f.setFamilies(families);
     widget->setFont(f);
 }
 

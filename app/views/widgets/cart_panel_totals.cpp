@@ -11,6 +11,7 @@
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/auth/left_to_right_text.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -21,7 +22,8 @@ QLabel* figures(QWidget* parent, const char* name, int px, bool bold)
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(figuresFont(l->font(), px, bold));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The amounts keep to the row's far end, away from their captions, in either direction.
+    alignAlongLayout(l, Qt::AlignTrailing | Qt::AlignVCenter);
     return l;
 }
 

@@ -16,6 +16,9 @@ void ElidingLabel::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
+    // A French text cut short keeps its ellipsis after its words: laid out in an Arabic
+    // painter's direction, the ellipsis would open the line, as if the text's start were missing.
+    const int direction = text().isRightToLeft() ? 0 : int(Qt::TextForceLeftToRight);
+    style()->drawItemText(&painter, contentsRect(), int(QStyle::visualAlignment(layoutDirection(), alignment())) | direction, palette(), isEnabled(),
                           shown, foregroundRole());
 }

@@ -40,6 +40,7 @@
 #include "views/widgets/payment/store_voucher_pane.h"
 #include "views/widgets/payment/tip_section.h"
 #include "views/widgets/payment/transfer_pane.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "utils/money.h"
 
 namespace {
@@ -480,7 +481,9 @@ void PaymentDialog::buildBody()
         footerColumn->setContentsMargins(12, 8, 12, 12);
         footerColumn->setSpacing(8);
         auto* totalLine = new QHBoxLayout();
-        totalLine->addWidget(PaymentUi::label(QStringLiteral("Total à encaisser"), footer, 14, true), 1);
+        QLabel* totalCaption = PaymentUi::label(QStringLiteral("Total à encaisser"), footer, 14, true);
+        alignAlongLayout(totalCaption, Qt::AlignLeading | Qt::AlignVCenter);
+        totalLine->addWidget(totalCaption, 1);
         _footerTotal = PaymentUi::label(QString(), footer, _layout == Layout::wide ? 24 : 18, true);
         _footerTotal->setObjectName(QStringLiteral("footerTotal"));
         _footerTotal->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(AppTheme::primaryGreenOf(this))));

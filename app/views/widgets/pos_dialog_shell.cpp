@@ -14,6 +14,7 @@
 
 #include "config/app_theme.h"
 #include "views/widgets/eliding_label.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "utils/material_icons.h"
 
 namespace {
@@ -82,6 +83,10 @@ PosDialogShell::PosDialogShell(Options options, QWidget* parent)
     _subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _subtitleLabel->setVisible(!_options.subtitle.isEmpty());
     titles->addWidget(_subtitleLabel);
+    // Beside the icon in either direction: a French title keeps to its own left otherwise,
+    // under Arabic across the header from its icon, against the close button.
+    alignAlongLayout(_titleLabel, Qt::AlignLeading | Qt::AlignVCenter);
+    alignAlongLayout(_subtitleLabel, Qt::AlignLeading | Qt::AlignVCenter);
     headerRow->addLayout(titles, 1);
 
     _headerActions = new QHBoxLayout();

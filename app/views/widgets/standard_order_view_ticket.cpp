@@ -120,7 +120,8 @@ void StandardOrderView::_buildTicketPane()
         auto* title = new QLabel(titles.at(i), _tableHeader);
         title->setContentsMargins(i == 0 || i == 1 ? 10 : 4, 0, i >= 3 && i <= 5 ? 8 : 4, 0);
         const Qt::Alignment align = i == 2 || i == 6 ? Qt::AlignCenter : i >= 3 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
-        title->setAlignment(align);
+        // Over their figures in either direction: a French title keeps to its own side otherwise.
+        alignAlongLayout(title, align);
         if (kColumnWidths[i] > 0)
             title->setFixedWidth(kColumnWidths[i]);
         else

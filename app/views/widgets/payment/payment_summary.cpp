@@ -16,6 +16,8 @@
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/tip_section.h"
+#include "views/auth/left_to_right_text.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace {
 
@@ -107,7 +109,10 @@ void PaymentSummary::addRow(const QString& name, const QString& label, const QSt
     l->setWordWrap(false);
     auto* v = PaymentUi::label(value, _totals, 13, true);
     v->setObjectName(QStringLiteral("summaryRow_") + name);
-    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Caption at the row's start and amount at its far end, in either direction: a French
+    // caption would otherwise keep to its own left under Arabic, against its amount.
+    alignAlongLayout(l, Qt::AlignLeading | Qt::AlignVCenter);
+    alignAlongLayout(v, Qt::AlignTrailing | Qt::AlignVCenter);
     v->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(colour)));
     l->setProperty("rowName", name);
     _totalsGrid->addWidget(l, row, 0);
@@ -139,8 +144,10 @@ void PaymentSummary::refresh(double total)
     const int n = int(lines.size());
     const int shown = s.itemsExpanded ? n : std::min(n, 3);
     const int hidden = n - shown;
-    _itemsHeader->setText(QString::number(n) + QStringLiteral(" article") + (n >= 2 ? QStringLiteral("s") : QString()) + QStringLiteral("   ")
-                          + (s.itemsExpanded ? QStringLiteral("Réduire") : hidden > 0 ? u'+' + QString::number(hidden) + QStringLiteral(" autres") : QStringLiteral("Détail")));
+    // Framed left to right: under Arabic the leading count would otherwise jump behind the words.
+    _itemsHeader->setText(leftToRightText(QString::number(n) + QStringLiteral(" article") + (n >= 2 ? QStringLiteral("s") : QString()) + QStringLiteral("   ")
+                                          + (s.itemsExpanded ? QStringLiteral("Réduire")
+                                                             : hidden > 0 ? u'+' + QString::number(hidden) + QStringLiteral(" autres") : QStringLiteral("Détail"))));
     QStringList rows;
     for (int i = 0; i < shown; ++i) {
         const CartItem& line = lines.at(i);

@@ -6,14 +6,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include "providers/auth_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/cart_panel.h"
+#include "views/widgets/payment_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/standard_order_view.h"
+#include "core/services/kavri_locale_controller.h"
+#include "utils/material_icons.h"
+#include "picture_ink.h"
 #include "core/database/catalog_store.h"
 
 namespace {
@@ -287,4 +294,129 @@ TEST_F(SalesScreenTest, ALoginOnTheLockScreenTheTillStartsOnAsksForTheStartOfDay
     EXPECT_TRUE(notices.join(u'|').startsWith(QStringLiteral("Connecté : "))) << notices.join(u'|').toStdString();
     visibleShiftDialog()->done(QDialog::Rejected);
     ASSERT_TRUE(waitFor([&] { return visibleShiftDialogs() == 0; }));
+}
+
+namespace {
+
+const QLabel* labelReading(const QWidget* in, const QString& text)
+{
+    for (const QLabel* label : in->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// The blank between the ink of `right` and the ink of `left`, in `top`'s picture `shot`: under
+// Arabic a caption stands to the right of its amount, and an icon to the right of its title.
+int inkGap(const QWidget* top, const QImage& shot, const QWidget* right, const QWidget* left)
+{
+    if (!right || !left) {
+        ADD_FAILURE() << "no such widget";
+        return -1;
+    }
+    const auto ink = [&](const QWidget* w) {
+        const QRect box(w->mapTo(top, QPoint()), w->size());
+        return TestSupport::inkColumns(shot, shot.pixelColor(box.topLeft()), box);
+    };
+    const auto [rightFirst, rightLast] = ink(right);
+    const auto [leftFirst, leftLast] = ink(left);
+    if (rightFirst < 0 || leftFirst < 0) {
+        ADD_FAILURE() << "no ink";
+        return -1;
+    }
+    return rightFirst - leftLast;
+}
+
+} // namespace
+
+// The screens a cashier works on all day, with the whole application in Arabic as the language
+// switch leaves it: the retail grid beside its ticket, then the standard list. The French words
+// of the buttons that carry an icon must still find a Latin face (the Arabic one comes first and
+// has none), and the amounts keep to the far end of their rows, away from their captions.
+TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
+{
+    openShift();
+    const qint64 milk = addProduct(QStringLiteral("Lait demi-écrémé 1L"), QStringLiteral("6111000000017"), 8.5);
+    const qint64 oil = addProduct(QStringLiteral("Huile d'olive 1L"), QStringLiteral("6111000000024"), 64);
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar"));
+    struct French {
+        ~French() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    } french;
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    cart().addProduct(*people.db->catalog().getProductById(milk));
+    cart().addProduct(*people.db->catalog().getProductById(oil));
+    TestSupport::settleLayouts();
+    picture(QStringLiteral("sales_screen_retail_visual_arabic.png"));
+
+    auto* pay = screen->findChild<QPushButton*>(QStringLiteral("cartPayButton"));
+    ASSERT_NE(pay, nullptr);
+    const qsizetype word = pay->text().indexOf(QStringLiteral("Encaisser"));
+    ASSERT_GE(word, 0);
+    QTextLayout shaped(pay->text(), pay->font());
+    shaped.beginLayout();
+    shaped.createLine();
+    shaped.endLayout();
+    const QList<QGlyphRun> runs = shaped.glyphRuns(int(word), 9);
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs)
+        EXPECT_NE(run.rawFont().familyName(), MaterialIcons::fontFamily()) << "the pay button's word is drawn in the icon font";
+
+    const QImage shot = view->grab().toImage();
+    const QLabel* htCaption = labelReading(screen, QStringLiteral("Sous-total HT"));
+    ASSERT_NE(htCaption, nullptr);
+    EXPECT_GT(inkGap(view.get(), shot, htCaption, screen->findChild<QLabel*>(QStringLiteral("cartTotalHt"))), 60)
+        << "the amount sits against its caption instead of at the row's far end";
+    press(Qt::Key_F11);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::standard; }));
+    TestSupport::settleLayouts();
+    picture(QStringLiteral("sales_screen_retail_standard_arabic.png"));
+    // The ticket's column titles stand over their figures: the article's at the start side, the
+    // unit price's at the end side.
+    const QImage standard = view->grab().toImage();
+    const auto titleInk = [&](const QString& text) {
+        const QLabel* title = labelReading(screen, text);
+        const QRect box = title ? QRect(title->mapTo(view.get(), QPoint()), title->size()) : QRect();
+        const auto [first, last] = TestSupport::inkColumns(standard, standard.pixelColor(box.topLeft()), box);
+        return std::tuple { box, first, last };
+    };
+    const auto [articleBox, articleFirst, articleLast] = titleInk(QStringLiteral("DÉSIGNATION ARTICLE"));
+    EXPECT_GT(articleLast, articleBox.right() - 30);
+    const auto [priceBox, priceFirst, priceLast] = titleInk(QStringLiteral("P.U TTC"));
+    EXPECT_LT(priceFirst, priceBox.left() + 20);
+
+    press(Qt::Key_F12);
+    PaymentDialog* payment = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
+                payment = d;
+        return payment != nullptr;
+    }));
+    TestSupport::settleLayouts();
+    pictureOf(payment, QStringLiteral("sales_screen_payment_arabic.png"));
+    const QImage paying = payment->grab().toImage();
+    EXPECT_GT(inkGap(payment, paying, labelReading(payment, QStringLiteral("Total HT")), payment->findChild<QLabel*>(QStringLiteral("summaryRow_ht"))), 60);
+    EXPECT_GT(inkGap(payment, paying, labelReading(payment, QStringLiteral("Total à encaisser")), payment->findChild<QLabel*>(QStringLiteral("footerTotal"))), 60);
+    // The title stands beside its icon, not across the header against the close button.
+    const auto* icon = payment->findChild<QLabel*>(QStringLiteral("posDialogShellIcon"));
+    const auto* title = payment->findChild<QLabel*>(QStringLiteral("posDialogShellTitle"));
+    ASSERT_TRUE(icon && title);
+    const QRect titleBox(title->mapTo(payment, QPoint()), title->size());
+    const int titleEnd = TestSupport::inkColumns(paying, paying.pixelColor(titleBox.topLeft()), titleBox).second;
+    EXPECT_LT(icon->mapTo(payment, QPoint()).x() - titleEnd, 40);
+    // "2 articles   Détail" keeps its count in front of its words.
+    auto* itemsHeader = payment->findChild<QPushButton*>(QStringLiteral("itemsHeader"));
+    ASSERT_NE(itemsHeader, nullptr);
+    QTextLayout header(itemsHeader->text(), itemsHeader->font());
+    QTextOption rightToLeft;
+    rightToLeft.setTextDirection(Qt::RightToLeft);
+    header.setTextOption(rightToLeft);
+    header.beginLayout();
+    const QTextLine line = header.createLine();
+    header.endLayout();
+    EXPECT_LT(line.cursorToX(int(itemsHeader->text().indexOf(u'2'))), line.cursorToX(int(itemsHeader->text().indexOf(QStringLiteral("Détail")))))
+        << itemsHeader->text().toStdString();
+    payment->reject();
 }

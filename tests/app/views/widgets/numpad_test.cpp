@@ -287,9 +287,10 @@ TEST_F(NumpadTest, ModesFollowTheSettingsAndTheResetChipAlwaysAsks)
 // Under Arabic the pad's panel mirrors, its keys keep the keypad's order.
 TEST_F(NumpadTest, UnderArabicTheKeysKeepTheirOrder)
 {
-    const auto restore = qScopeGuard([this] { window->setLayoutDirection(Qt::LeftToRight); });
-    window->setLayoutDirection(Qt::RightToLeft);
+    // The whole application turns, as the language switch leaves it.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     QApplication::processEvents();
+    ASSERT_EQ(pad->layoutDirection(), Qt::RightToLeft);
     const auto left = [&](const char* name) { return named<QPushButton>(pad, QString::fromLatin1(name))->mapTo(pad, QPoint(0, 0)).x(); };
     for (const auto& row : { std::array { "numpadKey_7", "numpadKey_8", "numpadKey_9", "numpadKey_C" },
              std::array { "numpadKey_0", "numpadKey_00", "numpadKey_.", "numpadKey_-" } }) {
