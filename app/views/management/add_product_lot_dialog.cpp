@@ -26,6 +26,7 @@
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/quantity_text.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/management/add_product_lot_rules.h"
 #include "views/management/add_product_lot_expiry_picker.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -214,7 +215,9 @@ QWidget* AddProductLotDialog::buildForm()
 
 QPushButton* AddProductLotDialog::quickChip(const QString& label, int days, const QColor& colour, QWidget* parent)
 {
-    auto* chip = new QPushButton(label, parent);
+    // Under Arabic the painter's paragraph runs right to left and would show "+5 jours" as
+    // "jours 5+": the French text is held in its own order.
+    auto* chip = new QPushButton(parent->isRightToLeft() ? leftToRightText(label) : label, parent);
     chip->setObjectName(QStringLiteral("lotQuickExpiry%1").arg(days));
     chip->setAutoDefault(false);
     styleButton(chip, withAlpha(colour, 0.12), colour, 44, withAlpha(colour, 0.45), true);

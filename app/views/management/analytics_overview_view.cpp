@@ -118,7 +118,12 @@ QWidget* AnalyticsOverviewView::buildBanner(const QString& periodLabel)
     accountLine->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(css(AppTheme::textMutedOf(this))));
     lines->addWidget(accountLine);
     row->addLayout(lines, 1);
-    auto* badge = new QLabel(CartViews::iconText(QStringLiteral("check_circle")) + QStringLiteral(" Boutique Active"), banner);
+    // The glyph is a letter to the bidi algorithm (a private-use character) and stays where it is
+    // written: under Arabic it goes after the words, to lead on the right.
+    const QString check = CartViews::iconText(QStringLiteral("check_circle"));
+    const QString active = QStringLiteral("Boutique Active");
+    auto* badge = new QLabel(banner->isRightToLeft() ? active + QStringLiteral(" ") + check : check + QStringLiteral(" ") + active, banner);
+    badge->setObjectName(QStringLiteral("analyticsShopBadge"));
     CartViews::useIconFallback(badge);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 4px 10px; font-weight: 700;")
                              .arg(css(AppTheme::primaryGreenOf(this)), css(CartViews::withAlpha(AppTheme::primaryGreenOf(this), 0.14))));

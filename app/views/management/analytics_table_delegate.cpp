@@ -40,6 +40,10 @@ void AnalyticsTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
     const QColor ink = index.data(Qt::ForegroundRole).value<QColor>();
     const Qt::Alignment align = QStyle::visualAlignment(option.direction, Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     const Qt::Alignment leading = QStyle::visualAlignment(option.direction, Qt::AlignLeft);
+    // The sides are chosen above; what is drawn reads left to right in every language: under
+    // Arabic the painter's paragraph would turn "36,00 DH" into "DH 36,00" and "+12,00 DH" into
+    // "DH 12,00+".
+    p->setLayoutDirection(Qt::LeftToRight);
     p->setPen(ink);
     if (!detail.isEmpty()) {
         // The label on up to two lines, its reference and shelf under it.

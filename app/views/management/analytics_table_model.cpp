@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 
 AnalyticsTableModel::AnalyticsTableModel(std::vector<AnalyticsColumn> columns, const QWidget* theme, QObject* parent)
     : QAbstractTableModel(parent)
@@ -94,8 +96,12 @@ QVariant AnalyticsTableModel::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= int(_columns.size()))
         return {};
-    if (role == Qt::DisplayRole)
-        return _columns.at(size_t(section)).header;
+    if (role == Qt::DisplayRole) {
+        // The header paints its titles in the application's direction: under Arabic "TICK."
+        // would read ".TICK". Read at every paint, this follows a language chosen later.
+        const QString& title = _columns.at(size_t(section)).header;
+        return QGuiApplication::isRightToLeft() ? leftToRightText(title) : title;
+    }
     if (role == Qt::TextAlignmentRole)
         return int(_columns.at(size_t(section)).align | Qt::AlignVCenter);
     return {};

@@ -10,6 +10,7 @@
 #include "views/management/multi_site_look.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace MultiRegisterCards {
 
@@ -156,6 +157,7 @@ QWidget* laneCard(const Lane& lane, QWidget* parent)
         auto* relay = new QLabel(QString::number(lane.pendingRelayCount) + QStringLiteral(" vente(s) en file de synchronisation LAN"), card);
         relay->setObjectName(QStringLiteral("laneRelay"));
         relay->setWordWrap(true);
+        alignAlongLayout(relay, Qt::AlignLeading | Qt::AlignVCenter);
         relay->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; border: none;").arg(css(AppTheme::accentOrangeOf(parent))));
         column->addWidget(relay);
     }

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/management/analytics_look.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace MultiSiteLook {
 
@@ -52,7 +54,10 @@ ShiftFittedLabel* line(const QString& text, const QColor& colour, int pixelSize,
 
 QPushButton* chip(const QString& text, bool current, const QColor& accent, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    // Under Arabic the painter's paragraph runs right to left and would put the "30" of
+    // "30 jours" after the word: the French text is held in its own order (the panels build
+    // their chips anew at each redraw).
+    auto* button = new QPushButton(parent && parent->isRightToLeft() ? leftToRightText(text) : text, parent);
     button->setCheckable(true);
     button->setChecked(current);
     button->setCursor(Qt::PointingHandCursor);
@@ -94,6 +99,8 @@ QFrame* messageBox(const QString& icon, const QString& text, const QColor& colou
     label->setObjectName(name + QStringLiteral("Text"));
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600; background: transparent; border: none;").arg(css(colour)));
+    // Beside its icon on either side: under Arabic a French message would keep to the left.
+    alignAlongLayout(label, Qt::AlignLeading | Qt::AlignVCenter);
     row->addWidget(label, 1);
     return box;
 }

@@ -17,6 +17,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "views/widgets/payment/button_progress_ring.h"
 
 // The enterprise infrastructure cards: the delivery webhooks and the hot standby, read from the
@@ -80,6 +81,8 @@ QWidget* endpointRow(const QString& platform, const QString& route, bool configu
     mono.setPixelSize(12);
     path->setFont(mono);
     path->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(css(AppTheme::textMutedOf(parent))));
+    // Under its platform's name on either side, though the route itself reads left to right.
+    alignAlongLayout(path, Qt::AlignLeading | Qt::AlignVCenter);
     column->addWidget(path);
     return box;
 }

@@ -25,6 +25,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -58,8 +59,13 @@ QWidget* figure(const QString& caption, QLabel* value, QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(ProductFormFields::caption(caption, box));
+    QLabel* heading = ProductFormFields::caption(caption, box);
+    column->addWidget(heading);
     column->addWidget(value);
+    // Caption and figure start each third on its leading side: under Arabic a French label
+    // would keep to the left of its third, against the next figure.
+    alignAlongLayout(heading, Qt::AlignLeading | Qt::AlignVCenter);
+    alignAlongLayout(value, Qt::AlignLeading | Qt::AlignVCenter);
     return box;
 }
 

@@ -13,6 +13,7 @@
 #include "views/management/recipes_waste_figures.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -51,7 +52,8 @@ RecipeEditorRow::RecipeEditorRow(const RecipeEditorDraft::Ingredient& ingredient
     _costBlock = ProductFormFields::labelled(QStringLiteral("Coût HT forcé"), _cost, this);
     _lineCost = new QLabel(this);
     _lineCost->setObjectName(QStringLiteral("bomIngredientLineCost"));
-    _lineCost->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    // At the row's far end on either side (a plain label would take "trailing" from its French text).
+    alignAlongLayout(_lineCost, Qt::AlignTrailing | Qt::AlignVCenter);
     _lineCost->setFont(figuresFont(font(), 13, true));
 
     auto* column = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
@@ -53,7 +54,8 @@ ReportsPeriodBar::ReportsPeriodBar(QWidget* parent)
     };
     const QColor blue = AppTheme::accentBlueOf(this);
     for (const auto& [code, text] : fixed) {
-        QPushButton* chip = FormLook::choiceChip(text, blue, strip);
+        QPushButton* chip = FormLook::choiceChip(QString(), blue, strip);
+        chip->setProperty("frenchText", text);
         chip->setStyleSheet(chip->styleSheet() + QStringLiteral("QPushButton:checked { font-weight: 800; }"));
         chip->setObjectName(QStringLiteral("reportsPeriod") + code);
         chip->setProperty("periodCode", code);
@@ -64,8 +66,10 @@ ReportsPeriodBar::ReportsPeriodBar(QWidget* parent)
         });
         chips->addWidget(chip);
         _chips << chip;
+        showChipText(chip, text);
     }
-    _custom = FormLook::choiceChip(QStringLiteral("Personnalisé..."), blue, strip);
+    _custom = FormLook::choiceChip(QString(), blue, strip);
+    showCustomText(QStringLiteral("Personnalisé..."));
     _custom->setStyleSheet(_custom->styleSheet() + QStringLiteral("QPushButton:checked { font-weight: 800; }"));
     _custom->setObjectName(QStringLiteral("reportsPeriodCUSTOM"));
     _custom->setIcon(glyphIcon(QStringLiteral("edit"), AppTheme::textOf(this), 18));
@@ -97,8 +101,32 @@ void ReportsPeriodBar::showPeriod(const ReportsPeriod& period)
     for (QPushButton* chip : _chips)
         chip->setChecked(chip->property("periodCode").toString() == period.code);
     _custom->setChecked(period.code == QLatin1String("CUSTOM"));
-    _custom->setText(period.customChipText());
+    showCustomText(period.customChipText());
     _custom->setIcon(glyphIcon(QStringLiteral("edit"), _custom->isChecked() ? Qt::white : AppTheme::textOf(this), 18));
+}
+
+void ReportsPeriodBar::showChipText(QPushButton* chip, const QString& text)
+{
+    // Under Arabic the painter's paragraph runs right to left: "7 Jours" would read "Jours 7",
+    // "Personnalisé..." "...Personnalisé" and a range would start from its last day. The French
+    // text is held in its own order; the chip itself (the custom one's icon) follows the layout.
+    chip->setText(layoutDirection() == Qt::RightToLeft ? leftToRightText(text) : text);
+}
+
+void ReportsPeriodBar::showCustomText(const QString& text)
+{
+    _customText = text;
+    showChipText(_custom, text);
+}
+
+void ReportsPeriodBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LayoutDirectionChange || !_custom)
+        return;
+    for (QPushButton* chip : _chips)
+        showChipText(chip, chip->property("frenchText").toString());
+    showCustomText(_customText);
 }
 
 QPushButton* ReportsPeriodBar::chip(const QString& code) const

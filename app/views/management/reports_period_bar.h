@@ -29,10 +29,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showChipText(QPushButton* chip, const QString& text);
+    void showCustomText(const QString& text);
+
     QList<QPushButton*> _chips;
     QPushButton* _custom = nullptr;
+    QString _customText;
     QPushButton* _exports = nullptr;
     QPushButton* _print = nullptr;
 };

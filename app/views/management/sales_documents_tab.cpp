@@ -27,6 +27,7 @@
 #include "views/management/sales_documents_model.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ SalesDocumentsTab::SalesDocumentsTab(ManagementContext& context, QWidget* parent
     _list->setObjectName(QStringLiteral("salesDocumentsList"));
     _list->setModel(_model);
     _list->setItemDelegate(delegate);
+    // The toolbar chose compact or wide before the list was there: a tab opened narrow (or at a
+    // widget's first, default width) would keep wide cards, their capsules over the amount.
+    delegate->setCompact(_compact);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setMouseTracking(true);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -169,6 +173,8 @@ void SalesDocumentsTab::buildToolbar(QVBoxLayout* column)
     _count->setObjectName(QStringLiteral("salesDocumentsCount"));
     _count->setFont(CartViews::figuresFont(font(), 14, true));
     _count->setStyleSheet(QStringLiteral("color: %1;").arg(CartViews::colourText(AppTheme::textMutedOf(this))));
+    // On a line of its own (a phone-sized width) the count starts where the buttons do.
+    alignAlongLayout(_count, Qt::AlignLeading | Qt::AlignVCenter);
     column->addWidget(_toolbar);
     relayoutToolbar();
 }

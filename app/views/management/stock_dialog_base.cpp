@@ -78,7 +78,12 @@ void StockDialogBase::setSubmitting(bool submitting, const QString& idleText, co
 {
     _submitting = submitting;
     _validate->setEnabled(!submitting);
-    _validate->setText(submitting ? busyText : iconText(QStringLiteral("check")) + QStringLiteral("  ") + idleText);
+    // The glyph is a letter to the bidi algorithm (a private-use character): it stays where it is
+    // written, so under Arabic it goes after the words to lead on the right.
+    const QString check = iconText(QStringLiteral("check"));
+    const QString idle = _validate->layoutDirection() == Qt::RightToLeft ? idleText + QStringLiteral("  ") + check
+                                                                         : check + QStringLiteral("  ") + idleText;
+    _validate->setText(submitting ? busyText : idle);
     _ring->setRunning(submitting);
 }
 

@@ -17,6 +17,7 @@
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/product_image_widget.h"
 
@@ -74,6 +75,10 @@ QFrame* StockDialogBase::buildCard(QWidget* parent)
     _cardDetails->setObjectName(_look.prefix + QStringLiteral("CardDetails"));
     _cardDetails->setWordWrap(true);
     lines->addWidget(_cardDetails);
+    // Against the picture on either side: a French label would otherwise keep to the left,
+    // across the card from it, under Arabic.
+    alignAlongLayout(_cardTitle, Qt::AlignLeading | Qt::AlignVCenter);
+    alignAlongLayout(_cardDetails, Qt::AlignLeading | Qt::AlignVCenter);
     row->addLayout(lines, 1);
     _card->hide();
     return _card;

@@ -30,6 +30,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -172,7 +173,10 @@ void DeclareWasteDialog::buildBody()
     boxRow->setSpacing(10);
     boxRow->addWidget(iconLabel(QStringLiteral("savings"), 22, orange, box));
     auto* caption = new QLabel(QStringLiteral("Valeur de perte estimée HT"), box);
+    caption->setObjectName(QStringLiteral("wasteEstimateCaption"));
     caption->setWordWrap(true);
+    // Beside its icon, the amount at the far end, on either side.
+    alignAlongLayout(caption, Qt::AlignLeading | Qt::AlignVCenter);
     boxRow->addWidget(caption, 1);
     _estimate = new QLabel(box);
     _estimate->setObjectName(QStringLiteral("wasteEstimate"));

@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <tuple>
+
 #include "management_tab_fixture.h"
+#include "reading_order.h"
 #include "config/app_theme.h"
 #include "core/database/catalog_store.h"
 #include "views/management/add_product_lot_dialog.h"
@@ -241,7 +244,10 @@ TEST_F(LotsExpiryPanelTest, DarkThemeAndArabicLayoutMirrorThePanel)
 {
     seed();
     AppTheme::install(AppTheme::darkTheme());
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    struct LightAgain {
+        ~LightAgain() { AppTheme::install(AppTheme::lightTheme()); }
+    } light;
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     openLoaded();
     const auto left = [this](const char* key) {
         return named<QPushButton>(tab, QStringLiteral("lots_filter_") + QString::fromUtf8(key))->mapTo(tab, QPoint(0, 0)).x();
@@ -249,6 +255,21 @@ TEST_F(LotsExpiryPanelTest, DarkThemeAndArabicLayoutMirrorThePanel)
     EXPECT_GT(left("all"), left("expired"));
     EXPECT_LT(named<QPushButton>(tab, QStringLiteral("btn_add_product_lot"))->mapTo(tab, QPoint(0, 0)).x(), 200);
     picture(tab, QStringLiteral("lots_panel_dark_rtl"));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
-    AppTheme::install(AppTheme::lightTheme());
+    // A tapped lot's dialog is a window of its own, mirrored with the application.
+    bool seen = false;
+    whenModal<AddProductLotDialog>(
+        [&](AddProductLotDialog* dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isLoading(); }, 10000));
+            EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+            picture(dialog, QStringLiteral("lots_dialog_edit_dark_rtl"));
+            // The quick dates read "+5 jours", not "jours 5+".
+            for (const auto& [name, amount, unit] : {std::tuple{"lotQuickExpiry5", "+5", "jours"}, std::tuple{"lotQuickExpiry365", "+1", "an"}})
+                EXPECT_TRUE(ReadingOrder::drawsBefore(named<QPushButton>(dialog, QString::fromLatin1(name)), QString::fromLatin1(amount),
+                                                      QString::fromLatin1(unit)))
+                    << name;
+        },
+        &seen);
+    QListView* list = tab->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_TRUE(seen);
 }

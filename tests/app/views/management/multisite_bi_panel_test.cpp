@@ -12,6 +12,7 @@
 #include "core/network/standby_failover_service.h"
 #include "config/app_theme.h"
 #include "multisite_panel_fixture.h"
+#include "reading_order.h"
 #include "views/management/multi_site_panel.h"
 
 namespace {
@@ -116,10 +117,20 @@ TEST_F(MultisiteBiPanelTest, WidthDecidesTableOrCards)
     tab->resize(420, 900);
     TestSupport::settleLayouts();
     picture(tab, QStringLiteral("multisite_bi_narrow"));
-    tab->setLayoutDirection(Qt::RightToLeft);
-    tab->resize(1100, 900);
-    TestSupport::settleLayouts();
+
+    // In Arabic the panel is built mirrored, as the application opens it.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    openPanel(1100);
     picture(tab, QStringLiteral("multisite_bi_rtl"));
+    // The chips still read "30 jours", not "jours 30".
+    EXPECT_TRUE(ReadingOrder::drawsBefore(button(QStringLiteral("biPeriodChip_1")), QStringLiteral("7"), QStringLiteral("jours")));
+    EXPECT_TRUE(ReadingOrder::drawsBefore(button(QStringLiteral("biPeriodChip_2")), QStringLiteral("30"), QStringLiteral("jours")));
+    // A route sits under its platform's name, on the leading side.
+    auto* route = named(tab, QStringLiteral("endpoint_glovo"))->findChild<QLabel*>(QStringLiteral("endpointPath"));
+    ASSERT_NE(route, nullptr);
+    EXPECT_GT(ReadingOrder::inkMiddle(route), route->width() / 2.0) << "the route keeps to the left, away from its name";
 }
 
 TEST_F(MultisiteBiPanelTest, CaptionsPluralAndOnlyLocalBranch)

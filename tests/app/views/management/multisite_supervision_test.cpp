@@ -14,6 +14,7 @@
 #include "loopback_devices.h"
 #include "config/app_theme.h"
 #include "multisite_panel_fixture.h"
+#include "reading_order.h"
 #include "views/management/consolidated_z_csv.h"
 #include "views/management/multi_register_cards.h"
 #include "views/management/multi_register_panel.h"
@@ -247,6 +248,20 @@ TEST_F(MultisiteSupervisionTest, LiveBoardFollowsTheStoreNetwork)
     tab->resize(560, 900);
     TestSupport::settleLayouts();
     picture(tab, QStringLiteral("multisite_supervision_live_narrow"));
+
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    openPanel(1280);
+    picture(tab, QStringLiteral("multisite_supervision_live_rtl"));
+    // The alert stands by its icon and the queue of sales under it, on the right of the card.
+    QWidget* alerted = named(tab, QStringLiteral("lane_card_C02"));
+    ASSERT_NE(alerted, nullptr);
+    for (const char* name : {"laneCashDropBannerText", "laneRelay"}) {
+        auto* line = alerted->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_GT(ReadingOrder::inkMiddle(line), line->width() / 2.0) << name << " keeps to the left of the card";
+    }
 }
 
 TEST_F(MultisiteSupervisionTest, StoreZAddsUpTheTillsShifts)
@@ -299,10 +314,16 @@ TEST_F(MultisiteSupervisionTest, StoreZAddsUpTheTillsShifts)
     tab->resize(560, 900);
     TestSupport::settleLayouts();
     picture(tab, QStringLiteral("multisite_zglobal_narrow"));
-    window->setLayoutDirection(Qt::RightToLeft);
-    tab->resize(1280, 900);
+
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    openPanel(1280);
+    QTest::mouseClick(button(QStringLiteral("supervision_zglobal_tab_btn")), Qt::LeftButton);
     TestSupport::settleLayouts();
     picture(tab, QStringLiteral("multisite_zglobal_rtl"));
+    // The chips still read "7 jours", not "jours 7".
+    EXPECT_TRUE(ReadingOrder::drawsBefore(button(QStringLiteral("zPresetChip_2")), QStringLiteral("7"), QStringLiteral("jours")));
 }
 
 TEST_F(MultisiteSupervisionTest, StationFilterSurvivesAPresetAndPrinting)

@@ -553,12 +553,15 @@ TEST_F(OptionsManagerDialogTest, PicturesNarrowAndRightToLeft)
     EXPECT_GE(button(QStringLiteral("optionsManagerAddOption"))->height(), 44);
     picture(dialog.get(), QStringLiteral("options_manager_narrow"));
     dialog.reset();
-    window->setLayoutDirection(Qt::RightToLeft);
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     openManager(1000, 720);
-    dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->selectGroup(QStringLiteral("group_supplements"));
     EXPECT_FALSE(dialog->isStacked());
     picture(dialog.get(), QStringLiteral("options_manager_rtl"));
+    OptionsManagerOptionEditor editor(QStringLiteral("group_supplements"),
+                                      option(QStringLiteral("o"), QStringLiteral("group_supplements"), QStringLiteral("Double Cheddar"), 5, 2), window.get());
+    editor.show();
+    picture(&editor, QStringLiteral("options_manager_option_editor_rtl"));
 }
 
 class OptionsManagerFromArticlesTest : public ManagementTabTest<ArticlesStockTab> {};

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "management_tab_fixture.h"
+#include "reading_order.h"
 #include "config/app_theme.h"
 #include "core/database/catalog_store.h"
 #include "core/database/production_store.h"
@@ -389,27 +390,34 @@ TEST_F(RecipesWastePanelTest, PicturesWideNarrowAndArabic)
     tab->setCurrentTab(1);
     picture(tab, QStringLiteral("recipes_waste_tab_narrow"));
     tab->setCurrentTab(0);
-    window->resize(1100, 760);
-    tab->resize(1100, 760);
-    window->setLayoutDirection(Qt::RightToLeft);
-    tab->setLayoutDirection(Qt::RightToLeft);
-    TestSupport::settleLayouts();
-    picture(tab, QStringLiteral("recipes_panel_rtl"));
-    tab->setCurrentTab(1);
-    picture(tab, QStringLiteral("recipes_waste_tab_rtl"));
 
-    // A dialog is a window of its own: it takes the interface's direction.
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    // In Arabic the panel and its dialogs are built mirrored, as the application opens them.
     {
+        const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+        delete tab;
+        tab = nullptr;
+        open(1100, 760);
+        picture(tab, QStringLiteral("recipes_panel_rtl"));
+        tab->setCurrentTab(1);
+        picture(tab, QStringLiteral("recipes_waste_tab_rtl"));
         BomRecipeEditorDialog editor(db(), db().production().getRecipeForProduct(4), std::nullopt, products(), window.get());
         editor.show();
         picture(&editor, QStringLiteral("recipes_editor_rtl"));
+        // The figures start their thirds on the right; a line's cost ends its row on the left.
+        auto* price = editor.findChild<QLabel*>(QStringLiteral("bomSummaryPrice"));
+        ASSERT_NE(price, nullptr);
+        EXPECT_GT(ReadingOrder::inkMiddle(price), price->width() / 2.0) << "the selling price keeps to the left of its third";
+        auto* lineCost = editor.findChild<QLabel*>(QStringLiteral("bomIngredientLineCost"));
+        ASSERT_NE(lineCost, nullptr);
+        EXPECT_LT(ReadingOrder::inkMiddle(lineCost), lineCost->width() / 2.0) << "the line's cost stays at the row's start";
         DeclareWasteDialog waste(db(), products(), window.get());
         waste.show();
         picture(&waste, QStringLiteral("recipes_waste_dialog_rtl"));
+        // The estimate's caption stands by its icon on the right, the amount at the far end.
+        auto* caption = waste.findChild<QLabel*>(QStringLiteral("wasteEstimateCaption"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_GT(ReadingOrder::inkMiddle(caption), caption->width() / 2.0) << "the caption sits against the amount";
     }
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    window->setLayoutDirection(Qt::LeftToRight);
     window->resize(440, 800);
     BomRecipeEditorDialog narrow(db(), db().production().getRecipeForProduct(1), std::nullopt, products(), window.get());
     narrow.show();

@@ -2,11 +2,13 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include "management_tab_fixture.h"
+#include "reading_order.h"
 #include "config/app_theme.h"
 #include "core/database/sales_store.h"
 #include "views/management/analytics_daily_view.h"
@@ -159,12 +161,51 @@ TEST_F(ReportsTabTest, OpensOnTheWholeHistoryWithTheOverviewFigures)
     EXPECT_FALSE(static_cast<AnalyticsOverviewView*>(tab->currentView())->cardsSideBySide());
     picture(tab, QStringLiteral("reports_overview_narrow"));
 
-    tab->resize(1280, 900);
-    tab->setLayoutDirection(Qt::RightToLeft);
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    open(1280, 900);
+    picture(tab, QStringLiteral("reports_overview_rtl"));
+    // The shop's badge leads with its check on the right.
+    auto* badge = tab->findChild<QLabel*>(QStringLiteral("analyticsShopBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(ReadingOrder::drawsBefore(badge->text(), badge->font(), QStringLiteral("Boutique"), CartViews::iconText(QStringLiteral("check_circle"))));
+    for (const auto& [index, name] : {std::pair{3, "reports_cashiers_rtl"}, std::pair{4, "reports_vat_rtl"}, std::pair{5, "reports_daily_rtl"}}) {
+        showSubTab(index);
+        picture(tab, QString::fromLatin1(name));
+    }
+    // A table's header keeps its full stop after the word: "TICK.", not ".TICK".
+    AnalyticsTableView* days = nullptr;
+    int tickets = -1;
+    for (AnalyticsTableView* shown : tab->findChildren<AnalyticsTableView*>())
+        for (int column = 0; column < shown->model()->columnCount() && !days; ++column)
+            if (shown->isVisible() && shown->model()->headerData(column, Qt::Horizontal).toString().contains(QStringLiteral("TICK."))) {
+                days = shown;
+                tickets = column;
+            }
+    ASSERT_NE(days, nullptr);
+    EXPECT_TRUE(ReadingOrder::drawsBefore(days->model()->headerData(tickets, Qt::Horizontal).toString(), days->horizontalHeader()->font(),
+                                          QStringLiteral("TICK"), QStringLiteral(".")));
     showSubTab(2);
     picture(tab, QStringLiteral("reports_payments_rtl"));
     showSubTab(1);
     picture(tab, QStringLiteral("reports_products_rtl"));
+
+    // The period chips read in French order.
+    EXPECT_TRUE(ReadingOrder::drawsBefore(chip(QStringLiteral("7DAYS")), QStringLiteral("7"), QStringLiteral("Jours")));
+    EXPECT_TRUE(ReadingOrder::drawsBefore(chip(QStringLiteral("CUSTOM")), QStringLiteral("Personnalisé"), QStringLiteral("...")));
+    // An amount of the table reads "36,00 DH": the figure, then its currency.
+    auto* table = tab->findChild<AnalyticsTableView*>();
+    ASSERT_NE(table, nullptr);
+    QModelIndex amount;
+    for (int column = 0; column < table->model()->columnCount() && !amount.isValid(); ++column)
+        if (table->model()->index(0, column).data().toString() == QStringLiteral("36,00 DH"))
+            amount = table->model()->index(0, column);
+    ASSERT_TRUE(amount.isValid());
+    const QImage cells = table->viewport()->grab().toImage();
+    const QRect cell = table->visualRect(amount).adjusted(2, 4, -2, -4);
+    const auto [before, after] = ReadingOrder::inkAroundGap(cells, cells.pixelColor(cell.topLeft()), cell);
+    EXPECT_GT(before, after) << "the currency comes before the figure";
 }
 
 TEST_F(ReportsTabTest, BeforeAnyFiguresEveryAmountReadsZeroAndEveryListIsEmpty)

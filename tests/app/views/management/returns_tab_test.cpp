@@ -200,8 +200,21 @@ TEST_F(ReturnsTabTest, TheFiltersNarrowTheRowsButNotTheFigures)
     EXPECT_TRUE(tab->table()->list()->horizontalScrollBar()->isVisible());
     EXPECT_GT(tab->table()->list()->horizontalScrollBar()->maximum(), 0);
     picture(tab, QStringLiteral("returns_tab_narrow"));
-    tab->setLayoutDirection(Qt::RightToLeft);
+
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    open(1000, 760);
     picture(tab, QStringLiteral("returns_tab_narrow_rtl"));
+    // Its dialogs are windows of their own, mirrored with the application.
+    const ProductReturn shown = tab->model()->returnAt(tab->model()->rowCount() - 1);
+    ReturnsTabFollowUpDialog followUp(shown, QStringLiteral("DH"), window.get());
+    followUp.findChild<QPushButton*>(QStringLiteral("returnsFollowUpStatus_refunded"))->click();
+    followUp.show();
+    picture(&followUp, QStringLiteral("returns_tab_follow_up_dialog_rtl"));
+    ReturnsTabReintegrateDialog reintegrate(shown, window.get());
+    reintegrate.show();
+    picture(&reintegrate, QStringLiteral("returns_tab_reintegrate_dialog_rtl"));
 }
 
 TEST_F(ReturnsTabTest, TheFollowUpKeepsWhatIsLeftEmptyAndTheAmountOnlyForMoneyBack)

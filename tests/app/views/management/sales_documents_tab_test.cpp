@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "../widgets/cart_panel_fixture.h"
+#include "reading_order.h"
 #include "config/app_theme.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
@@ -230,13 +231,22 @@ TEST_F(SalesDocumentsTabTest, TheListShowsTheLoadedDocumentsNewestFirstWithTheir
     picture(tab, QStringLiteral("sales_documents_narrow"));
 
     // Right to left (Arabic): the cards mirror, the capsules with them; a tap still reaches its action.
-    tab->setLayoutDirection(Qt::RightToLeft);
-    tab->resize(400, 900);
-    TestSupport::settleLayouts();
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    open(400, 900);
+    m = tab->model();
     const QRect rtlRow = tab->list()->visualRect(m->index(2));
-    const QList<QRect> mirrored =
-        qobject_cast<SalesDocumentsDelegate*>(tab->list()->itemDelegate())->actionRects(rtlRow, 5, Qt::RightToLeft);
+    auto* cards = qobject_cast<SalesDocumentsDelegate*>(tab->list()->itemDelegate());
+    // Opened this narrow, the cards are compact from the start, the capsules under the amount.
+    EXPECT_TRUE(tab->isCompact());
+    EXPECT_TRUE(cards->isCompact());
+    const QList<QRect> mirrored = cards->actionRects(rtlRow, 5, Qt::RightToLeft);
     EXPECT_GT(mirrored.first().left(), mirrored.last().left());
+    EXPECT_LE(mirrored.first().bottom(), rtlRow.bottom());
+    EXPECT_GT(mirrored.first().top(), rtlRow.top() + 60);
+    // The count, on its own line, stands on the buttons' side.
+    EXPECT_GT(ReadingOrder::inkMiddle(tab->countLabel()), tab->countLabel()->width() / 2.0) << "the count keeps to the left";
     picture(tab, QStringLiteral("sales_documents_rtl_400"));
 }
 

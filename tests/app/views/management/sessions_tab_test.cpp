@@ -195,8 +195,15 @@ TEST_F(SessionsTabTest, ListsTheFiftyNewestShiftsOfThisStationWithTheirState)
     TestSupport::settleLayouts();
     EXPECT_TRUE(static_cast<SessionsTabDelegate*>(tab->list()->itemDelegate())->isTwoLine());
     picture(tab, QStringLiteral("sessions_tab_list_narrow"));
-    tab->setLayoutDirection(Qt::RightToLeft);
+
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    open(620, 700);
     picture(tab, QStringLiteral("sessions_tab_list_rtl"));
+    SessionsTabCloseDialog ask(tab->model()->shiftAt(0), window.get());
+    ask.show();
+    picture(&ask, QStringLiteral("sessions_tab_close_dialog_rtl"));
 }
 
 TEST_F(SessionsTabTest, WithTheRightTheActiveShiftIsClosedPendingItsCountAndTheTillLetsGoOfIt)

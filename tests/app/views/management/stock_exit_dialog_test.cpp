@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "reading_order.h"
 #include "stock_dialog_fixture.h"
 #include "config/app_theme.h"
 #include "views/management/product_search_field.h"
@@ -121,8 +122,21 @@ TEST_F(StockExitDialogTest, WithoutWarehousesNoListAndTheSettingsWarehouse)
     auto dialog = openDialog<StockExitDialog>(db().catalog().getProductById(1));
     EXPECT_FALSE(dialog->isWarehouseListShown());
     picture(dialog.get(), QStringLiteral("stock_exit_dialog_no_warehouse"));
-    dialog->setLayoutDirection(Qt::RightToLeft);
-    picture(dialog.get(), QStringLiteral("stock_exit_dialog_rtl"));
+    {
+        const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+        auto mirrored = openDialog<StockExitDialog>(db().catalog().getProductById(1));
+        picture(mirrored.get(), QStringLiteral("stock_exit_dialog_rtl"));
+        // The check leads on the right, before the words as Arabic reads.
+        auto* go = mirrored->findChild<QPushButton*>(QStringLiteral("stockExitValidate"));
+        EXPECT_TRUE(ReadingOrder::drawsBefore(go, QStringLiteral("Valider"), CartViews::iconText(QStringLiteral("check"))));
+        // The article's name and details stand against its picture, on the right.
+        for (const char* name : {"stockExitCardTitle", "stockExitCardDetails"}) {
+            auto* line = mirrored->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(line, nullptr) << name;
+            ASSERT_TRUE(line->isVisible()) << name;
+            EXPECT_GT(ReadingOrder::inkMiddle(line), line->width() / 2.0) << name << " keeps to the left, across the card from its picture";
+        }
+    }
     validate(*dialog);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(journal().first().warehouseId, 3);

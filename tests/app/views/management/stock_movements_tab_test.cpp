@@ -164,8 +164,11 @@ TEST_F(StockMovementsTabTest, ListsTheJournalAndFollowsTheFilters)
     EXPECT_FALSE(tab->areButtonsOnOneLine());
     EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("stockMovementsWarehouses"))->isVisibleTo(tab));
     picture(window.get(), QStringLiteral("stock_movements_tab_narrow"));
-    window->setLayoutDirection(Qt::RightToLeft);
-    TestSupport::settleLayouts();
+
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    delete tab;
+    tab = nullptr;
+    open(900, 760);
     picture(window.get(), QStringLiteral("stock_movements_tab_rtl"));
 }
 
