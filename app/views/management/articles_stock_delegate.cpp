@@ -62,6 +62,9 @@ QRectF mirrored(const QRectF& rect, const QRectF& within, bool rtl)
     return QRectF(within.left() + within.right() - rect.right(), rect.top(), rect.width(), rect.height());
 }
 
+// What opens every piece of the meta line after the reference.
+const QString kBullet = QStringLiteral("• ");
+
 // One piece of the meta line.
 struct MetaItem {
     enum class Kind { text, pill, badge };
@@ -103,7 +106,12 @@ void paintItem(QPainter& p, const MetaItem& item, const QRectF& slot, bool rtl)
     p.setFont(item.font);
     p.setPen(item.ink);
     const QRectF textBox = box.adjusted(paddingOf(item), 0, -paddingOf(item), 0);
-    const QString shown = QFontMetricsF(item.font).elidedText(item.text, Qt::ElideRight, textBox.width() + 0.5);
+    QString shown = QFontMetricsF(item.font).elidedText(item.text, Qt::ElideRight, textBox.width() + 0.5);
+    // The bullet parts this piece from the one before it, on its leading side. A piece kept
+    // left to right ("• Coût HT : 3,20 DH") would carry it to the far left under Arabic, away
+    // from its neighbour: there it goes after the words, on the right.
+    if (rtl && item.leftToRight && shown.startsWith(kBullet))
+        shown = shown.mid(kBullet.size()) + QChar(u' ') + kBullet.at(0);
     const Qt::Alignment side = item.kind == MetaItem::Kind::text ? (rtl ? Qt::AlignRight : Qt::AlignLeft) : Qt::AlignHCenter;
     const int direction = item.leftToRight ? int(Qt::TextForceLeftToRight) : 0;
     p.drawText(textBox, int(side | Qt::AlignVCenter | Qt::TextSingleLine) | direction, shown);
@@ -168,9 +176,9 @@ QList<MetaItem> metaItemsOf(const Product& product, qint64 threshold, bool costs
         return item;
     };
     if (!product.category.trimmed().isEmpty())
-        items << muted(QStringLiteral("• ") + product.category);
+        items << muted(kBullet + product.category);
     if (product.barcode && !product.barcode->trimmed().isEmpty())
-        items << muted(QStringLiteral("• ") + *product.barcode);
+        items << muted(kBullet + *product.barcode);
 
     MetaItem pill;
     pill.kind = MetaItem::Kind::pill;
@@ -229,8 +237,8 @@ ArticlesStockDelegate::ArticlesStockDelegate(QObject* parent)
 QString ArticlesStockDelegate::costText(const Product& product, bool visible)
 {
     if (!visible)
-        return QStringLiteral("• Coût : ••••");
-    return QStringLiteral("• Coût HT : ") + AppTheme::formatCurrency(product.costPriceHt);
+        return kBullet + QStringLiteral("Coût : ••••");
+    return kBullet + QStringLiteral("Coût HT : ") + AppTheme::formatCurrency(product.costPriceHt);
 }
 
 QString ArticlesStockDelegate::actionToolTip(Action action)
@@ -406,7 +414,11 @@ void ArticlesStockDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     };
     p.setFont(labelFont);
     p.setPen(AppTheme::textOf(context));
-    p.drawText(place(0, labelWidth, kLineHeight), (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    // A French label cut short keeps its ellipsis after its words: laid out right to left, the
+    // ellipsis would open the line, as if the label's start were missing.
+    const int labelDirection = product.label.isRightToLeft() ? 0 : int(Qt::TextForceLeftToRight);
+    p.drawText(place(0, labelWidth, kLineHeight), int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine) | labelDirection,
+               label);
     if (product.is86) {
         MetaItem badge = flagBadge(QStringLiteral("86"), AppTheme::accentRedOf(context), false, context);
         badge.ink = Qt::white;

@@ -18,6 +18,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "providers/keyboard_provider.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/management/audit_journal_delegate.h"
 #include "views/management/audit_journal_model.h"
 #include "views/management/audit_journal_style.h"
@@ -180,7 +181,8 @@ void AuditJournalViewer::buildFilters()
     _actionMenu = makeMenuButton(QStringLiteral("filter_alt"), QStringLiteral("auditJournalActionMenu"), _filters);
     _operatorMenu = makeMenuButton(QStringLiteral("person"), QStringLiteral("auditJournalOperatorMenu"), _filters);
     for (DatePreset preset : { DatePreset::today, DatePreset::days7, DatePreset::days30, DatePreset::all }) {
-        QPushButton* chip = makeChip(presetLabel(preset), _filters);
+        // "7 jours" read as "jours 7" under Arabic: the figure, weak, would go after the word.
+        QPushButton* chip = makeChip(leftToRightText(presetLabel(preset)), _filters);
         chip->setObjectName(QStringLiteral("auditJournalPeriod%1").arg(int(preset)));
         connect(chip, &QPushButton::clicked, this, [this, preset] { choosePeriod(preset); });
         _chips << chip;

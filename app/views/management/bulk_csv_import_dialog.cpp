@@ -19,6 +19,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -127,6 +128,9 @@ QWidget* BulkCsvImportDialog::buildStepper()
         inner->addWidget(icon);
         auto* text = new QLabel(kStepLabels.at(i), segment);
         text->setObjectName(QStringLiteral("text"));
+        // Beside its mark in either direction: a French label keeps to its own left otherwise,
+        // under Arabic across the step from the mark.
+        alignAlongLayout(text, Qt::AlignLeading | Qt::AlignVCenter);
         inner->addWidget(text, 1);
         row->addWidget(segment, 1);
         _segments.append(segment);
@@ -146,8 +150,9 @@ QWidget* BulkCsvImportDialog::buildFooter()
     _close = new QPushButton(QStringLiteral("Fermer"), bar);
     _close->setObjectName(QStringLiteral("csvImportCloseButton"));
     styleButton(_close, AppTheme::cardOf(this), text, 48, AppTheme::borderStrongOf(this));
-    _back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), text, 20), QStringLiteral("Changer de fichier"), bar);
+    _back = new QPushButton(QStringLiteral("Changer de fichier"), bar);
     _back->setObjectName(QStringLiteral("csvImportBackButton"));
+    showBackIcon();
     styleButton(_back, AppTheme::cardOf(this), text, 48, AppTheme::borderStrongOf(this));
     _import = new QPushButton(glyphIcon(QStringLiteral("check"), Qt::white, 20), QString(), bar);
     _import->setObjectName(QStringLiteral("csvImportRunButton"));
@@ -175,6 +180,20 @@ QWidget* BulkCsvImportDialog::buildFooter()
             accept();
     });
     return bar;
+}
+
+void BulkCsvImportDialog::showBackIcon()
+{
+    // The arrow points back the way the steps came, which is to the right under Arabic.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    _back->setIcon(glyphIcon(rightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), AppTheme::textOf(this), 20));
+}
+
+void BulkCsvImportDialog::changeEvent(QEvent* event)
+{
+    PosDialogShell::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && _back)
+        showBackIcon();
 }
 
 void BulkCsvImportDialog::redraw()

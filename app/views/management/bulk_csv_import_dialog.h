@@ -58,6 +58,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 signals:
     // A file read or an import has ended (whatever its outcome) and is shown.
@@ -78,6 +79,7 @@ private:
 
     QWidget* buildStepper();
     QWidget* buildFooter();
+    void showBackIcon();
     void redraw();
     void redrawStepper();
     void applyPick(const PickOutcome& outcome);

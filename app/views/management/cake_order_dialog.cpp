@@ -14,6 +14,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/production_store.h"
 #include "utils/rounding.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/management/bakery_look.h"
 #include "views/management/bakery_text.h"
 #include "views/management/cake_order_pickers.h"
@@ -133,7 +134,8 @@ void CakeOrderDialog::buildBody(const QString& currencySymbol)
     _quickGrid = new QGridLayout();
     _quickGrid->setSpacing(8);
     for (int count : {6, 8, 12, 16, 24}) {
-        auto* button = new QPushButton(QString::number(count) + QStringLiteral(" parts"), body);
+        // Kept in reading order under Arabic: "12 parts", not "parts 12".
+        auto* button = new QPushButton(leftToRightText(QString::number(count) + QStringLiteral(" parts")), body);
         button->setObjectName(QStringLiteral("cake_servings_quick_") + QString::number(count));
         button->setAutoDefault(false);
         styleButton(button, AppTheme::cardOf(this), AppTheme::textOf(this), 44, AppTheme::borderOf(this), true);

@@ -23,10 +23,11 @@ int indentOf(int level)
     return level == 0 ? 0 : (level == 1 ? 22 : 46);
 }
 
-// Painters do not follow the view's direction: the start side is told explicitly.
+// The start side, told as an absolute side: the painter follows the application's direction
+// and would swap a plain left or right back under Arabic, the name going against the buttons.
 Qt::Alignment leading(const QStyleOptionViewItem& option)
 {
-    return option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    return Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 QRect visual(const QStyleOptionViewItem& option, const QRect& logical)

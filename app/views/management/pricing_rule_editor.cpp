@@ -16,6 +16,7 @@
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/management/combos_happy_hour_texts.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/widgets/cart_panel_support.h"
@@ -137,7 +138,8 @@ QWidget* PricingRuleEditor::buildBody(const std::optional<PricingRule>& existing
     const QStringList typeTexts{QStringLiteral("Pourcentage %"), QStringLiteral("Montant fixe (-") + _currency + u')',
                                 QStringLiteral("Prix fixe (") + _currency + u')'};
     for (int i = 0; i < 3; ++i) {
-        QPushButton* chip = FormLook::choiceChip(typeTexts.at(i), orange, body);
+        // Kept in reading order under Arabic: the "%" of "Pourcentage %" would jump before the word.
+        QPushButton* chip = FormLook::choiceChip(leftToRightText(typeTexts.at(i)), orange, body);
         const QString type = QString::fromLatin1(kTypes[i]);
         connect(chip, &QPushButton::clicked, this, [this, type] { setDiscountType(type); });
         _typeChips.append(chip);

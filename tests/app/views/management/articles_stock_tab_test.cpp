@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "picture_ink.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,20 @@ std::vector<std::string> u8(const QStringList& texts)
     for (const QString& t : texts)
         out.push_back(t.toStdString());
     return out;
+}
+
+// The rows of `box` in `shot` holding ink, as TestSupport::inkColumns tells its columns.
+std::pair<int, int> inkRows(const QImage& shot, const QColor& fill, const QRect& box)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        if (TestSupport::inkColumns(shot, fill, QRect(box.left(), y, box.width(), 1)).first >= 0) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return {first, last};
 }
 
 Product article(qint64 id, const QString& label, const QString& ref, double stock, QVariantMap more = {})
@@ -504,9 +519,49 @@ TEST_F(ArticlesStockTabTest, PicturesAtAWideAndANarrowWidth)
     TestSupport::settleLayouts();
     picture(tab, QStringLiteral("articles_stock_980"));
 
-    tab->setLayoutDirection(Qt::RightToLeft);
-    TestSupport::settleLayouts();
+    // In Arabic the whole application turns, and the tab is built after it as at start-up.
+    delete tab;
+    tab = nullptr;
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    open(980, 900);
     picture(tab, QStringLiteral("articles_stock_980_rtl"));
+
+    // The bullet parting the cost from the stock pill stays between them: "Coût HT : 0,00 DH •"
+    // ends the meta line on the left, the words first (a bullet is far shorter than a letter).
+    QListView* list = tab->list();
+    const QModelIndex index = tab->model()->index(int(shownRefs().indexOf(QStringLiteral("BLT"))));
+    ASSERT_TRUE(index.isValid());
+    list->scrollTo(index);
+    TestSupport::settleLayouts();
+    const ArticlesStockDelegate::RowGeometry g = ArticlesStockDelegate::geometry(list->visualRect(index), Qt::RightToLeft);
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect meta = g.info.toAlignedRect().adjusted(0, 28, 0, 0); // below the label line
+    const QColor ground = shot.pixelColor(meta.left() - 4, meta.center().y());
+    const auto [first, last] = TestSupport::inkColumns(shot, ground, meta);
+    ASSERT_GE(first, 0);
+    int end = first; // the first piece of ink from the left, up to a blank column
+    while (TestSupport::inkColumns(shot, ground, QRect(end + 1, meta.top(), 1, meta.height())).first >= 0)
+        ++end;
+    const auto [top, bottom] = inkRows(shot, ground, QRect(first, meta.top(), end - first + 1, meta.height()));
+    EXPECT_GT(bottom - top, 6) << "the meta line opens on the far left with the cost's bullet";
+
+    // A French label cut short ends with its ellipsis, on the right: the line's last piece of
+    // ink is a dot, not a letter.
+    const QModelIndex gift = tab->model()->index(int(shownRefs().indexOf(QStringLiteral("CADO-PARF-LTD"))));
+    ASSERT_TRUE(gift.isValid());
+    list->scrollTo(gift);
+    TestSupport::settleLayouts();
+    const QRect giftInfo = ArticlesStockDelegate::geometry(list->visualRect(gift), Qt::RightToLeft).info.toAlignedRect();
+    const QImage giftShot = list->viewport()->grab().toImage();
+    const QRect labelLine(giftInfo.left(), giftInfo.top(), giftInfo.width(), 22);
+    const QColor card = giftShot.pixelColor(giftInfo.left() - 4, labelLine.center().y());
+    const auto [from, to] = TestSupport::inkColumns(giftShot, card, labelLine);
+    ASSERT_GE(to, 0);
+    int start = to; // the last piece of ink, back to a blank column
+    while (TestSupport::inkColumns(giftShot, card, QRect(start - 1, labelLine.top(), 1, labelLine.height())).first >= 0)
+        --start;
+    const auto [dotTop, dotBottom] = inkRows(giftShot, card, QRect(start, labelLine.top(), to - start + 1, labelLine.height()));
+    EXPECT_LT(dotBottom - dotTop, 5) << "the ellipsis opens the label, as if its start were cut";
 }
 
 } // namespace

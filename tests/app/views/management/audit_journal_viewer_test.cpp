@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -9,9 +10,14 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <limits>
+
+#include "reading_order.h"
 #include "../widgets/cart_panel_fixture.h"
 #include "core/database/audit_store.h"
 #include "views/management/audit_journal_model.h"
@@ -383,8 +389,14 @@ TEST_F(AuditJournalViewerTest, PicturesWideAndNarrow)
     CartViewTest::picture(viewer, QStringLiteral("audit_journal_narrow"));
     delete viewer;
     viewer = nullptr;
-    window->setLayoutDirection(Qt::RightToLeft);
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     open(900, 760);
     CartViewTest::picture(viewer, QStringLiteral("audit_journal_rtl"));
-    window->setLayoutDirection(Qt::LeftToRight);
+    // The period chips read as in French, the figure first: "7 jours", not "jours 7".
+    for (Preset preset : {Preset::days7, Preset::days30}) {
+        auto* chip = viewer->findChild<QPushButton*>(QStringLiteral("auditJournalPeriod%1").arg(int(preset)));
+        ASSERT_NE(chip, nullptr);
+        const QString figure = preset == Preset::days7 ? QStringLiteral("7") : QStringLiteral("30");
+        EXPECT_LT(ReadingOrder::drawnAt(chip, figure), ReadingOrder::drawnAt(chip, QStringLiteral("jours"))) << chip->text().toStdString();
+    }
 }

@@ -1,12 +1,18 @@
+#include "reading_order.h"
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QToolButton>
+
+#include <algorithm>
+#include <limits>
 
 #include "bakery_panel_fixture.h"
 #include "core/database/catalog_store.h"
@@ -125,6 +131,23 @@ TEST_F(BakeryPanelTest, CakeOrderDialogChecksItsInputAndStoresTheOrderWithItsDep
 
 TEST_F(BakeryPanelTest, CakeOrderDialogNarrowWithoutCustomers)
 {
+    // A unit stands at its field's end, clear of the clear button, in either direction.
+    const auto unitAtTheEnd = [](QDialog* dialog, Qt::LayoutDirection direction) {
+        QApplication::processEvents();
+        for (const char* name : { "cake_servings_field", "cake_total_ttc_field" }) {
+            auto* field = named<QLineEdit>(dialog, name);
+            auto* unit = named<QLabel>(dialog, (QByteArray(name) + "_suffix").constData());
+            ASSERT_TRUE(field && unit) << name;
+            const QRect box = unit->geometry();
+            if (direction == Qt::RightToLeft)
+                EXPECT_LT(box.center().x(), field->width() / 2) << name;
+            else
+                EXPECT_GT(box.center().x(), field->width() / 2) << name;
+            for (QToolButton* clear : field->findChildren<QToolButton*>())
+                if (clear->isVisible())
+                    EXPECT_FALSE(clear->geometry().intersects(box)) << name;
+        }
+    };
     openPanel();
     whenModal<CakeOrderDialog>([&](CakeOrderDialog* dialog) {
         EXPECT_EQ(named<QComboBox>(dialog, "cake_customer_picker"), nullptr);
@@ -134,34 +157,32 @@ TEST_F(BakeryPanelTest, CakeOrderDialogNarrowWithoutCustomers)
         named<QLineEdit>(dialog, "cake_description_field")->setText(QStringLiteral("Royal chocolat"));
         named<QLineEdit>(dialog, "cake_total_ttc_field")->setText(QStringLiteral("200"));
         EXPECT_FALSE(dialog->draft(QDateTime::currentDateTime()).customer_id.has_value());
-        // A unit stands at its field's end, clear of the clear button, in either direction.
-        const auto unitAtTheEnd = [dialog](Qt::LayoutDirection direction) {
-            QApplication::processEvents();
-            for (const char* name : { "cake_servings_field", "cake_total_ttc_field" }) {
-                auto* field = named<QLineEdit>(dialog, name);
-                auto* unit = named<QLabel>(dialog, (QByteArray(name) + "_suffix").constData());
-                ASSERT_TRUE(field && unit) << name;
-                const QRect box = unit->geometry();
-                if (direction == Qt::RightToLeft)
-                    EXPECT_LT(box.center().x(), field->width() / 2) << name;
-                else
-                    EXPECT_GT(box.center().x(), field->width() / 2) << name;
-                for (QToolButton* clear : field->findChildren<QToolButton*>())
-                    if (clear->isVisible())
-                        EXPECT_FALSE(clear->geometry().intersects(box)) << name;
-            }
-        };
-        unitAtTheEnd(Qt::LeftToRight);
+        unitAtTheEnd(dialog, Qt::LeftToRight);
         picture(dialog, QStringLiteral("bakery_cake_dialog_narrow"));
-        dialog->setLayoutDirection(Qt::RightToLeft);
-        unitAtTheEnd(Qt::RightToLeft);
-        picture(dialog, QStringLiteral("bakery_cake_dialog_rtl"));
     });
     // A phone-sized window.
     window->resize(420, 820);
     tab->resize(420, 820);
     QTest::mouseClick(named<QPushButton>(tab, "bakery_new_cake_btn"), Qt::LeftButton);
     EXPECT_TRUE(notice().isEmpty());
+    EXPECT_TRUE(db().production().getCakeOrders().isEmpty());
+
+    // In Arabic the dialog opens mirrored with the whole application.
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    bool seen = false;
+    whenModal<CakeOrderDialog>([&](CakeOrderDialog* dialog) {
+        named<QLineEdit>(dialog, "cake_customer_name_field")->setText(QStringLiteral("Nadia"));
+        named<QLineEdit>(dialog, "cake_description_field")->setText(QStringLiteral("Royal chocolat"));
+        named<QLineEdit>(dialog, "cake_total_ttc_field")->setText(QStringLiteral("200"));
+        unitAtTheEnd(dialog, Qt::RightToLeft);
+        // The quick choices read as in French, the figure first: "12 parts", not "parts 12".
+        auto* twelve = named<QPushButton>(dialog, "cake_servings_quick_12");
+        ASSERT_NE(twelve, nullptr);
+        EXPECT_LT(ReadingOrder::drawnAt(twelve, QStringLiteral("12")), ReadingOrder::drawnAt(twelve, QStringLiteral("parts")));
+        picture(dialog, QStringLiteral("bakery_cake_dialog_rtl"));
+    }, &seen);
+    QTest::mouseClick(named<QPushButton>(tab, "bakery_new_cake_btn"), Qt::LeftButton);
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(db().production().getCakeOrders().isEmpty());
 }
 
@@ -190,9 +211,6 @@ TEST_F(BakeryPanelTest, CakeOrdersMoveForwardAndGoToTheTill)
     EXPECT_EQ(labelText(tab, "bakery_cake_kpi_deposits"), QStringLiteral("100,00 DH"));
     EXPECT_EQ(labelText(tab, "bakery_cake_kpi_balances"), QStringLiteral("200,00 DH"));
     picture(tab, QStringLiteral("bakery_cakes_wide"));
-    window->setLayoutDirection(Qt::RightToLeft);
-    picture(tab, QStringLiteral("bakery_cakes_rtl"));
-    window->setLayoutDirection(Qt::LeftToRight);
 
     QTest::mouseClick(named<QPushButton>(tab, "bakery_cake_filter_ready"), Qt::LeftButton);
     EXPECT_TRUE(cakes->isEmptyShown());
@@ -215,7 +233,7 @@ TEST_F(BakeryPanelTest, CakeOrdersMoveForwardAndGoToTheTill)
     tapAction(CakeOrderRow::ready);
     EXPECT_TRUE(cakes->isBusy());
     cakes->advanceStatus(booked.id, QStringLiteral("in_production")); // refused while busy
-    QTRY_VERIFY_WITH_TIMEOUT(!cakes->isBusy(), 10000);
+    KAVRI_WAIT_TRUE(!cakes->isBusy(), 10000);
     for (const CakeOrder& order : db().production().getCakeOrders()) {
         if (order.id == booked.id) {
             EXPECT_EQ(order.status, QStringLiteral("ready"));
@@ -234,6 +252,14 @@ TEST_F(BakeryPanelTest, CakeOrdersMoveForwardAndGoToTheTill)
     tab->resize(600, 820);
     QTest::mouseClick(named<QPushButton>(tab, "bakery_cake_filter_all"), Qt::LeftButton);
     picture(tab, QStringLiteral("bakery_cakes_narrow"));
+
+    // In Arabic the whole application turns, and the panel is built after it as at start-up.
+    delete tab;
+    tab = nullptr;
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    openPanel();
+    tab->showTab(1);
+    picture(tab, QStringLiteral("bakery_cakes_rtl"));
 }
 
 } // namespace

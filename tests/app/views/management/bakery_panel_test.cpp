@@ -102,12 +102,16 @@ TEST_F(BakeryPanelTest, BatchDialogChecksItsInputThenRaisesTheStockAndConsumesTh
     EXPECT_EQ(text("bakery_kpi_today"), QStringLiteral("52.5"));
     EXPECT_EQ(tab->batchModel()->rowAt(0).operatorName, QStringLiteral("Boulanger"));
     picture(tab, QStringLiteral("bakery_batches_wide"));
-    window->setLayoutDirection(Qt::RightToLeft);
-    picture(tab, QStringLiteral("bakery_batches_rtl"));
-    window->setLayoutDirection(Qt::LeftToRight);
     window->resize(700, 820);
     tab->resize(700, 820);
     picture(tab, QStringLiteral("bakery_batches_narrow"));
+
+    // In Arabic the whole application turns, and the panel is built after it as at start-up.
+    delete tab;
+    tab = nullptr;
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    openPanel();
+    picture(tab, QStringLiteral("bakery_batches_rtl"));
 }
 
 TEST_F(BakeryPanelTest, CancellingTheBatchDialogChangesNothing)

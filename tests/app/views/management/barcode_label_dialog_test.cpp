@@ -245,7 +245,7 @@ TEST_F(BarcodeLabelDialogTest, PicturesWideNarrowArabicAndEachPaper)
         picture(d.get(), QStringLiteral("barcode_label_narrow"));
     }
     window->resize(1280, 800);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     auto d = openDialog(a, {a, b});
     EXPECT_EQ(d->layoutDirection(), Qt::RightToLeft);
     picture(d.get(), QStringLiteral("barcode_label_arabic"));

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "picture_ink.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +15,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "management_tab_fixture.h"
 #include "core/database/catalog_store.h"
@@ -287,13 +291,46 @@ TEST_F(BulkCsvImportDialogTest, TheTemplateIsSavedWhereTheUserSays)
 TEST_F(BulkCsvImportDialogTest, RightToLeftMirrorsTheSteps)
 {
     // As the Arabic locale does, for the whole application.
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    struct Restore {
-        ~Restore() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
-    } restore;
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     auto dialog = opened();
     pick(dialog.get(), chooser, write(QStringLiteral("rtl.csv"), QByteArray("label,price_ttc,stock\nThé à la menthe,12,5\n,3,1\n")));
     ASSERT_EQ(dialog->step(), 1);
     EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
     picture(dialog.get(), QStringLiteral("csv_import_step2_right_to_left"));
+
+    // Each step's name stands beside its mark, on the right, not across the step from it.
+    const QImage shot = dialog->grab().toImage();
+    for (int i = 0; i < 3; ++i) {
+        auto* segment = dialog->findChild<QWidget*>(QStringLiteral("csvImportStep%1").arg(i));
+        ASSERT_NE(segment, nullptr);
+        auto* text = segment->findChild<QLabel*>(QStringLiteral("text"));
+        ASSERT_NE(text, nullptr);
+        const QRect box(text->mapTo(dialog.get(), QPoint(0, 0)), text->size());
+        // The step's ground, in its margin above the name.
+        const QColor ground = shot.pixelColor(box.center().x(), segment->mapTo(dialog.get(), QPoint(0, 3)).y());
+        const auto [first, last] = TestSupport::inkColumns(shot, ground, box);
+        ASSERT_GE(first, 0) << i;
+        EXPECT_GE(last, box.right() - 6) << text->text().toStdString();
+    }
+    // "Changer de fichier" points back the way the steps came: to the right. The arrow's head
+    // is its tall end, its shaft the thin one.
+    auto* back = dialog->findChild<QPushButton*>(QStringLiteral("csvImportBackButton"));
+    ASSERT_NE(back, nullptr);
+    const QImage arrow = back->icon().pixmap(QSize(20, 20)).toImage();
+    const auto heightAt = [&arrow](int x) {
+        int rows = 0;
+        for (int y = 0; y < arrow.height(); ++y)
+            rows += arrow.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+        return rows;
+    };
+    int left = arrow.width();
+    int right = -1;
+    for (int x = 0; x < arrow.width(); ++x)
+        if (heightAt(x) > 0) {
+            left = std::min(left, x);
+            right = x;
+        }
+    ASSERT_GT(right, left);
+    const int quarter = (right - left) / 4;
+    EXPECT_GT(heightAt(right - quarter), heightAt(left + quarter)) << "the back arrow points left in a right-to-left dialog";
 }

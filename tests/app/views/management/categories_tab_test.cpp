@@ -160,10 +160,11 @@ TEST_F(CategoriesTabTest, ShowsTheTreeInOrderWithCountsAndFollowsTheFilter)
     EXPECT_FALSE(tab->editor()->isOpen());
     EXPECT_TRUE(tab->isTreeShown());
 
-    window->setLayoutDirection(Qt::RightToLeft);
-    window->resize(1100, 700);
-    tab->resize(1100, 700);
-    TestSupport::settleLayouts();
+    // In Arabic the whole application turns, and the tab is built after it as at start-up.
+    delete tab;
+    tab = nullptr;
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    open(1100, 700);
     picture(window.get(), QStringLiteral("categories_tab_right_to_left"));
     // The buttons are where they are drawn, mirrored too.
     tap(sodas, Action::edit);

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "picture_ink.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include "management_tab_fixture.h"
@@ -240,13 +242,22 @@ TEST_F(CategoryManagementTest, NarrowAndArabicPictures)
     picture(dialog.get(), QStringLiteral("category_management_narrow"));
     dialog.reset();
 
-    window->setLayoutDirection(Qt::RightToLeft);
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     auto rtl = opened();
-    rtl->setLayoutDirection(Qt::RightToLeft);
     tapRow(rtl.get(), 0, true);
     EXPECT_TRUE(rtl->form()->isCreating());
     EXPECT_EQ(rtl->form()->chosenParent(), storedNamed(QStringLiteral("Épicerie"))->id);
     picture(rtl.get(), QStringLiteral("category_management_rtl"));
+
+    // A rayon's name stands beside its colour mark on the right, not against the buttons.
+    QListView* view = rtl->tree();
+    const QRect row = view->visualRect(rtl->treeModel()->index(0, 0));
+    const QRect add = QStyle::visualRect(Qt::RightToLeft, row, CategoryManagementTreeDelegate::addButtonRect(row.adjusted(0, 6, 0, 0), 0));
+    const QRect between(add.right() + 4, row.top() + 6, row.right() - 36 - (add.right() + 4), row.height() - 6); // the mark excluded
+    const QImage shot = view->viewport()->grab().toImage();
+    const auto [first, last] = TestSupport::inkColumns(shot, shot.pixelColor(between.center().x(), row.top() + 10), between);
+    ASSERT_GE(first, 0);
+    EXPECT_GT(first, between.center().x()) << "the name keeps to the buttons' side";
 }
 
 TEST_F(CategoryManagementTest, TheNewProductFormReloadsItsPathsAfterTheManagerCloses)

@@ -1,11 +1,16 @@
+#include "reading_order.h"
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "../widgets/cart_panel_fixture.h"
@@ -208,11 +213,9 @@ TEST_F(CombosEditorsTest, ComboEditorPicturesWideNarrowAndArabic)
         picture(editor.get(), QStringLiteral("combo_editor_narrow_new"));
     }
     window->resize(1280, 800);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     auto editor = comboEditor(editedCombo(), products(12), categories);
     picture(editor.get(), QStringLiteral("combo_editor_arabic"));
-    editor.reset();
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(CombosEditorsTest, RuleEditorDefaultsAndValidation)
@@ -360,11 +363,11 @@ TEST_F(CombosEditorsTest, RuleEditorPicturesWideNarrowAndArabic)
         picture(editor.get(), QStringLiteral("pricing_rule_editor_narrow"));
     }
     window->resize(1280, 800);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     auto editor = ruleEditor(std::nullopt, products(5), categories);
     picture(editor.get(), QStringLiteral("pricing_rule_editor_arabic"));
-    editor.reset();
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // The discount kinds read as in French: "Pourcentage %", the sign after the word.
+    EXPECT_GT(ReadingOrder::drawnAt(editor->typeChip(0), QStringLiteral("%")), ReadingOrder::drawnAt(editor->typeChip(0), QStringLiteral("Pourcentage")));
 }
 
 } // namespace

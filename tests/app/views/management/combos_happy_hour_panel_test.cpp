@@ -283,9 +283,12 @@ TEST_F(CombosHappyHourPanelTest, LiveBadgeOverMidnightAndPictures)
     tab->showTab(0);
     picture(tab, QStringLiteral("combos_panel_narrow_combos"));
 
-    window->resize(1280, 760);
-    tab->resize(1280, 760);
-    tab->setLayoutDirection(Qt::RightToLeft);
+    // In Arabic the whole application turns, and the panel is built after it as at start-up.
+    delete tab;
+    tab = nullptr;
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    open(1280, 760);
+    tab->setClock([this] { return at(23, 30); });
     TestSupport::settleLayouts();
     picture(tab, QStringLiteral("combos_panel_arabic_combos"));
     // The mirrored switch still answers where it is drawn.
