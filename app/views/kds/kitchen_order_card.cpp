@@ -16,6 +16,7 @@
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/eliding_label.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace KitchenColors;
 
@@ -179,6 +180,8 @@ void KitchenOrderCard::_rebuild()
                                QStringLiteral("color:%1;font-weight:700;font-size:13px;").arg(css(0xFFFECACA)), row);
         text->setObjectName(QStringLiteral("kdsVoidReason"));
         text->setWordWrap(true);
+        // Beside its warning sign in Arabic too, not across the row from it.
+        alignAlongLayout(text, Qt::AlignLeading | Qt::AlignVCenter);
         line->addWidget(text, 1);
         column->addWidget(row);
     }
@@ -312,6 +315,9 @@ QWidget* KitchenOrderCard::_buildFooter()
     main->setIconSize(QSize(22, 22));
     main->setMinimumHeight(60);
     main->setCursor(Qt::PointingHandCursor);
+    // Laid out as in French: under a right-to-left layout the style sheet's button puts the
+    // icon in the middle and pushes the words against its left edge.
+    main->setLayoutDirection(Qt::LeftToRight);
     main->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:10px;color:white;font-size:17px;font-weight:900;}"
                                        "QPushButton:focus{border:2px solid white;}")
                             .arg(css(colour)));

@@ -13,6 +13,7 @@
 #include "views/kds/kitchen_display_format.h"
 #include "views/kds/kitchen_display_widgets.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace KitchenColors;
 
@@ -131,6 +132,9 @@ KitchenLineRow::KitchenLineRow(const KitchenOrderItem& line, QRgb headerColour, 
     auto* label = new QLabel(line.productLabel, this);
     label->setObjectName(QStringLiteral("kdsLineLabel"));
     label->setWordWrap(true);
+    // Beside its quantity in Arabic too: the French name alone would keep to the left, across
+    // the row from the quantity and under-the-name chips that stand at the right.
+    alignAlongLayout(label, Qt::AlignLeading | Qt::AlignVCenter);
     label->setStyleSheet(labelCss + QStringLiteral("font-size:17px;font-weight:700;background:transparent;border:none;"));
     stack->addWidget(label);
     if (!line.modifiers.isEmpty()) {
@@ -150,6 +154,8 @@ KitchenLineRow::KitchenLineRow(const KitchenOrderItem& line, QRgb headerColour, 
         noteRow->addWidget(KitchenWidgets::icon(QStringLiteral("sticky_note_2"), 0xFFDBEAFE, 14, note), 0, Qt::AlignTop);
         auto* noteText = new QLabel(line.notes->trimmed(), note);
         noteText->setWordWrap(true);
+        noteText->setObjectName(QStringLiteral("kdsLineNoteText"));
+        alignAlongLayout(noteText, Qt::AlignLeading | Qt::AlignVCenter);
         noteText->setStyleSheet(QStringLiteral("color:%1;font-style:italic;font-size:13px;background:transparent;border:none;").arg(css(0xFFDBEAFE)));
         noteRow->addWidget(noteText, 1);
         stack->addWidget(note);

@@ -4,13 +4,17 @@
 #include <QResizeEvent>
 #include <QTextLayout>
 
+#include "views/widgets/layout_aligned_label.h"
+
 FloorPlanEditorHintLabel::FloorPlanEditorHintLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
     , _fullText(text)
 {
     setWordWrap(true);
     setAccessibleName(text);
-    setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // Beside its icon in Arabic too: the French hint alone would keep to the left, away from
+    // the icon that stands at the right.
+    alignAlongLayout(this, Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 void FloorPlanEditorHintLabel::resizeEvent(QResizeEvent* event)

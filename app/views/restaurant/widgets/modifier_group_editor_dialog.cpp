@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/management/product_form_fields.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/restaurant/widgets/modifier_group_editor_articles.h"
@@ -21,6 +22,7 @@
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "views/widgets/toggle_switch.h"
 
 using namespace CartViews;
@@ -110,6 +112,9 @@ ModifierGroupEditorDialog::ModifierGroupEditorDialog(const QStringList& categori
     _target = new QLabel(body);
     _target->setObjectName(QStringLiteral("modifierScopeTarget"));
     _target->setWordWrap(true);
+    // Read from beside its icon: a French sentence alone would keep to the left in Arabic, the
+    // icon standing at the right.
+    alignAlongLayout(_target, Qt::AlignLeading | Qt::AlignVCenter);
     targetRow->addWidget(_target, 1);
     column->addLayout(targetRow);
 
@@ -483,7 +488,8 @@ void ModifierGroupEditorDialog::renderArticles()
     {
         const QSignalBlocker block(_articleCategory);
         _articleCategory->clear();
-        _articleCategory->addItem(QStringLiteral("Toutes cat."), ModifierGroupEditorRules::kAllCategories);
+        // Its full stop kept after the words when the box reads right to left.
+        _articleCategory->addItem(leftToRightText(QStringLiteral("Toutes cat.")), ModifierGroupEditorRules::kAllCategories);
         for (const QString& name : std::as_const(_categoryOptions))
             _articleCategory->addItem(name, name);
         int index = _articleCategory->findData(_articleCategoryChoice);

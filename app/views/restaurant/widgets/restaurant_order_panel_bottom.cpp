@@ -23,6 +23,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
 
@@ -40,7 +41,9 @@ QLabel* figuresLabel(QWidget* parent, const char* name, int px, bool bold)
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(figuresFont(label->font(), px, bold));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // At the row's far end from its caption in either direction: a plain figure alone keeps to
+    // its own right, under Arabic against the caption.
+    alignAlongLayout(label, Qt::AlignTrailing | Qt::AlignVCenter);
     return label;
 }
 
@@ -163,6 +166,8 @@ QWidget* RestaurantOrderPanel::buildBottom()
     _countLabel->setObjectName(QStringLiteral("orderPanelItemCount"));
     _countLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(muted)));
     texts->addWidget(_countLabel);
+    alignAlongLayout(_totalCaption, Qt::AlignLeading | Qt::AlignVCenter);
+    alignAlongLayout(_countLabel, Qt::AlignLeading | Qt::AlignVCenter);
     totalRow->addLayout(texts);
     _totalValue = figuresLabel(totalBox, "orderPanelAmountDue", 26, true);
     _totalValue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -301,7 +301,9 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
                               + iconText(QStringLiteral("swap_horiz")));
         _tableButton->setToolTip(text);
         tintButton(_tableButton, tableStatusColour(table), true, 44, this);
-        _coversChip->setText(iconText(QStringLiteral("group")) + u' ' + QString::number(tab.guestCount) + QStringLiteral(" couv."));
+        // Opened by a left-to-right embedding, "4 couv." reads as written in Arabic too: in a
+        // paragraph right to left its full stop would jump before the figure.
+        _coversChip->setText(QChar(0x202A) + iconText(QStringLiteral("group")) + u' ' + QString::number(tab.guestCount) + QStringLiteral(" couv."));
         useIconFallback(_coversChip);
     } else {
         _callNumberButton->setText(iconText(QStringLiteral("confirmation_number")) + QStringLiteral("  ") + callNumberShown(tab)

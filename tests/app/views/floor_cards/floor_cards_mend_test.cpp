@@ -115,6 +115,8 @@ TEST_F(FloorCardsMendTest, AWholeSplitPaymentAtTheCardFreesTheTableEvenWhenPaidT
 // whether the whole application or the card alone reads right to left.
 TEST_F(FloorCardsMendTest, TheChecksLinesReadAsWrittenInArabic)
 {
+    // The station turned before the card is built, as at start-up in Arabic.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     startCard();
     const RestaurantTable table = tableAt(0);
     openCheck(table, 3);
@@ -123,19 +125,19 @@ TEST_F(FloorCardsMendTest, TheChecksLinesReadAsWrittenInArabic)
     ASSERT_TRUE(cart().addHospitalityProduct(product(tiramisu), std::nullopt, {}, QStringLiteral("sans sucre."), 0.5));
     show(table.id);
     QWidget* list = in<FloorCardPreviewList>(occupied(), QStringLiteral("floorCardPreviewList"));
-
-    host->setLayoutDirection(Qt::RightToLeft);
-    TestSupport::settleLayouts();
-    const QImage cardAlone = list->grab().toImage();
-    host->unsetLayoutDirection();
-    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     TestSupport::settleLayouts();
     ASSERT_EQ(list->layoutDirection(), Qt::RightToLeft);
     savePicture(host.get(), QStringLiteral("floor_card_occupied_rtl.png"));
-    EXPECT_EQ(list->grab().toImage(), cardAlone);
+    const QImage wholeStation = list->grab().toImage();
+
+    // The card alone turned draws the same lines.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    host->setLayoutDirection(Qt::RightToLeft);
+    TestSupport::settleLayouts();
+    EXPECT_EQ(list->grab().toImage(), wholeStation);
 
     // Mirrored: the first line's amount at the left, its dot at the right.
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    host->unsetLayoutDirection();
     TestSupport::settleLayouts();
-    EXPECT_NE(list->grab().toImage(), cardAlone);
+    EXPECT_NE(list->grab().toImage(), wholeStation);
 }

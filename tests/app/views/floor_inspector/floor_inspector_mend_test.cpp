@@ -111,7 +111,10 @@ QImage frenchLine(const QString& text, const QFont& font, const QColor& ink, con
 // amount sits beside the buttons, now at the left.
 TEST_F(FloorInspectorPanelTest, RowsReadFromTheRightInArabic)
 {
+    // The station turned before the panel is built, as at start-up in Arabic.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     ASSERT_TRUE(startFloors(service(), QSize(440, 760)));
+    ASSERT_EQ(panel->checksList()->viewport()->layoutDirection(), Qt::RightToLeft);
     counterTicket(QStringLiteral("takeaway"), 2);
     const auto check = [this](const QString& pictureName) {
         sync();
@@ -149,13 +152,7 @@ TEST_F(FloorInspectorPanelTest, RowsReadFromTheRightInArabic)
             EXPECT_GE(line.second, ticket.right() - 72) << top - ticket.top();
         }
     };
-    // The panel alone turned, and the whole application in Arabic.
-    panel->setLayoutDirection(Qt::RightToLeft);
     check(QStringLiteral("floor_inspector_side_rtl"));
-    panel->setLayoutDirection(Qt::LeftToRight);
-    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
-    panel->unsetLayoutDirection();
-    ASSERT_EQ(panel->checksList()->viewport()->layoutDirection(), Qt::RightToLeft);
     theme(false);
     check(QStringLiteral("floor_inspector_side_rtl_light"));
 }

@@ -1,6 +1,8 @@
 #include "kitchen_display_fixture.h"
+#include "picture_ink.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScrollArea>
 
 #include "views/kds/kitchen_display_colors.h"
@@ -208,14 +210,48 @@ TEST_F(KitchenDisplayTest, PicturesWideNarrowAndArabic)
     resize(QSize(420, 860));
     picture(screen, QStringLiteral("kds_phone"));
 
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const std::unique_ptr<void, void (*)(void*)> restore(reinterpret_cast<void*>(1), [](void*) { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
-    resize(QSize(1280, 800));
-    drain();
+    // Arabic: the kitchen screen opened once the station has turned, as at start-up.
+    delete screen;
+    screen = nullptr;
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    open(QSize(1280, 800));
     EXPECT_EQ(screen->layoutDirection(), Qt::RightToLeft);
     // In reading order the oldest ticket sits on the right.
     EXPECT_GT(screen->grid()->cards().first()->x(), screen->grid()->cards()[1]->x());
     picture(screen, QStringLiteral("kds_arabic_rtl"));
+    const QImage shot = screen->grab().toImage();
+    const auto box = [&](QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    // A dish's name stands beside its quantity, now at the right, not across the row.
+    QLabel* couscous = nullptr;
+    for (QLabel* name : screen->findChildren<QLabel*>(QStringLiteral("kdsLineLabel")))
+        if (name->text() == QStringLiteral("Couscous royal"))
+            couscous = name;
+    ASSERT_NE(couscous, nullptr);
+    const QRect nameBox = box(couscous);
+    const std::pair<int, int> nameInk = TestSupport::inkColumns(shot, shot.pixelColor(nameBox.left() - 2, nameBox.center().y()), nameBox, 60);
+    ASSERT_GE(nameInk.first, 0);
+    EXPECT_GE(nameInk.second, nameBox.right() - 6);
+    // The void notice's reason and a dish's note read from beside their icons, at the right.
+    for (const char* name : {"kdsVoidReason", "kdsLineNoteText"}) {
+        SCOPED_TRACE(name);
+        QLabel* text = screen->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(text, nullptr);
+        QWidget* holder = text->parentWidget();
+        const QImage alone = holder->grab().toImage();
+        const QRect textBox(text->pos(), text->size());
+        const std::pair<int, int> ink = TestSupport::inkColumns(alone, alone.pixelColor(textBox.left() - 2, textBox.center().y()), textBox, 60);
+        ASSERT_GE(ink.first, 0);
+        EXPECT_GE(ink.second, textBox.right() - 6);
+    }
+    // The main action's icon and words stay together in the middle of the button.
+    QWidget* action = screen->grid()->cards().first()->findChild<QWidget*>(QStringLiteral("kdsMainAction"));
+    ASSERT_NE(action, nullptr);
+    // Within its edge and rounded corners.
+    const QRect actionBox = box(action).adjusted(4, 16, -4, -16);
+    const std::pair<int, int> actionInk = TestSupport::inkColumns(shot, shot.pixelColor(actionBox.left() + 3, actionBox.center().y()), actionBox, 60);
+    ASSERT_GE(actionInk.first, 0);
+    EXPECT_LE(std::abs((actionInk.first + actionInk.second) / 2 - actionBox.center().x()), 6);
+    EXPECT_GE(actionInk.first, actionBox.left() + 12);
 }
 
 TEST_F(KitchenDisplayTest, ReprintSaysTheTicketWentToThePrinter)

@@ -463,9 +463,16 @@ TEST_F(ComboBuilderDialogTest, ANarrowWindowStacksTheFooterAndCutsLongNames)
             EXPECT_TRUE(stepCard->rect().contains(tile->geometry())) << tile->product().label.toStdString();
     savePicture(d.get(), QStringLiteral("combo_builder_compact_420.png"));
 
-    // Under an Arabic interface the tiles run from the right.
-    d->setLayoutDirection(Qt::RightToLeft);
+    d.reset();
+
+    // Under an Arabic interface (the whole station turned before the builder opens) the tiles
+    // run from the right.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    d = open(menu);
+    tap(d.get(), option(0, chicken));
+    tap(d.get(), option(2, juice));
     TestSupport::settleLayouts();
     EXPECT_GT(button(d.get(), option(1, fries))->x(), button(d.get(), option(1, salad))->x());
     EXPECT_GT(button(d.get(), option(1, fries))->geometry().right(), card(d.get(), 1)->width() / 2);
+    savePicture(d.get(), QStringLiteral("combo_builder_compact_420_rtl.png"));
 }

@@ -346,8 +346,7 @@ TEST(ConnectedScreensHub, UnderTheArabicLayoutTheRowsMirrorAndTheirButtonsStillA
     Hub t;
     ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("8264")));
     // Arabic turns the whole application right to left, dialogs included.
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const std::unique_ptr<void, void (*)(void*)> restore(reinterpret_cast<void*>(1), [](void*) { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     const quint16 port = t.master.startMaster(true);
     t.open();
     ASSERT_EQ(t.hub->layoutDirection(), Qt::RightToLeft);
@@ -359,8 +358,12 @@ TEST(ConnectedScreensHub, UnderTheArabicLayoutTheRowsMirrorAndTheirButtonsStillA
     EXPECT_LT(t.revokeButton(0).x(), list->viewport()->width() / 2);
     savePicture(t.hub, QStringLiteral("hub_right_to_left"));
     bool asked = false;
-    whenModal<HubRevokeConfirmDialog>([](HubRevokeConfirmDialog* d) { QTest::mouseClick(child<QPushButton>(d, "hubRevokeCancel"), Qt::LeftButton); },
-                                      &asked);
+    whenModal<HubRevokeConfirmDialog>(
+        [](HubRevokeConfirmDialog* d) {
+            savePicture(d, QStringLiteral("hub_revoke_confirmation_right_to_left"));
+            QTest::mouseClick(child<QPushButton>(d, "hubRevokeCancel"), Qt::LeftButton);
+        },
+        &asked);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, t.revokeButton(0));
     EXPECT_TRUE(asked);
     EXPECT_TRUE(t.master.mesh->revokedDeviceIds().isEmpty());

@@ -1,4 +1,5 @@
 #include "order_panel_fixture.h"
+#include "picture_ink.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -1048,9 +1049,13 @@ TEST_F(FloorPlanEditorHallTest, ThirtyTablesScrollInTwoColumnsAndTheLastCardAnsw
     EXPECT_TRUE(list()->viewport()->rect().contains(cardRect(last).center()));
     savePicture(editor.get(), QStringLiteral("floor_editor_thirty_tables_scrolled.png"));
 
-    // Arabic: the cards mirror, their buttons still answer where they are drawn.
-    editor->setLayoutDirection(Qt::RightToLeft);
+    // Arabic, the whole station turned before the editor opens: the cards mirror, their buttons
+    // still answer where they are drawn.
+    editor.reset();
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    openEditor();
     settle();
+    ASSERT_EQ(list()->layoutDirection(), Qt::RightToLeft);
     EXPECT_GT(cardRect(last, Part::minus).x(), cardRect(last, Part::remove).x());
     tap(last, Part::minus);
     EXPECT_EQ(stored(last)->seats, seats);
@@ -1067,11 +1072,17 @@ TEST_F(FloorPlanEditorHallTest, ThirtyTablesScrollInTwoColumnsAndTheLastCardAnsw
                 break;
             }
     EXPECT_GT(rightmost, card.right() - 110);
-    // And the cards read the same when the whole station is in Arabic.
-    editor->unsetLayoutDirection();
-    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    // The footer's hint reads from beside its icon, now at the right.
+    auto* hint = editor->findChild<QLabel*>(QStringLiteral("editorFooterHint"));
+    const QImage whole = editor->grab().toImage();
+    const QRect hintBox(hint->mapTo(editor.get(), QPoint(0, 0)), hint->size());
+    const std::pair<int, int> hintInk = TestSupport::inkColumns(whole, whole.pixelColor(hintBox.left() - 1, hintBox.center().y()), hintBox, 60);
+    ASSERT_GE(hintInk.first, 0);
+    EXPECT_GE(hintInk.second, hintBox.right() - 6);
+    // And the cards read the same when the editor alone is turned.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    editor->setLayoutDirection(Qt::RightToLeft);
     settle();
-    ASSERT_EQ(list()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(list()->viewport()->grab().toImage(), shot);
 }
 

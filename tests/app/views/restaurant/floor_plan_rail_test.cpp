@@ -410,11 +410,6 @@ TEST_F(FloorPlanRailTest, TheEditorAndSectionsEntriesFollowTheRightsAndTheHooks)
     EXPECT_EQ(named<QLineEdit>(plan, QStringLiteral("floorPlanSearch"))->placeholderText(), QStringLiteral("Rechercher une table..."));
     pictureOf(plan, QStringLiteral("floor_plan_rail_short_header.png"));
     plan->setGeometry(screen->rect());
-    // Arabic: the rail at the right, its cards mirrored.
-    plan->setLayoutDirection(Qt::RightToLeft);
-    ASSERT_TRUE(waitFor([&] { return plan->rail()->isVisible(); }));
-    pictureOf(plan, QStringLiteral("floor_plan_rail_rtl.png"));
-    plan->setLayoutDirection(Qt::LeftToRight);
 
     // A manager has the sections, not the editor nor the floor creation.
     people.auth->logout();
@@ -428,6 +423,25 @@ TEST_F(FloorPlanRailTest, TheEditorAndSectionsEntriesFollowTheRightsAndTheHooks)
     ASSERT_TRUE(waitFor([&] { return !plan->floorStrip()->sectionsButton()->isVisible(); }));
     EXPECT_FALSE(editor->isVisible());
     delete plan;
+}
+
+// Arabic, the station turned before the screen starts as the language switch does: the rail at
+// the right, its cards mirrored.
+TEST_F(FloorPlanRailTest, InArabicTheRailStandsAtTheRight)
+{
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    SalesScreen* screen = startRestaurant(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    openTableWithDishes(screen, 1);
+    QTest::mouseClick(control(shownPanel(screen), QStringLiteral("orderPanelUtilSalle")), Qt::LeftButton);
+    FloorPlanView* plan = shownPlan(screen);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(waitFor([&] { return plan->rail()->isVisible(); }));
+    EXPECT_GT(plan->rail()->mapTo(plan, QPoint(0, 0)).x(), plan->width() / 2);
+    picture(QStringLiteral("floor_plan_rail_rtl.png"));
+    QTest::mouseClick(plan->floorStrip()->gridButton(), Qt::LeftButton);
+    TestSupport::settleLayouts();
+    picture(QStringLiteral("floor_plan_rail_rtl_grid.png"));
 }
 
 TEST_F(FloorPlanRailTest, ANewFloorIsSavedAfterTheOthersChosenAndOffersItsFirstTable)

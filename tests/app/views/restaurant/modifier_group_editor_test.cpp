@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include "../widgets/cart_panel_fixture.h"
+#include "picture_ink.h"
 #include "core/database/hospitality_store.h"
 #include "views/management/management_context.h"
 #include "views/management/options_manager_dialog.h"
@@ -275,15 +277,38 @@ TEST_F(ModifierGroupEditorDialogTest, AnEmptyCatalogueAndNoMatchSaySoAndArabicIs
               QStringLiteral("Aucun article dans le catalogue. Ajoutez des articles pour cibler un article unique."));
     dialog.reset();
 
-    qApp->setLayoutDirection(Qt::RightToLeft);
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     open(std::nullopt);
     QTest::mouseClick(dialog->tabButton(ScopeTab::articles), Qt::LeftButton);
     dialog->toggleProduct(502);
     TestSupport::settleLayouts();
     picture(dialog.get(), QStringLiteral("modifier_group_editor_articles_arabic"));
+    // The target's sentence reads from beside its icon, now at the right.
+    auto* target = dialog->findChild<QLabel*>(QStringLiteral("modifierScopeTarget"));
+    const QImage shot = dialog->grab().toImage();
+    const QRect targetBox(target->mapTo(dialog.get(), QPoint(0, 0)), target->size());
+    const std::pair<int, int> targetInk = TestSupport::inkColumns(shot, shot.pixelColor(targetBox.left() - 1, targetBox.center().y()), targetBox, 60);
+    ASSERT_GE(targetInk.first, 0);
+    EXPECT_GE(targetInk.second, targetBox.right() - 6);
+    // The category box's "Toutes cat." keeps its full stop after the words, as the box lays its
+    // text out (right to left).
+    QComboBox* category = dialog->articleCategoryBox();
+    QTextLayout layout(category->currentText(), category->font());
+    QTextOption rightToLeft;
+    rightToLeft.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(rightToLeft);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const int stop = int(category->currentText().indexOf(u'.'));
+    ASSERT_GT(stop, 0);
+    const QList<QGlyphRun> stopRuns = layout.glyphRuns(stop, 1);
+    const QList<QGlyphRun> letterRuns = layout.glyphRuns(stop - 1, 1);
+    ASSERT_FALSE(stopRuns.isEmpty());
+    ASSERT_FALSE(letterRuns.isEmpty());
+    EXPECT_GT(stopRuns.first().boundingRect().left(), letterRuns.first().boundingRect().left());
     QTest::keyClicks(dialog->searchField(), QStringLiteral("zz"));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("modifierArticlesEmpty"))->text(), QStringLiteral("Aucun article ne correspond à \"zz\"."));
-    qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(ModifierGroupEditorDialogTest, TheOptionsManagerCreatesAGroupThroughTheEditor)

@@ -1,4 +1,5 @@
 #include "order_panel_fixture.h"
+#include "picture_ink.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -191,16 +192,57 @@ TEST_F(OrderPanelLineActionsTest, TheSelectedLineUnfoldsItsActionRowsAndTheyFoll
     view->resize(1180, 700);
     EXPECT_TRUE(waitFor([&] { return p->lineList()->viewport()->width() == rows->width() && aligned(); }));
 
-    // Under a right-to-left language the rows mirror: "−" stands right of "+".
-    view->setLayoutDirection(Qt::RightToLeft);
-    ASSERT_TRUE(waitFor([&] { return button(p, "orderLineMinus")->x() > button(p, "orderLinePlus")->x(); }));
-    EXPECT_TRUE(waitFor(aligned));
-    picture(QStringLiteral("order_panel_line_actions_table_rtl.png"));
-    view->setLayoutDirection(Qt::LeftToRight);
-
     // Deselected, the rows go and the row gets its height back.
     cart().selectItem(-1);
     EXPECT_TRUE(waitFor([&] { return !rows->isVisible(); }));
+}
+
+// Under a right-to-left language (the station turned before the screen starts) the rows mirror:
+// "−" stands right of "+", and they keep to their line.
+TEST_F(OrderPanelLineActionsTest, InArabicTheActionRowsMirrorUnderTheirLine)
+{
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 0);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    addDish(steak, 2);
+    addDish(soda, 1, CourseType::drinks);
+    ASSERT_TRUE(waitFor([&] { return p->linesModel()->rowCount() == 2; }));
+    select(p, 0);
+    QListView* list = p->lineList();
+    OrderPanelLineActions* rows = actions(p);
+    ASSERT_TRUE(waitFor([&] {
+        const QRect r = list->visualRect(p->linesModel()->index(0));
+        return rows->geometry() == QRect(0, r.bottom() - rows->height(), list->viewport()->width(), rows->height());
+    }));
+    EXPECT_GT(button(p, "orderLineMinus")->x(), button(p, "orderLinePlus")->x());
+    picture(QStringLiteral("order_panel_line_actions_table_rtl.png"));
+
+    // The totals' amounts stand at the rows' far end, now the left, away from their captions.
+    const auto inkOf = [](QWidget* label, QWidget* within, QPoint fillAt) {
+        const QImage shot = within->grab().toImage();
+        return TestSupport::inkColumns(shot, shot.pixelColor(fillAt), QRect(label->mapTo(within, QPoint(0, 0)), label->size()), 60);
+    };
+    auto* ht = control<QLabel>(p, QStringLiteral("orderPanelTotalHt"));
+    QWidget* bottom = ht->parentWidget()->parentWidget();
+    const QRect htRow(ht->parentWidget()->mapTo(bottom, QPoint(0, 0)), ht->parentWidget()->size());
+    const std::pair<int, int> htInk = inkOf(ht, bottom, QPoint(htRow.center().x(), htRow.top() - 3));
+    ASSERT_GE(htInk.first, 0);
+    EXPECT_LE(htInk.first, htRow.left() + 4);
+    auto* due = control<QLabel>(p, QStringLiteral("orderPanelAmountDue"));
+    QWidget* totalBox = due->parentWidget();
+    const std::pair<int, int> dueInk = inkOf(due, totalBox, QPoint(totalBox->width() / 2, 3));
+    ASSERT_GE(dueInk.first, 0);
+    EXPECT_LE(dueInk.first, 12 + 4);
+
+    // The covers chip reads "4 couv." as in French.
+    QWidget* covers = control(p, QStringLiteral("orderPanelCovers"));
+    const QImage arabicChip = covers->grab().toImage();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    TestSupport::settleLayouts();
+    EXPECT_EQ(covers->grab().toImage(), arabicChip);
 }
 
 // Outside table service there is no course tag on a main dish, no hold and no course menu.

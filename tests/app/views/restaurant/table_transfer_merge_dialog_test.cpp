@@ -163,17 +163,24 @@ TEST_F(TableTransferMergeTest, CandidatesFollowTheModeAndTheChecksInTheCart)
     tapRow(dialog.get(), QStringLiteral("tab_3"));
     EXPECT_EQ(confirmOf(dialog.get())->text(), QStringLiteral("Fusionner T1 + T3"));
     savePicture(dialog.get(), QStringLiteral("table_merge_mode.png"));
-    // Right to left (Arabic), the rows are mirrored.
+    dialog.reset();
+
+    // Right to left (Arabic, the station turned before the dialog opens), the rows are mirrored.
+    QImage wholeStation;
+    {
+        const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+        dialog = openDialog(QStringLiteral("tab_1"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("transferModeMerge")), Qt::LeftButton);
+        tapRow(dialog.get(), QStringLiteral("tab_3"));
+        TestSupport::settleLayouts();
+        ASSERT_EQ(dialog->candidateList()->viewport()->layoutDirection(), Qt::RightToLeft);
+        savePicture(dialog.get(), QStringLiteral("table_merge_mode_rtl.png"));
+        wholeStation = dialog->candidateList()->viewport()->grab().toImage();
+    }
+    // The same rows when the dialog alone is turned.
     dialog->setLayoutDirection(Qt::RightToLeft);
-    savePicture(dialog.get(), QStringLiteral("table_merge_mode_rtl.png"));
-    // The same rows when the whole station is in Arabic.
-    QWidget* rows = dialog->candidateList()->viewport();
-    const QImage dialogAlone = rows->grab().toImage();
-    dialog->unsetLayoutDirection();
-    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     TestSupport::settleLayouts();
-    ASSERT_EQ(rows->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(rows->grab().toImage(), dialogAlone);
+    EXPECT_EQ(dialog->candidateList()->viewport()->grab().toImage(), wholeStation);
 }
 
 TEST_F(TableTransferMergeTest, WithNoFreeTableTheTransferOffersNothing)

@@ -528,9 +528,8 @@ TEST_F(WaiterSectionTest, PicturesOnWideAndNarrowWindows)
     dialog.reset();
 
     // Arabic: the rows and the tiles read from the right.
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
     dialog = openDialog();
     savePicture(dialog.get(), QStringLiteral("waiter_sections_right_to_left.png"));
     dialog.reset();
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

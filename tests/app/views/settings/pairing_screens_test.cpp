@@ -102,9 +102,16 @@ TEST(PairingScreens, TheMasterShowsRenewsAndRelaxesItsCode)
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
     EXPECT_TRUE(mesh.pairingCodeRequired());
     EXPECT_FALSE(autoApprove->isChecked());
-    // Under the Arabic layout the code still reads as on the master's screen in French.
-    shown->setLayoutDirection(Qt::RightToLeft);
-    savePicture(shown, QStringLiteral("pairing_master_right_to_left"));
+    delete shown;
+
+    // Under the Arabic layout (the card built once the station has turned) the code still
+    // reads as on the master's screen in French.
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    auto* arabicCard = new MeshPairingCard(mesh);
+    QWidget* arabicPage = page(t.till.window, arabicCard);
+    ASSERT_EQ(arabicCard->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(child<QLabel>(arabicCard, "meshPairingCode")->text(), leftToRightText(MeshPairingCard::shownCode(mesh.pairingCode())));
+    savePicture(arabicPage, QStringLiteral("pairing_master_right_to_left"));
 }
 
 TEST(PairingScreens, AStationConnectsWithTheCodeTypedByItsOperator)
