@@ -9,6 +9,7 @@
 #include "views/management/garage_rules.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/eliding_label.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -108,6 +109,8 @@ QPushButton* subTabPill(const QString& name, QWidget* parent)
     title->setObjectName(QStringLiteral("pillTitle"));
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The title stays beside its icon when the pill reads right to left.
+    alignAlongLayout(title, Qt::AlignLeading | Qt::AlignVCenter);
     auto* badge = new QLabel(pill);
     badge->setObjectName(name + QStringLiteral("_count"));
     badge->setAlignment(Qt::AlignCenter);

@@ -231,8 +231,10 @@ void GarageOrderDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     for (const auto& [action, rect] : layout.actions) {
         switch (action) {
         case GarageOrderRow::start:
-            BakeryCardPainter::button(p, option, rect, QStringLiteral("arrow_forward"), actionText(action), AppTheme::accentOrangeOf(theme), false, true,
-                                      theme);
+            // Forward points the way the card reads: to the left in Arabic.
+            BakeryCardPainter::button(p, option, rect,
+                                      option.direction == Qt::RightToLeft ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"),
+                                      actionText(action), AppTheme::accentOrangeOf(theme), false, true, theme);
             break;
         case GarageOrderRow::ready:
             BakeryCardPainter::button(p, option, rect, QStringLiteral("check"), actionText(action), green, false, true, theme);

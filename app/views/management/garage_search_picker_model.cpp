@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "config/app_theme.h"
+#include "views/widgets/cell_mirror.h"
 
 GarageSearchPickerModel::GarageSearchPickerModel(QList<GarageSearchPickerEntry> entries, QObject* parent)
     : QAbstractListModel(parent)
@@ -97,15 +98,17 @@ void GarageSearchPickerDelegate::paint(QPainter* painter, const QStyleOptionView
     const int textWidth = r.width() - 2 * kPadX;
     const int contentHeight = tm.height() + (subtitle.isEmpty() ? 0 : 2 + sm.height());
     int y = r.top() + (r.height() - contentHeight) / 2;
-    const Qt::Alignment align = (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The side follows the list; each text keeps its own reading order, so that a phone and a
+    // town ("0612 · Rabat") do not swap places under Arabic.
+    const int align = (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     painter->setFont(tf);
     painter->setPen(AppTheme::textOf(view));
-    painter->drawText(QRect(r.left() + kPadX, y, textWidth, tm.height()), align, tm.elidedText(title, Qt::ElideRight, textWidth));
+    CellMirror::drawText(*painter, QRect(r.left() + kPadX, y, textWidth, tm.height()), align, tm.elidedText(title, Qt::ElideRight, textWidth));
     if (!subtitle.isEmpty()) {
         y += tm.height() + 2;
         painter->setFont(sf);
         painter->setPen(AppTheme::textMutedOf(view));
-        painter->drawText(QRect(r.left() + kPadX, y, textWidth, sm.height()), align, sm.elidedText(subtitle, Qt::ElideRight, textWidth));
+        CellMirror::drawText(*painter, QRect(r.left() + kPadX, y, textWidth, sm.height()), align, sm.elidedText(subtitle, Qt::ElideRight, textWidth));
     }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(AppTheme::accentBlueOf(view), 2));

@@ -13,6 +13,7 @@
 #include "views/management/product_form_fields.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/layout_aligned_label.h"
 
 using namespace CartViews;
 
@@ -50,6 +51,8 @@ QWidget* sectionTitle(const QString& icon, const QString& text, QWidget* parent,
     font.setBold(true);
     font.setPixelSize(15);
     label->setFont(font);
+    // Beside its icon in either direction, not against the buttons at the row's far end.
+    alignAlongLayout(label, Qt::AlignLeading | Qt::AlignVCenter);
     layout->addWidget(label, 1);
     if (textOut)
         *textOut = label;

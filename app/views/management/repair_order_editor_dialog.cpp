@@ -98,6 +98,8 @@ RepairOrderEditorDialog::RepairOrderEditorDialog(QWidget* parent, const QList<Cu
     _keyboard = GarageDialogFrame::fieldKeyboard(this, GarageDialogFrame::widthFor(parent, kMaxWidth));
     for (QLineEdit* field : { _plate, _makeModel, _vin, _mileage, _customerName, _customerPhone, _mechanic, _bay })
         GarageDialogFrame::keyboardOnTap(_keyboard, field, QString(), field == _mileage || field == _customerPhone);
+    // The lines' heading counts them from the start, none on a new order.
+    renumber();
     if (_existing)
         fillFrom(*_existing);
     refreshTotals();

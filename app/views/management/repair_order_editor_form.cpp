@@ -106,6 +106,7 @@ QWidget* RepairOrderEditorDialog::buildBody(bool compact)
     auto* linesTitle = new QHBoxLayout();
     linesTitle->setSpacing(8);
     linesTitle->addWidget(GarageDialogFrame::sectionTitle(QStringLiteral("build_circle"), QString(), body, &_linesTitle), 1);
+    _linesTitle->setObjectName(QStringLiteral("or_lines_title"));
     _linesTitle->setWordWrap(true);
     auto* addPart = new QPushButton(QStringLiteral("+ Pièce"), body);
     addPart->setObjectName(QStringLiteral("or_add_part_btn"));

@@ -85,7 +85,8 @@ void ShiftRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (_chevron) {
         painter->setPen(AppTheme::textSubtleOf(view));
         painter->setFont(titleFont);
-        painter->drawText(vis(QRect(r.right() - 24, r.top(), 20, r.height())), Qt::AlignCenter,
+        // Forced left to right: a right-to-left run would mirror the chevron back to the other way.
+        painter->drawText(vis(QRect(r.right() - 24, r.top(), 20, r.height())), Qt::AlignCenter | Qt::TextForceLeftToRight,
                           option.direction == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
     }
     painter->setPen(AppTheme::borderSubtleOf(view));

@@ -12,6 +12,7 @@
 
 #include "config/app_theme.h"
 #include "views/widgets/eliding_label.h"
+#include "views/widgets/layout_aligned_label.h"
 #include "core/hardware/shift_report_figures.h"
 #include "core/services/sound_service.h"
 #include "providers/shift_provider.h"
@@ -73,6 +74,8 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
         labelFont.setBold(true);
         label->setFont(labelFont);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Above its figure, on the side the figure keeps in either direction.
+        alignAlongLayout(label, Qt::AlignLeading | Qt::AlignVCenter);
         inner->addWidget(label);
         auto* value = new ShiftFittedLabel(card);
         value->setObjectName(QStringLiteral("cardValue"));
@@ -119,11 +122,15 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     dockTitle->setFont(bold);
     dockTitle->setWordWrap(true);
     dockTitle->setStyleSheet(QStringLiteral("border: none;"));
+    // The caption opens the row and the amount closes it, also under Arabic, rather than the
+    // French caption standing against the amount.
+    alignAlongLayout(dockTitle, Qt::AlignLeading | Qt::AlignVCenter);
     dockTexts->addWidget(dockTitle);
     _dockSubtitle = new QLabel(dock);
     _dockSubtitle->setObjectName(QStringLiteral("dockSubtitle"));
     _dockSubtitle->setWordWrap(true);
     _dockSubtitle->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(css(AppTheme::textMutedOf(this))));
+    alignAlongLayout(_dockSubtitle, Qt::AlignLeading | Qt::AlignVCenter);
     dockTexts->addWidget(_dockSubtitle);
     dockRow->addLayout(dockTexts, 1);
     _dockValue = new ShiftFittedLabel(dock);

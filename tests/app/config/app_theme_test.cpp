@@ -169,7 +169,7 @@ TEST_F(AppThemeTest, ButtonsAreAtLeastAFingersSizeAndKeepALargerSizeTheScreenGav
 TEST_F(AppThemeTest, AButtonWithAnIconKeepsItsTextBesideTheIconUnderArabic)
 {
     AppTheme::install(AppTheme::lightTheme());
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const TestSupport::ApplicationDirection rightToLeft(Qt::RightToLeft);
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     QPixmap red(20, 20);

@@ -20,6 +20,7 @@
 #include "providers/keyboard_provider.h"
 #include "core/platform/preference_store.h"
 #include "core/database/audit_store.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
 
@@ -252,11 +253,12 @@ TEST(LockScreenDialog, ArabicLayoutKeepsThePhonePadOrderAndThePunctuationWithIts
 {
     LockView t;
     t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    struct Restore {
-        ~Restore() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
-    } restore;
-    t.window.setLayoutDirection(Qt::RightToLeft);
+    // The whole application in Arabic, as the language switch leaves it (fonts included).
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar"));
+    struct French {
+        ~French() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    } french;
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     auto lock = t.embedded();
     ASSERT_TRUE(lock->isRightToLeft());
     const auto x = [&](const char* key) { return child<QPushButton>(lock.get(), key)->mapTo(lock.get(), QPoint(0, 0)).x(); };
@@ -288,6 +290,10 @@ TEST(LockScreenDialog, ArabicLayoutKeepsThePhonePadOrderAndThePunctuationWithIts
 
     const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_arabic_rtl.png"));
     EXPECT_TRUE(lock->grab().save(picture)) << picture.toStdString();
+    QTest::keyClicks(lock.get(), QStringLiteral("1111"));
+    ASSERT_FALSE(errorText(lock.get()).isEmpty());
+    const QString refused = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_arabic_wrong_pin.png"));
+    EXPECT_TRUE(lock->grab().save(refused)) << refused.toStdString();
 }
 
 // On a till without a keyboard the owner types the recovery code and the new PIN by touch: the

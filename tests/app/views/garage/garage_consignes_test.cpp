@@ -9,8 +9,17 @@
 #include "views/management/garage_consignes_tab.h"
 #include "views/management/garage_rules.h"
 #include "views/management/consigne_refund_dialog.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
+
+// The whole application in Arabic, as the language switch leaves it, for one test.
+struct InArabic {
+    InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+    ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    InArabic(const InArabic&) = delete;
+    InArabic& operator=(const InArabic&) = delete;
+};
 
 class GarageConsignesTest : public GaragePanelTest {
 protected:
@@ -58,9 +67,6 @@ TEST_F(GarageConsignesTest, FiguresChipsAndFilterFollowTheStoredStatus)
     QTest::mouseClick(button("consigne_filter_all"), Qt::LeftButton);
     EXPECT_EQ(shownIds(), (QStringList{"D1", "D2", "D3", "D4", "D5"}));
     picture(tab, QStringLiteral("garage_consignes_wide"));
-    window->setLayoutDirection(Qt::RightToLeft);
-    picture(tab, QStringLiteral("garage_consignes_rtl"));
-    window->setLayoutDirection(Qt::LeftToRight);
     window->resize(480, 900);
     tab->resize(480, 900);
     picture(tab, QStringLiteral("garage_consignes_narrow"));
@@ -71,6 +77,18 @@ TEST_F(GarageConsignesTest, FiguresChipsAndFilterFollowTheStoredStatus)
     tab->reloadAll();
     waitForReload();
     EXPECT_EQ(consignes()->filter(), QStringLiteral("all"));
+}
+
+// The deposits as a cashier reads them in Arabic: the panel is built after the language is set,
+// as the application builds its screens at start-up.
+TEST_F(GarageConsignesTest, InArabicTheDepositCardsTurnAroundWhole)
+{
+    putDeposits();
+    const InArabic arabic;
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    openPanel(1280, 820, 1);
+    QTest::mouseClick(button("consigne_filter_all"), Qt::LeftButton);
+    picture(tab, QStringLiteral("garage_consignes_rtl"));
 }
 
 TEST_F(GarageConsignesTest, CardsShowTheirBadgeReferenceAndRefundButton)

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "picture_ink.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +16,17 @@
 #include "views/management/garage_orders_tab.h"
 #include "views/management/garage_rules.h"
 #include "views/management/repair_order_editor_dialog.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
+
+// The whole application in Arabic, as the language switch leaves it, for one test.
+struct InArabic {
+    InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+    ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    InArabic(const InArabic&) = delete;
+    InArabic& operator=(const InArabic&) = delete;
+};
 
 class GarageOrdersTest : public GaragePanelTest {
 protected:
@@ -192,12 +202,64 @@ TEST_F(GarageOrdersTest, EachStatusOffersItsButtons)
     const GarageOrderRow cancelled = orders()->model()->rowAt(orders()->model()->rowOf("E"));
     EXPECT_EQ(cancelled.order.statusLabel(), QStringLiteral("Annulé"));
     picture(tab, QStringLiteral("garage_orders_wide"));
-    window->setLayoutDirection(Qt::RightToLeft);
-    picture(tab, QStringLiteral("garage_orders_rtl"));
-    window->setLayoutDirection(Qt::LeftToRight);
     window->resize(480, 900);
     tab->resize(480, 900);
     picture(tab, QStringLiteral("garage_orders_narrow"));
+}
+
+// The workshop's orders as a cashier reads them in Arabic: the panel is built after the language
+// is set, as the application builds its screens at start-up.
+TEST_F(GarageOrdersTest, InArabicTheOrderCardsTurnAroundWhole)
+{
+    putWorkshop();
+    const InArabic arabic;
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    openPanel();
+    picture(tab, QStringLiteral("garage_orders_rtl"));
+
+    // Each sub-tab's title stands beside its icon, at the right, not against the count.
+    for (const char* name : {"garage_tab_or", "garage_tab_consignes"}) {
+        QPushButton* pill = button(QString::fromLatin1(name));
+        auto* title = pill->findChild<QLabel*>(QStringLiteral("pillTitle"));
+        auto* icon = pill->findChild<QLabel*>(QStringLiteral("pillIcon"));
+        ASSERT_TRUE(title && icon) << name;
+        ASSERT_GT(icon->geometry().left(), title->geometry().right()) << name;
+        // The pill's own ground is see-through: the panel is taken with what lies beneath it.
+        const QImage shot = tab->grab().toImage();
+        const QRect box(title->mapTo(tab, QPoint(0, 0)), title->size());
+        const auto [first, last] = TestSupport::inkColumns(shot, shot.pixelColor(box.left() + 1, box.top() + 1), box);
+        ASSERT_GE(first, 0) << name;
+        EXPECT_GE(last, box.right() - 6) << name << ": the title is drawn from " << first << " to " << last << " in " << box.left() << ".." << box.right();
+    }
+
+    // The open order's start arrow points the way the card reads, to the left: its head, where
+    // most of its ink lies, is on the left.
+    const int row = orders()->model()->rowOf(QStringLiteral("A"));
+    QListView* list = orders()->list();
+    list->scrollTo(list->model()->index(row, 0));
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.widget = list;
+    option.rect = list->visualRect(list->model()->index(row, 0));
+    QRect start;
+    for (const auto& [action, rect] : orders()->delegate()->actionRects(option, orders()->model()->rowAt(row)))
+        if (action == GarageOrderRow::start)
+            start = rect;
+    ASSERT_FALSE(start.isNull());
+    const QRect arrow = QStyle::visualRect(option.direction, option.rect, QRect(start.left() + 12, start.top() + 8, 20, start.height() - 16));
+    const QImage cards = list->viewport()->grab().toImage();
+    const QColor ground = cards.pixelColor(arrow.left() - 2, arrow.top());
+    const auto [from, to] = TestSupport::inkColumns(cards, ground, arrow, 120);
+    ASSERT_GE(from, 0);
+    int leftInk = 0;
+    int rightInk = 0;
+    for (int x = from; x <= to; ++x)
+        for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
+            const QColor c = cards.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 120)
+                ++(2 * x < from + to ? leftInk : rightInk);
+        }
+    EXPECT_GT(leftInk, rightInk) << "the start arrow points right in an Arabic card";
 }
 
 TEST_F(GarageOrdersTest, CardShowsTheVehicleTheWorkAndTheFirstFourLines)

@@ -9,8 +9,17 @@
 #include "views/management/consigne_dialogs.h"
 #include "views/management/consigne_refund_dialog.h"
 #include "views/management/garage_search_picker.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
+
+// The whole application in Arabic, as the language switch leaves it, for one test.
+struct InArabic {
+    InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+    ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    InArabic(const InArabic&) = delete;
+    InArabic& operator=(const InArabic&) = delete;
+};
 
 class ConsigneDialogsTest : public GarageDialogTest {
 protected:
@@ -272,9 +281,8 @@ TEST_F(ConsigneDialogsTest, PicturesWideNarrowAndArabic)
     window->resize(360, 700);
     shoot(QStringLiteral("narrow"));
     window->resize(1280, 800);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const InArabic arabic;
     shoot(QStringLiteral("arabic"));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

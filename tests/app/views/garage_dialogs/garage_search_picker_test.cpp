@@ -1,12 +1,22 @@
 #include "garage_dialogs_fixture.h"
+#include "picture_ink.h"
 
 #include <QLabel>
 #include <QListView>
 
 #include "views/management/garage_search_picker.h"
 #include "views/management/repair_order_rules.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
+
+// The whole application in Arabic, as the language switch leaves it, for one test.
+struct InArabic {
+    InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+    ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    InArabic(const InArabic&) = delete;
+    InArabic& operator=(const InArabic&) = delete;
+};
 
 class GarageSearchPickerTest : public GarageDialogTest {
 protected:
@@ -111,10 +121,38 @@ TEST_F(GarageSearchPickerTest, PicturesOfLongListWideNarrowAndArabic)
     EXPECT_LE(narrow->width(), 360);
     picture(narrow.get(), QStringLiteral("garage_picker_narrow"));
     narrow.reset();
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const InArabic arabic;
     auto rtl = picker();
     picture(rtl.get(), QStringLiteral("garage_picker_arabic"));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
+
+    // Nadia's line, as a cashier reads it: name and "0612345678 · Rabat" against the right side,
+    // the phone still before the town.
+    auto* list = rtl->findChild<QListView*>(QStringLiteral("garage_picker_list"));
+    ASSERT_NE(list, nullptr);
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor ground = shot.pixelColor(row.left() + 6, row.center().y());
+    const QRect nameBox(row.left() + 4, row.top() + 4, row.width() - 8, row.height() / 2 - 4);
+    const QRect subtitleBox(row.left() + 4, row.center().y() + 1, row.width() - 8, row.height() / 2 - 5);
+    for (const QRect& box : {nameBox, subtitleBox}) {
+        const auto [first, last] = TestSupport::inkColumns(shot, ground, box, 120);
+        ASSERT_GE(first, 0);
+        EXPECT_GT(first, row.center().x()) << "drawn from " << first << " to " << last << " in a row of " << row.width();
+        EXPECT_GE(last, row.right() - 16 - 6);
+    }
+    // The widest blank run within the subtitle lies around its dot, after the longer phone.
+    const auto [first, last] = TestSupport::inkColumns(shot, ground, subtitleBox, 120);
+    int gapAt = -1;
+    int widest = 0;
+    for (int x = first, run = 0; x <= last; ++x) {
+        const auto [inkFrom, inkTo] = TestSupport::inkColumns(shot, ground, QRect(x, subtitleBox.top(), 1, subtitleBox.height()), 120);
+        run = inkFrom < 0 ? run + 1 : 0;
+        if (run > widest) {
+            widest = run;
+            gapAt = x;
+        }
+    }
+    EXPECT_GT(2 * gapAt, first + last) << "the town comes before the phone";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "garage_dialogs_fixture.h"
+#include "picture_ink.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -6,8 +7,17 @@
 
 #include "views/management/garage_search_picker.h"
 #include "views/management/repair_order_editor_dialog.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
+
+// The whole application in Arabic, as the language switch leaves it, for one test.
+struct InArabic {
+    InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+    ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    InArabic(const InArabic&) = delete;
+    InArabic& operator=(const InArabic&) = delete;
+};
 
 class RepairOrderEditorTest : public GarageDialogTest {
 protected:
@@ -80,6 +90,7 @@ TEST_F(RepairOrderEditorTest, LinesFollowEveryKeystrokeAndTheCatalogueFillsAPart
     auto d = editor(std::nullopt, {}, { pads, product(8, QStringLiteral("Filtre à huile"), 65, 0, 10) });
     EXPECT_EQ(labelText(d.get(), QStringLiteral("or_live_total_ttc")), QStringLiteral("0,00 DH"));
     EXPECT_TRUE(shown(d.get(), QStringLiteral("or_no_lines")));
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("or_lines_title")), QStringLiteral("3. Pièces & Main d'œuvre (0)"));
     EXPECT_FALSE(shown(d.get(), QStringLiteral("or_pick_customer_btn")));
 
     click(d.get(), QStringLiteral("or_add_part_btn"));
@@ -385,11 +396,22 @@ TEST_F(RepairOrderEditorTest, PicturesWideNarrowAndArabic)
     picture(narrow.get(), QStringLiteral("repair_order_editor_narrow"));
     narrow.reset();
     window->resize(1280, 800);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const InArabic arabic;
     auto rtl = editor(std::nullopt, customers, products);
+    picture(rtl.get(), QStringLiteral("repair_order_editor_arabic_top"));
     fill(rtl.get());
     picture(rtl.get(), QStringLiteral("repair_order_editor_arabic"));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
+
+    // The lines' heading stands beside its icon at the right, not against the add buttons.
+    auto* heading = rtl->findChild<QLabel*>(QStringLiteral("or_lines_title"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QStringLiteral("3. Pièces & Main d'œuvre (2)"));
+    ASSERT_TRUE(heading->isVisible());
+    const QImage shot = rtl->grab().toImage();
+    const QRect box(heading->mapTo(rtl.get(), QPoint(0, 0)), heading->size());
+    const auto [first, last] = TestSupport::inkColumns(shot, shot.pixelColor(box.left(), box.top() - 2), box);
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last, box.right() - 6) << "the heading is drawn from " << first << " to " << last << " in " << box.left() << ".." << box.right();
 }
 
 } // namespace

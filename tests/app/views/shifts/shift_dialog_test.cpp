@@ -1,9 +1,12 @@
 #include "shift_dialog_fixture.h"
+#include "picture_ink.h"
 
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "config/app_theme.h"
 #include "core/hardware/printer_service.h"
@@ -19,6 +22,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 #include "core/database/shifts_store.h"
 #include "core/database/sales_store.h"
+#include "core/services/kavri_locale_controller.h"
 
 TEST(ShiftNumpad, KeysEditTheAmountLikeTheTill)
 {
@@ -618,7 +622,17 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     shifts().openShift(QStringLiteral("Karim"), 500);
     sell(80);
     AppTheme::install(AppTheme::darkTheme());
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    // The whole application in Arabic, as the language switch leaves it (fonts included), and
+    // back to French and the light theme whatever a check says.
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar"));
+    struct French {
+        ~French()
+        {
+            KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr"));
+            AppTheme::install(AppTheme::lightTheme());
+        }
+    } french;
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     ShiftDialog* dialog = open(2);
     keys(dialog, {"5", "7", "0"});
     EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-10,00 DH"));
@@ -636,12 +650,59 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("reportLabel")))
         EXPECT_TRUE(label->alignment() & Qt::AlignRight) << label->text().toStdString();
     picture(dialog, QStringLiteral("shift_18_dark_rtl_summary_tab"));
+    // A card's caption stands above its figure, on the right; the drawer's caption opens its
+    // row on the right, away from the amount at the far end.
+    const auto inkEndsAtRight = [](QWidget* frame, QLabel* caption) {
+        const QImage shot = frame->grab().toImage();
+        const QRect box = caption->geometry();
+        const auto [first, last] = TestSupport::inkColumns(shot, shot.pixelColor(box.left() + 1, box.top() - 2), box, 120);
+        EXPECT_GE(first, 0) << caption->text().toStdString();
+        EXPECT_GE(last, box.right() - 6) << caption->text().toStdString() << " is drawn from " << first << " to " << last << " in " << box.left()
+                                         << ".." << box.right();
+    };
+    for (const char* name : {"cardStartingCash", "cardCashSales", "cardCashOut"}) {
+        QWidget* card = find<QWidget>(dialog, name);
+        for (QLabel* label : card->findChildren<QLabel*>())
+            if (label->objectName() != u"cardValue")
+                inkEndsAtRight(card, label);
+    }
+    QWidget* dock = find<QWidget>(dialog, "summaryDock");
+    for (QLabel* label : dock->findChildren<QLabel*>())
+        if (label->text() == u"ESPÈCES THÉORIQUES EN TIROIR" || label->objectName() == u"dockSubtitle")
+            inkEndsAtRight(dock, label);
+    auto* summaryScroll = find<QWidget>(dialog, "shiftSummaryTab")->findChild<QScrollArea*>();
+    ASSERT_NE(summaryScroll, nullptr);
+    summaryScroll->verticalScrollBar()->setValue(summaryScroll->verticalScrollBar()->maximum());
+    picture(dialog, QStringLiteral("shift_18b_dark_rtl_summary_tab_scrolled"));
     selectTab(dialog, ShiftTabKind::history);
     ASSERT_TRUE(waitUntil([&] { return !find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listedShifts().isEmpty(); }));
     picture(dialog, QStringLiteral("shift_19_dark_rtl_history_tab"));
+    {
+        // The chevron at the row's far end, now on the left, points left: its tip, a single
+        // point, is its leftmost ink, and its two arms end on its right.
+        QListView* list = find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listView();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QRect inner = row.adjusted(4, 3, -4, -3);
+        const QRect chevron = QStyle::visualRect(Qt::RightToLeft, row, QRect(inner.right() - 24, inner.top(), 20, inner.height()));
+        const QImage shot = list->viewport()->grab().toImage();
+        const QColor ground = shot.pixelColor(chevron.left(), chevron.top() + 1);
+        const auto [first, last] = TestSupport::inkColumns(shot, ground, chevron, 120);
+        ASSERT_GE(first, 0);
+        const auto height = [&](int x) {
+            int top = -1;
+            int bottom = -1;
+            for (int y = chevron.top(); y <= chevron.bottom(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 120) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+            return top < 0 ? 0 : bottom - top + 1;
+        };
+        EXPECT_LT(height(first), height(last)) << "the chevron points right in an Arabic row";
+    }
     dialog->done(QDialog::Rejected);
-    QApplication::setLayoutDirection(Qt::LeftToRight);
-    AppTheme::install(AppTheme::lightTheme());
 }
 
 TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVoucher)

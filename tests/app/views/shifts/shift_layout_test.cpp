@@ -174,10 +174,9 @@ TEST_F(ShiftDialogTest, ASidewaysDragOverTheBodiesMovesBetweenTabs)
     // Right to left, the directions are mirrored.
     dialog->done(QDialog::Rejected);
     drain();
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const TestSupport::ApplicationDirection rightToLeft(Qt::RightToLeft);
     dialog = open(0);
     QWidget* card = find<QWidget>(dialog, "cardStartingCash");
     drag(card, card->rect().center(), QPoint(160, 0));
     EXPECT_EQ(*dialog->currentTab(), ShiftTabKind::movements);
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
