@@ -82,8 +82,8 @@ protected:
     // After a write: the window's load, then the panel's own read after it.
     void waitForReload()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoading() && !context->isLoadInFlight() && !tab->loader()->isInFlight() && !tab->loader()->isPending(),
-                                 10000);
+        KAVRI_WAIT_TRUE(!tab->isLoading() && !context->isLoadInFlight() && !tab->loader()->isInFlight() && !tab->loader()->isPending(),
+                        10000);
     }
 
     // Taps a button of the card at `row` of `list`, at the rectangle `rectOf` gives for it.

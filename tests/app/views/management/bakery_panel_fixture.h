@@ -76,7 +76,7 @@ protected:
     // After a write: the window's load, then the panel's own read after it.
     void waitForReload()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!context->isLoadInFlight() && !tab->loader()->isInFlight() && !tab->loader()->isPending(), 10000);
+        KAVRI_WAIT_TRUE(!context->isLoadInFlight() && !tab->loader()->isInFlight() && !tab->loader()->isPending(), 10000);
     }
 
     QString text(const QString& name) { return labelText(tab, name); }

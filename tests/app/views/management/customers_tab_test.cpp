@@ -290,7 +290,6 @@ TEST_F(CustomersTabTest, EditingChecksTheNameAndKeepsTheMoneyFieldsAsStored)
     // A credit sale posted after the list was loaded: the edit must not take it back.
     db().writer()->execute(QStringLiteral("UPDATE customers SET outstanding_balance = 390 WHERE id = 41"));
 
-    QSignalSpy finished(context.get(), &ManagementContext::loadFinished);
     QStringList errors;
     whenModal<CustomersTabEditDialog>([&](CustomersTabEditDialog* d) {
         d->resize(560, 640);
@@ -329,8 +328,9 @@ TEST_F(CustomersTabTest, EditingChecksTheNameAndKeepsTheMoneyFieldsAsStored)
         queued = queued || item.value(QStringLiteral("action")).toString() == QLatin1String("update");
     EXPECT_TRUE(queued);
     EXPECT_EQ(notice(), QStringLiteral("Client mis à jour et synchronisé."));
-    ASSERT_TRUE(waitForReload(finished));
-    EXPECT_EQ(tab->model()->rowAt(rowOf(41)).customer.name, QStringLiteral("Atlas Pièces"));
+    // The list's own reload shows it; one already running when the dialog opened may end
+    // first, with the name as it was.
+    KAVRI_WAIT_TRUE(rowOf(41) >= 0 && tab->model()->rowAt(rowOf(41)).customer.name == QStringLiteral("Atlas Pièces"), 10000);
 }
 
 TEST_F(CustomersTabTest, AFailedSaveKeepsTheEditorOpenWithTheReason)

@@ -184,7 +184,6 @@ TEST_F(SuppliersTabTest, EditingRefusesABlankNameAndStoresClearedFieldsAsNone)
 {
     putSuppliers();
     open();
-    QSignalSpy finished(context.get(), &ManagementContext::loadFinished);
     QStringList errors;
     whenModal<SuppliersTabEditDialog>([&](SuppliersTabEditDialog* d) {
         auto* name = d->findChild<QLineEdit*>(QStringLiteral("supplierEditName"));
@@ -214,8 +213,9 @@ TEST_F(SuppliersTabTest, EditingRefusesABlankNameAndStoresClearedFieldsAsNone)
     ASSERT_FALSE(queued().isEmpty());
     EXPECT_EQ(queued().last().value(QStringLiteral("action")).toString(), QStringLiteral("update"));
     EXPECT_EQ(notice(), QStringLiteral("Fournisseur mis à jour et synchronisé."));
-    ASSERT_TRUE(waitForReload(finished));
-    EXPECT_EQ(tab->model()->supplierAt(rowOf(3)).name, QStringLiteral("Atlas Distribution Maroc"));
+    // The list's own reload shows it; one already running when the dialog opened may end
+    // first, with the name as it was.
+    KAVRI_WAIT_TRUE(rowOf(3) >= 0 && tab->model()->supplierAt(rowOf(3)).name == QStringLiteral("Atlas Distribution Maroc"), 10000);
 
     // "Annuler" writes nothing.
     const int before = int(queued().size());
