@@ -105,6 +105,21 @@ protected:
         ASSERT_DOUBLE_EQ(cart().items().at(0).sentToKitchenQty, sent);
     }
 
+    // Table 1 opened with two steaks and a soda on its check; its order panel, or null.
+    RestaurantOrderPanel* tableWithSteaksAndSoda()
+    {
+        SalesScreen* screen = startRestaurant();
+        if (!screen)
+            return nullptr;
+        openTable(screen, 0);
+        RestaurantOrderPanel* p = shownPanel(screen);
+        if (!p)
+            return nullptr;
+        addDish(steak, 2);
+        addDish(soda, 1, CourseType::drinks);
+        return waitFor([&] { return p->linesModel()->rowCount() == 2; }) ? p : nullptr;
+    }
+
     QString lastAudit(const QString& action)
     {
         const QList<AuditLogEntry> entries = people.db->audit().getAuditLogs(action);
@@ -115,15 +130,9 @@ protected:
 // The rows unfold under the selected line, follow it, and offer what table service allows.
 TEST_F(OrderPanelLineActionsTest, TheSelectedLineUnfoldsItsActionRowsAndTheyFollowIt)
 {
-    SalesScreen* screen = startRestaurant();
-    ASSERT_NE(screen, nullptr);
-    openTable(screen, 0);
-    RestaurantOrderPanel* p = shownPanel(screen);
+    RestaurantOrderPanel* p = tableWithSteaksAndSoda();
     ASSERT_NE(p, nullptr);
-    addDish(steak, 2);
-    addDish(soda, 1, CourseType::drinks);
     QListView* list = p->lineList();
-    ASSERT_TRUE(waitFor([&] { return p->linesModel()->rowCount() == 2; }));
     const int unselectedHeight = list->visualRect(p->linesModel()->index(0)).height();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(p->linesModel()->index(0)).topLeft() + QPoint(80, 14));
     ASSERT_TRUE(waitFor([&] { return actions(p)->isVisible() && cart().selectedItemIndex() == 0; }));
@@ -202,14 +211,8 @@ TEST_F(OrderPanelLineActionsTest, TheSelectedLineUnfoldsItsActionRowsAndTheyFoll
 TEST_F(OrderPanelLineActionsTest, InArabicTheActionRowsMirrorUnderTheirLine)
 {
     const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
-    SalesScreen* screen = startRestaurant();
-    ASSERT_NE(screen, nullptr);
-    openTable(screen, 0);
-    RestaurantOrderPanel* p = shownPanel(screen);
+    RestaurantOrderPanel* p = tableWithSteaksAndSoda();
     ASSERT_NE(p, nullptr);
-    addDish(steak, 2);
-    addDish(soda, 1, CourseType::drinks);
-    ASSERT_TRUE(waitFor([&] { return p->linesModel()->rowCount() == 2; }));
     select(p, 0);
     QListView* list = p->lineList();
     OrderPanelLineActions* rows = actions(p);
