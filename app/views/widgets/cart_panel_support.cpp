@@ -278,9 +278,9 @@ void useIconFallback(QWidget* widget)
 {
     // Every family of the widget's font, each as the family actually drawn for it (a generic
     // name such as "Sans Serif" is no family of the font database, and the icon font would then
-    // draw the letters too). All of them are kept: under Arabic the first is the Arabic face,
-    // which holds no Latin letters, and the French words must still find the usual face before
-    // the icon font.
+    // draw the letters too). All of them are kept: under Arabic the font also holds the Arabic
+    // face, which has no Latin letters: first and alone with the icon font, it would leave the
+    // French words to the icon font.
     QFont f = widget->font();
     const QString icons = MaterialIcons::fontFamily();
     QStringList wanted = f.families();
