@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QLabel>
 #include <QSignalSpy>
 
 #include "core/platform/preference_store.h"
+#include "reading_order.h"
 #include "core/services/kavri_locale_controller.h"
 
 namespace {
@@ -95,24 +93,6 @@ TEST_F(KavriLocaleControllerTest, TextTableInBothLanguages)
     EXPECT_EQ(KavriLocaleController::t(QStringLiteral("no_such_label"), true), QStringLiteral("no_such_label"));
 }
 
-namespace {
-
-// The faces that draw `text` in `font`.
-QStringList facesDrawing(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList faces;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        if (!faces.contains(run.rawFont().familyName()))
-            faces << run.rawFont().familyName();
-    return faces;
-}
-
-} // namespace
-
 // Arabic words in Noto Sans Arabic, the screens' French words at their usual height: the first
 // face of a font sets every line's height, and the Arabic face's is far taller.
 TEST_F(KavriLocaleControllerTest, ArabicFlipsTheLayoutAndUsesNotoSansArabic)
@@ -125,12 +105,12 @@ TEST_F(KavriLocaleControllerTest, ArabicFlipsTheLayoutAndUsesNotoSansArabic)
     controller.setLocaleCode(QStringLiteral("ar_MA"));
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(label.layoutDirection(), Qt::RightToLeft);
-    EXPECT_TRUE(facesDrawing(QStringLiteral("مرحباً"), label.font()) == QStringList { QStringLiteral("Noto Sans Arabic") });
+    EXPECT_TRUE(ReadingOrder::facesDrawing(QStringLiteral("مرحباً"), label.font()) == QStringList { QStringLiteral("Noto Sans Arabic") });
     EXPECT_EQ(QFontMetrics(label.font()).height(), frenchLine);
     QLabel later(QStringLiteral("فاتورة"));
-    EXPECT_TRUE(facesDrawing(later.text(), later.font()).contains(QStringLiteral("Noto Sans Arabic")));
+    EXPECT_TRUE(ReadingOrder::facesDrawing(later.text(), later.font()).contains(QStringLiteral("Noto Sans Arabic")));
     EXPECT_EQ(later.layoutDirection(), Qt::RightToLeft);
-    EXPECT_FALSE(facesDrawing(QStringLiteral("Encaisser"), later.font()).contains(QStringLiteral("Noto Sans Arabic")));
+    EXPECT_FALSE(ReadingOrder::facesDrawing(QStringLiteral("Encaisser"), later.font()).contains(QStringLiteral("Noto Sans Arabic")));
 
     controller.setLocaleCode(QStringLiteral("fr_FR"));
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);

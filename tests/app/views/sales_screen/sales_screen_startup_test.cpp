@@ -6,9 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 
 #include "providers/auth_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -21,6 +18,7 @@
 #include "core/services/kavri_locale_controller.h"
 #include "utils/material_icons.h"
 #include "picture_ink.h"
+#include "reading_order.h"
 #include "core/database/catalog_store.h"
 
 namespace {
@@ -354,14 +352,9 @@ TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
     ASSERT_NE(pay, nullptr);
     const qsizetype word = pay->text().indexOf(QStringLiteral("Encaisser"));
     ASSERT_GE(word, 0);
-    QTextLayout shaped(pay->text(), pay->font());
-    shaped.beginLayout();
-    shaped.createLine();
-    shaped.endLayout();
-    const QList<QGlyphRun> runs = shaped.glyphRuns(int(word), 9);
-    ASSERT_FALSE(runs.isEmpty());
-    for (const QGlyphRun& run : runs)
-        EXPECT_NE(run.rawFont().familyName(), MaterialIcons::fontFamily()) << "the pay button's word is drawn in the icon font";
+    const QStringList faces = ReadingOrder::facesDrawing(pay->text(), pay->font(), int(word), 9);
+    ASSERT_FALSE(faces.isEmpty());
+    EXPECT_FALSE(faces.contains(MaterialIcons::fontFamily())) << "the pay button's word is drawn in the icon font";
 
     const QImage shot = view->grab().toImage();
     const QLabel* htCaption = labelReading(screen, QStringLiteral("Sous-total HT"));
@@ -409,14 +402,9 @@ TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
     // "2 articles   Détail" keeps its count in front of its words.
     auto* itemsHeader = payment->findChild<QPushButton*>(QStringLiteral("itemsHeader"));
     ASSERT_NE(itemsHeader, nullptr);
-    QTextLayout header(itemsHeader->text(), itemsHeader->font());
-    QTextOption rightToLeft;
-    rightToLeft.setTextDirection(Qt::RightToLeft);
-    header.setTextOption(rightToLeft);
-    header.beginLayout();
-    const QTextLine line = header.createLine();
-    header.endLayout();
-    EXPECT_LT(line.cursorToX(int(itemsHeader->text().indexOf(u'2'))), line.cursorToX(int(itemsHeader->text().indexOf(QStringLiteral("Détail")))))
-        << itemsHeader->text().toStdString();
+    const QString header = itemsHeader->text();
+    EXPECT_LT(ReadingOrder::drawnAt(header, itemsHeader->font(), Qt::RightToLeft, QStringLiteral("2")),
+              ReadingOrder::drawnAt(header, itemsHeader->font(), Qt::RightToLeft, QStringLiteral("Détail")))
+        << header.toStdString();
     payment->reject();
 }

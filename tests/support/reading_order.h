@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QGlyphRun>
+#include <QRawFont>
+#include <QStringList>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextLayout>
@@ -12,7 +14,7 @@
 
 #include "picture_ink.h"
 
-// How a French text of a back office screen comes out under Arabic, where the painter's
+// How a French text of a screen comes out under Arabic, where the painter's
 // paragraph runs right to left: the order its words are drawn in, and the side its ink takes.
 namespace ReadingOrder {
 
@@ -39,6 +41,21 @@ inline double drawnAt(const QString& text, const QFont& font, Qt::LayoutDirectio
 inline double drawnAt(const QAbstractButton* button, const QString& part)
 {
     return drawnAt(button->text(), button->font(), button->layoutDirection(), part);
+}
+
+// The faces that draw `length` characters of `text` from `from` (the whole text by default) in
+// `font`: which of a font's families really draws a word.
+inline QStringList facesDrawing(const QString& text, const QFont& font, int from = -1, int length = -1)
+{
+    QTextLayout shaped(text, font);
+    shaped.beginLayout();
+    shaped.createLine();
+    shaped.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : shaped.glyphRuns(from, length))
+        if (!faces.contains(run.rawFont().familyName()))
+            faces << run.rawFont().familyName();
+    return faces;
 }
 
 // True when the button draws `first` to the left of `then`, as French reads. A painter runs its
