@@ -9,3 +9,7 @@ class QLabel;
 // and trailing sides of `alignment` from the label's layout direction instead, now and at every
 // change of it (a language chosen while the page stands).
 void alignAlongLayout(QLabel* label, Qt::Alignment alignment);
+
+// Every other label of the application that does not place its text itself follows the same
+// rule (installed with the library, see the source): a French caption of a mirrored form then
+// stands on its field's leading side, as an Arabic one does.
