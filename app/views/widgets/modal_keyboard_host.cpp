@@ -1,6 +1,7 @@
 #include "views/widgets/modal_keyboard_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -28,8 +29,15 @@ ModalKeyboardHost::ModalKeyboardHost(VirtualKeyboardProvider& keyboard, QWidget*
 
 void ModalKeyboardHost::onChanged()
 {
+    if (!_keyboard.isVisible()) {
+        // The keys went down: the dialogs that grew to hold them give that height back.
+        _hosts.removeAll(nullptr);
+        for (const QPointer<QWidget>& dialog : std::as_const(_hosts))
+            QTimer::singleShot(0, dialog, [this, dialog] { fit(dialog); });
+        return;
+    }
     QLineEdit* field = _keyboard.activeController();
-    if (!_keyboard.isVisible() || !field || !_root)
+    if (!field || !_root)
         return;
     QWidget* dialog = field->window();
     if (!dialog || dialog == _root->window() || !dialog->isModal() || !dialog->isVisible())
@@ -54,6 +62,7 @@ void ModalKeyboardHost::onChanged()
     }
     dialog->setProperty(kHostedProperty, true);
     dialog->setProperty(kBaseHeightProperty, dialog->height());
+    _hosts.append(dialog);
     panel->show();
     QTimer::singleShot(0, dialog, [this, dialog] { fit(dialog); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -24,4 +25,5 @@ private:
 
     VirtualKeyboardProvider& _keyboard;
     QPointer<QWidget> _root;
+    QList<QPointer<QWidget>> _hosts; // the dialogs given a keyboard
 };

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@
 #include "core/platform/preference_store.h"
 #include "providers/keyboard_provider.h"
 #include "test_support.h"
+#include "views/widgets/modal_keyboard_host.h"
+#include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/virtual_keyboard.h"
 #include "views/widgets/virtual_keyboard_key.h"
 #include "views/widgets/virtual_keyboard_preview.h"
@@ -343,6 +346,58 @@ TEST_F(VirtualKeyboardTest, TheDockedKeyboardComesBackAfterADialogDestroyedAsItC
     settle();
     EXPECT_FALSE(provider->hasTopLocalKeyboard());
     EXPECT_TRUE(keyboard->isPanelShown());
+}
+
+// A dialog without keys of its own is given the keyboard while a field of it is typed in, and
+// grows to hold it; once the keys go down it is its own size again, not a form over an empty band.
+// Both kinds: a plain dialog with a column, and the till's dialog shell.
+TEST_F(VirtualKeyboardTest, ADialogGivenTheKeyboardShrinksBackWhenTheKeysGo)
+{
+    ModalKeyboardHost host(*provider, window.get());
+    for (const bool shell : {false, true}) {
+        SCOPED_TRACE(shell ? "dialog shell" : "plain dialog");
+        std::unique_ptr<QDialog> dialog;
+        // The button takes the focus as the dialog opens, so that the keys stay down until the
+        // field is touched.
+        auto* confirm = new QPushButton(QStringLiteral("Valider"));
+        auto* reason = new QLineEdit;
+        const auto fill = [&](QWidget* area) {
+            auto* column = new QVBoxLayout(area);
+            column->addWidget(confirm);
+            column->addWidget(reason);
+        };
+        if (shell) {
+            auto framed = std::make_unique<PosDialogShell>(PosDialogShell::Options { QStringLiteral("Motif"), {}, QStringLiteral("edit"), Qt::blue }, window.get());
+            auto* body = new QWidget;
+            fill(body);
+            framed->setBody(body);
+            dialog = std::move(framed);
+        } else {
+            dialog = std::make_unique<QDialog>(window.get());
+            fill(dialog.get());
+            dialog->resize(420, 140);
+        }
+        provider->hide();
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        settle();
+        ASSERT_FALSE(provider->isVisible());
+        const int alone = dialog->height();
+
+        focus(reason);
+        provider->show();
+        KAVRI_WAIT_TRUE(dialog->findChild<VirtualKeyboard*>(QStringLiteral("hostedDialogKeyboard")) && dialog->height() > alone + 100, 3000);
+
+        provider->hide();
+        KAVRI_WAIT_TRUE(dialog->height() <= alone, 3000);
+
+        // And grows again when they come back.
+        provider->show();
+        KAVRI_WAIT_TRUE(dialog->height() > alone + 100, 3000);
+        provider->hide();
+        dialog->close();
+        settle();
+    }
 }
 
 TEST_F(VirtualKeyboardTest, TheCompactPanelKeepsOnlyTheClearIcon)
