@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QResizeEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,6 +100,37 @@ bool confirmDeletion(QWidget* parent, const QString& name)
     return dialog.exec() == QDialog::Accepted;
 }
 
+// A card's height depends on the width its tags wrap in, and a list flowing top to bottom lays
+// its items out again only when its height changes: once the scroll bar came, the first cards
+// kept their wider height and overlapped the next. A change of the viewport's width has the
+// cards measured again (they only grow as the list narrows, so the scroll bar settles).
+class WidthFollower final : public QObject {
+public:
+    WidthFollower(QAbstractItemView* list, QAbstractItemDelegate* delegate)
+        : QObject(list->viewport())
+        , _list(list)
+        , _delegate(delegate)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Resizes only: the list is gone before its viewport's last events.
+        if (event->type() != QEvent::Resize || watched != parent())
+            return false;
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width() && _list->model() && _list->model()->rowCount() > 0)
+            emit _delegate->sizeHintChanged(_list->model()->index(0, 0));
+        return false;
+    }
+
+private:
+    QAbstractItemView* _list;
+    QAbstractItemDelegate* _delegate;
+};
+
 } // namespace
 
 ParkedOrdersDialog::ParkedOrdersDialog(QWidget* parent)
@@ -145,6 +177,7 @@ ParkedOrdersDialog::ParkedOrdersDialog(QWidget* parent)
     _list->setModel(_model);
     _delegate = new ParkedOrdersCardDelegate(_model, _list);
     _list->setItemDelegate(_delegate);
+    new WidthFollower(_list, _delegate);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setFrameShape(QFrame::NoFrame);

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "config/app_theme.h"
 #include "views/widgets/cart_panel_support.h"
@@ -47,6 +48,45 @@ QList<QRect> tagPlaces(const QStringList& tags, const QFont& font, int left, int
         x += tw + 6;
     }
     return out;
+}
+
+// The painter's state for one painting, given back on leaving; declared before a CellMirror,
+// it is given back after the mirror is lifted.
+class SavedPainter {
+public:
+    explicit SavedPainter(QPainter& painter)
+        : _painter(painter)
+    {
+        _painter.save();
+    }
+    ~SavedPainter() { _painter.restore(); }
+    SavedPainter(const SavedPainter&) = delete;
+    SavedPainter& operator=(const SavedPainter&) = delete;
+
+private:
+    QPainter& _painter;
+};
+
+bool isWide(const QRect& card)
+{
+    return card.width() >= 540;
+}
+
+// The card is laid out left to right, as in French; an Arabic view shows it in a mirror.
+QRect resumeLaidOut(const QRect& card)
+{
+    const QRect c = card.adjusted(0, 0, 0, -kGap);
+    if (isWide(c))
+        return QRect(c.right() - 12 - 130, c.top() + (c.height() - 46) / 2, 130, 46);
+    return QRect(c.left() + 12, c.bottom() - 12 - 46, c.width() - 24 - 46 - 8, 46);
+}
+
+QRect deleteLaidOut(const QRect& card)
+{
+    const QRect r = resumeLaidOut(card);
+    if (isWide(card.adjusted(0, 0, 0, -kGap)))
+        return QRect(r.left() - 8 - 46, r.top(), 46, 46);
+    return QRect(r.right() + 8, r.top(), 46, 46);
 }
 
 QString rowText(const QVariantMap& row, const char* key)
@@ -118,20 +158,15 @@ QStringList ParkedOrdersCardDelegate::tags(const QVariantMap& row, const QDateTi
     return out;
 }
 
-QRect ParkedOrdersCardDelegate::resumeRect(const QRect& card) const
+QRect ParkedOrdersCardDelegate::resumeRect(const QRect& card, Qt::LayoutDirection direction) const
 {
-    const QRect c = card.adjusted(0, 0, 0, -kGap);
-    if (isWide(c))
-        return QRect(c.right() - 12 - 130, c.top() + (c.height() - 46) / 2, 130, 46);
-    return QRect(c.left() + 12, c.bottom() - 12 - 46, c.width() - 24 - 46 - 8, 46);
+    // The same mirror as the painting's, about the card's centre.
+    return QStyle::visualRect(direction, card, resumeLaidOut(card));
 }
 
-QRect ParkedOrdersCardDelegate::deleteRect(const QRect& card) const
+QRect ParkedOrdersCardDelegate::deleteRect(const QRect& card, Qt::LayoutDirection direction) const
 {
-    const QRect r = resumeRect(card);
-    if (isWide(card.adjusted(0, 0, 0, -kGap)))
-        return QRect(r.left() - 8 - 46, r.top(), 46, 46);
-    return QRect(r.right() + 8, r.top(), 46, 46);
+    return QStyle::visualRect(direction, card, deleteLaidOut(card));
 }
 
 QSize ParkedOrdersCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -142,7 +177,7 @@ QSize ParkedOrdersCardDelegate::sizeHint(const QStyleOptionViewItem& option, con
     const QRect card(0, 0, width, 200);
     const bool wide = isWide(card);
     const int left = 12 + 44 + 12;
-    const int right = wide ? deleteRect(card.adjusted(0, 0, 0, kGap)).left() - 12 : width - 12;
+    const int right = wide ? deleteLaidOut(card.adjusted(0, 0, 0, kGap)).left() - 12 : width - 12;
     int extra = 0;
     if (r) {
         const QList<QRect> places = tagPlaces(tags(*r, QDateTime::currentDateTime()), tagFont(option.font), left, right);
@@ -170,7 +205,9 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QColor tone = expired ? red : (old ? orange : blue);
     const QColor border = expired ? withAlpha(red, 0.55) : (old ? withAlpha(orange, 0.45) : AppTheme::borderOf(w));
 
-    painter->save();
+    const SavedPainter saved(*painter);
+    // Laid out left to right below; an Arabic view shows the card in a mirror, its texts upright.
+    const CellMirror mirror(*painter, option.rect, option.direction == Qt::RightToLeft);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(border, 1.2));
     painter->setBrush(AppTheme::cardOf(w));
@@ -182,11 +219,11 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(tile, 10, 10);
     painter->setFont(iconFont(22));
     painter->setPen(tone);
-    CellMirror::drawTextAsPlaced(*painter, tile, Qt::AlignCenter, iconText(expired ? QStringLiteral("schedule") : QStringLiteral("receipt")));
+    CellMirror::drawText(*painter, tile, Qt::AlignCenter, iconText(expired ? QStringLiteral("schedule") : QStringLiteral("receipt")));
 
     const bool wide = isWide(card);
     const int left = tile.right() + 12;
-    const int right = wide ? deleteRect(option.rect).left() - 12 : card.right() - 12;
+    const int right = wide ? deleteLaidOut(option.rect).left() - 12 : card.right() - 12;
     const ParkedOrdersDialog::Summary summary = ParkedOrdersDialog::summarizeItems(
         row->contains(QStringLiteral("items_json")) ? rowText(*row, "items_json") : QStringLiteral("[]"));
     const QString amount = AppTheme::formatCurrency(summary.totalTtc);
@@ -199,10 +236,10 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QRect nameRect(left, card.top() + 12, right - left - amountWidth - 8, 22);
     painter->setFont(nameFont);
     painter->setPen(AppTheme::textOf(w));
-    CellMirror::drawTextAsPlaced(*painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
+    CellMirror::drawText(*painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
     painter->setFont(amountFont);
     painter->setPen(AppTheme::primaryGreenOf(w));
-    CellMirror::drawTextAsPlaced(*painter, QRect(right - amountWidth, card.top() + 12, amountWidth, 22), Qt::AlignRight | Qt::AlignVCenter, amount);
+    CellMirror::drawText(*painter, QRect(right - amountWidth, card.top() + 12, amountWidth, 22), Qt::AlignRight | Qt::AlignVCenter, amount);
 
     int y = nameRect.bottom() + 4;
     const QString note = rowText(*row, "note").trimmed();
@@ -212,10 +249,10 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         nf.setPixelSize(12);
         painter->setPen(AppTheme::textMutedOf(w));
         painter->setFont(iconFont(14));
-        CellMirror::drawTextAsPlaced(*painter, QRect(left, y, 16, 18), Qt::AlignCenter, iconText(QStringLiteral("sticky_note_2")));
+        CellMirror::drawText(*painter, QRect(left, y, 16, 18), Qt::AlignCenter, iconText(QStringLiteral("sticky_note_2")));
         painter->setFont(nf);
-        CellMirror::drawTextAsPlaced(*painter, QRect(left + 20, y, right - left - 20, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(nf).elidedText(note, Qt::ElideRight, right - left - 20));
+        CellMirror::drawText(*painter, QRect(left + 20, y, right - left - 20, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetrics(nf).elidedText(note, Qt::ElideRight, right - left - 20));
         y += 20;
     }
     const QFont tf = tagFont(option.font);
@@ -231,16 +268,16 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->setBrush(ageTag ? withAlpha(tc, 0.14) : AppTheme::chipBgOf(w));
         painter->drawRoundedRect(place, 6, 6);
         painter->setPen(tc);
-        CellMirror::drawTextAsPlaced(*painter, place, Qt::AlignCenter, painter->fontMetrics().elidedText(tag, Qt::ElideRight, place.width() - 4));
+        CellMirror::drawText(*painter, place, Qt::AlignCenter, painter->fontMetrics().elidedText(tag, Qt::ElideRight, place.width() - 4));
     }
 
-    const QRect del = deleteRect(option.rect);
+    const QRect del = deleteLaidOut(option.rect);
     painter->setPen(QPen(red, 1.2));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(del, 10, 10);
     painter->setFont(iconFont(20));
-    CellMirror::drawTextAsPlaced(*painter, del, Qt::AlignCenter, iconText(QStringLiteral("delete")));
-    const QRect res = resumeRect(option.rect);
+    CellMirror::drawText(*painter, del, Qt::AlignCenter, iconText(QStringLiteral("delete")));
+    const QRect res = resumeLaidOut(option.rect);
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::primaryGreenOf(nullptr));
     painter->drawRoundedRect(res, 10, 10);
@@ -249,8 +286,7 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     rf.setBold(true);
     rf.setPixelSize(14);
     painter->setFont(rf);
-    CellMirror::drawTextAsPlaced(*painter, res, Qt::AlignCenter, QStringLiteral("Reprendre"));
-    painter->restore();
+    CellMirror::drawText(*painter, res, Qt::AlignCenter, QStringLiteral("Reprendre"));
 }
 
 bool ParkedOrdersCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
@@ -259,11 +295,11 @@ bool ParkedOrdersCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
     if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
         return false;
     const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-    if (resumeRect(option.rect).contains(p)) {
+    if (resumeRect(option.rect, option.direction).contains(p)) {
         emit resumeRequested(index.row());
         return true;
     }
-    if (deleteRect(option.rect).contains(p)) {
+    if (deleteRect(option.rect, option.direction).contains(p)) {
         emit deleteRequested(index.row());
         return true;
     }

@@ -34,8 +34,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    QRect deleteRect(const QRect& card) const;
-    QRect resumeRect(const QRect& card) const;
+    // Where the bin and "Reprendre" are drawn on `card` (the row's rectangle) in a view laid out
+    // in `direction`: at the left end of an Arabic card, where they are tapped too.
+    QRect deleteRect(const QRect& card, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+    QRect resumeRect(const QRect& card, Qt::LayoutDirection direction = Qt::LeftToRight) const;
     // The tags of a row: customer, quantity, time, and the age tag.
     static QStringList tags(const QVariantMap& row, const QDateTime& now);
 
@@ -47,6 +49,5 @@ protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 private:
-    bool isWide(const QRect& card) const { return card.width() >= 540; }
     ParkedOrdersListModel* _model;
 };

@@ -1,4 +1,10 @@
+#include <QImage>
 #include <QListView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <cstdlib>
+#include <vector>
 
 #include "cart_panel_fixture.h"
 #include "config/app_theme.h"
@@ -9,8 +15,19 @@
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "picture_ink.h"
 
 namespace {
+
+// How far two crops differ, pixel by pixel, over the width they share.
+qint64 difference(const QImage& a, const QImage& b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum;
+}
 
 class ParkedOrdersTest : public CartViewTest {
 protected:
@@ -456,6 +473,174 @@ TEST_F(ParkedOrdersTest, ClosingTheListWhileATappedCardWaitsOnTheMaster)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().value(QStringLiteral("id")).toString().toStdString(), "hub1");
     ASSERT_EQ(db().audit().getAuditLogs(QStringLiteral("void_order")).size(), 1);
+}
+
+// Under Arabic the whole till turns right to left, and each card is the French one seen in a
+// mirror: the icon tile and the name at the right, the amount and the buttons at the left end,
+// with every text still reading as in French ("1 234,50 DH", not reversed); a tap on a button
+// acts on the button where it is drawn. On a wide list and on a small screen's narrow one.
+TEST_F(ParkedOrdersTest, UnderArabicACardIsTheFrenchOneInAMirrorAndItsButtonsAnswerWhereDrawn)
+{
+    login(QStringLiteral("admin"));
+    const Product caftan = stored(1, QStringLiteral("Caftan brodé"), 1234.5, 10);
+    const Product babouches = stored(2, QStringLiteral("Babouches"), 180, 20);
+    struct Ticket {
+        const char* id;
+        const char* name;
+        // Whether the name ends before the middle of its line (a long one is cut, with an ellipsis).
+        bool shortName;
+    };
+    const Ticket tickets[] = { { "p1", "Mme Alaoui", true }, { "p2", "Table 4", true },
+                               { "p3", "Commande du trousseau de mariage de Mlle Benjelloun", false } };
+    struct Screen {
+        const char* name;
+        int windowWidth;
+        bool wide;
+    };
+    for (const Screen& screen : { Screen { "wide", 1280, true }, Screen { "narrow", 520, false } }) {
+        SCOPED_TRACE(screen.name);
+        window->resize(screen.windowWidth, 800);
+        cart().clearCart();
+        const QDateTime now = QDateTime::currentDateTime();
+        parkRow(QString::fromUtf8(tickets[0].id), QString::fromUtf8(tickets[0].name), lines({ { &caftan, 1 } }), now.addSecs(-60));
+        parkRow(QString::fromUtf8(tickets[1].id), QString::fromUtf8(tickets[1].name), lines({ { &babouches, 2 } }), now.addSecs(-3 * 3600), 77,
+                QStringLiteral("Karim Benali"));
+        parkRow(QString::fromUtf8(tickets[2].id), QString::fromUtf8(tickets[2].name), lines({ { &caftan, 2 }, { &babouches, 1 } }), now.addDays(-2));
+
+        // What the cashier sees, the list built after the language turned the whole till.
+        const auto shoot = [&](Qt::LayoutDirection direction, const char* language, QList<QRect>* cards) {
+            const TestSupport::ApplicationDirection turned(direction);
+            auto d = open();
+            // Tall enough for the three cards, with no scroll bar.
+            d->resize(d->width(), 760);
+            picture(d.get(), QStringLiteral("parked_orders_%1_%2").arg(QString::fromUtf8(screen.name), QString::fromUtf8(language)));
+            for (int row = 0; row < 3; ++row)
+                *cards << d->list()->visualRect(d->list()->model()->index(row, 0));
+            return d->list()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QList<QRect> cards;
+        QList<QRect> arabicCards;
+        const QImage french = shoot(Qt::LeftToRight, "fr", &cards);
+        const QImage arabic = shoot(Qt::RightToLeft, "ar", &arabicCards);
+        ASSERT_EQ(arabicCards, cards);
+        ASSERT_EQ(cards.first().width() >= 540, screen.wide) << cards.first().width();
+
+        ParkedOrdersListModel model;
+        // The French layout's own rectangles, for the parts of a card.
+        const ParkedOrdersCardDelegate layout(&model);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(tickets[row].name);
+            const QRect option = cards.at(row);
+            const QRect card = option.adjusted(0, 0, 0, -10);
+            // The parts of the French card, where its layout puts them.
+            const int left = card.left() + 68;
+            const int right = screen.wide ? layout.deleteRect(option).left() - 12 : card.right() - 12;
+            const int middle = (left + right) / 2;
+            struct Part {
+                const char* name;
+                QRect box;
+                // A single text, which must read as in French (a row of tags flows from the right).
+                bool text;
+            };
+            std::vector<Part> parts = {
+                { "icon tile", QRect(card.left() + 12, card.top() + 12, 44, 44), false },
+                { "name and amount", QRect(QPoint(left, card.top() + 12), QPoint(right, card.top() + 33)), false },
+                { "tags", QRect(QPoint(left, card.top() + 39), QPoint(right, card.top() + 58)), false },
+                { "bin", layout.deleteRect(option), false },
+                { "Reprendre", layout.resumeRect(option), true },
+            };
+            if (tickets[row].shortName) {
+                parts.push_back({ "name", QRect(QPoint(left, card.top() + 12), QPoint(middle, card.top() + 33)), true });
+                parts.push_back({ "amount", QRect(QPoint(middle + 1, card.top() + 12), QPoint(right, card.top() + 33)), true });
+            }
+            const QColor frenchFill = french.pixelColor(card.center().x(), card.top() + 5);
+            const QColor arabicFill = arabic.pixelColor(card.center().x(), card.top() + 5);
+            const int axis = option.left() + option.right();
+            for (const Part& part : parts) {
+                SCOPED_TRACE(part.name);
+                const auto [first, last] = TestSupport::inkColumns(french, frenchFill, part.box);
+                ASSERT_GE(first, 0);
+                const QRect mirrored = QStyle::visualRect(Qt::RightToLeft, option, part.box);
+                const auto [from, to] = TestSupport::inkColumns(arabic, arabicFill, mirrored);
+                EXPECT_NEAR(from, axis - last, 2);
+                EXPECT_NEAR(to, axis - first, 2);
+                if (!part.text || from < 0)
+                    continue;
+                // Upright: nearer the French text than that text seen in a mirror.
+                const QImage frenchText = french.copy(QRect(first, part.box.top(), last - first + 1, part.box.height()));
+                const QImage arabicText = arabic.copy(QRect(from, part.box.top(), to - from + 1, part.box.height()));
+                EXPECT_LT(difference(arabicText, frenchText), difference(arabicText, frenchText.mirrored(true, false)));
+            }
+        }
+
+        // The cashier taps the drawn bin of "Table 4", then the drawn "Reprendre" of "Mme Alaoui"
+        // near its right end, where a narrow French card has its bin.
+        const TestSupport::ApplicationDirection arabicTill(Qt::RightToLeft);
+        auto d = open();
+        d->resize(d->width(), 760);
+        TestSupport::settleLayouts();
+        ASSERT_EQ(d->list()->visualRect(d->list()->model()->index(1, 0)), cards.at(1));
+        const auto drawnAt = [&](int row, const QRect& frenchBox, bool nearItsEnd) {
+            const QRect box = QStyle::visualRect(Qt::RightToLeft, cards.at(row), frenchBox);
+            const QColor fill = arabic.pixelColor(cards.at(row).center().x(), cards.at(row).top() + 5);
+            const auto [from, to] = TestSupport::inkColumns(arabic, fill, box);
+            return QPoint(nearItsEnd ? to - 8 : (from + to) / 2, box.center().y());
+        };
+        // Confirms any deletion asked, so that a tap taken for another button shows, not hangs.
+        QTimer confirmer;
+        QObject::connect(&confirmer, &QTimer::timeout, [&] {
+            if (auto* c = qobject_cast<QDialog*>(QApplication::activeModalWidget()); c && c->objectName() == QStringLiteral("parkedDeleteConfirm"))
+                QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton);
+        });
+        confirmer.start(10);
+        QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {}, drawnAt(1, layout.deleteRect(cards.at(1)), false));
+        KAVRI_WAIT_TRUE(d->rows().size() == 2, 5000);
+        EXPECT_EQ(d->rows().at(1).value(QStringLiteral("id")).toString().toStdString(), "p3");
+        QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {}, drawnAt(0, layout.resumeRect(cards.at(0)), true));
+        KAVRI_WAIT_TRUE(!d->isVisible(), 5000);
+        ASSERT_EQ(cart().items().size(), 1);
+        EXPECT_EQ(cart().items().first().product.label, caftan.label);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// On a small screen the list needs a scroll bar once it holds a few tickets: the cards are then
+// narrower than when they were first measured, and their tags take another line. Each card must
+// be as tall as what it now paints, or its "Reprendre" runs into the next card.
+TEST_F(ParkedOrdersTest, CardsAreMeasuredAgainWhenTheScrollBarNarrowsTheList)
+{
+    window->resize(520, 800);
+    const Product caftan = stored(1, QStringLiteral("Caftan brodé"), 1234.5, 10);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 6; ++i)
+        parkRow(QStringLiteral("p%1").arg(i), QStringLiteral("Ticket %1").arg(i), lines({ { &caftan, 1.0 + i } }), now.addSecs(-60 * (i + 1)));
+    auto d = open();
+    TestSupport::settleLayouts();
+    QListView* list = d->list();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    // The list lays its cards out again a moment after its width changed.
+    const auto apart = [list] {
+        for (int row = 1; row < list->model()->rowCount(); ++row)
+            if (list->visualRect(list->model()->index(row, 0)).top() <= list->visualRect(list->model()->index(row - 1, 0)).bottom())
+                return false;
+        return true;
+    };
+    (void)QTest::qWaitFor(apart, 3000);
+    picture(d.get(), QStringLiteral("parked_orders_narrow_scrolling"));
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.widget = list;
+        option.font = list->font();
+        option.rect = list->visualRect(index);
+        EXPECT_EQ(option.rect.height(), list->itemDelegate()->sizeHint(option, index).height()) << "row " << row;
+        if (row > 0)
+            EXPECT_GT(option.rect.top(), list->visualRect(list->model()->index(row - 1, 0)).bottom()) << "row " << row << " laid over the one above";
+    }
 }
 
 } // namespace
