@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 
 #include "config/app_theme.h"
@@ -134,37 +135,36 @@ QStringList CustomerDialogRowDelegate::badges(const Customer& c) const
     return out;
 }
 
-QRect CustomerDialogRowDelegate::selectRect(const QRect& row) const
+QRect CustomerDialogRowDelegate::selectRect(const QRect& row, Qt::LayoutDirection direction) const
 {
-    if (isWide(row))
-        return QRect(row.right() - 12 - 130, row.top() + (row.height() - 44) / 2, 130, 44);
-    return QRect(row.right() - 12 - 130, row.bottom() - 8 - 44, 130, 44);
+    const QRect s = isWide(row) ? QRect(row.right() - 12 - 130, row.top() + (row.height() - 44) / 2, 130, 44)
+                                : QRect(row.right() - 12 - 130, row.bottom() - 8 - 44, 130, 44);
+    return QStyle::visualRect(direction, row, s);
 }
 
-QRect CustomerDialogRowDelegate::statementRect(const QRect& row) const
+QRect CustomerDialogRowDelegate::statementRect(const QRect& row, Qt::LayoutDirection direction) const
 {
     const QRect s = selectRect(row);
-    if (isWide(row))
-        return QRect(s.left() - 8 - 90, s.top(), 90, 44);
-    const QRect e = editRect(row);
-    return QRect(e.left() - 8 - 90, s.top(), 90, 44);
+    const QRect st = isWide(row) ? QRect(s.left() - 8 - 90, s.top(), 90, 44)
+                                 : QRect(editRect(row).left() - 8 - 90, s.top(), 90, 44);
+    return QStyle::visualRect(direction, row, st);
 }
 
-QRect CustomerDialogRowDelegate::editRect(const QRect& row) const
+QRect CustomerDialogRowDelegate::editRect(const QRect& row, Qt::LayoutDirection direction) const
 {
     const QRect s = selectRect(row);
-    if (isWide(row))
-        return QRect(statementRect(row).left() - 8 - 44, s.top(), 44, 44);
-    return QRect(s.left() - 8 - 110, s.top(), 110, 44);
+    const QRect e = isWide(row) ? QRect(statementRect(row).left() - 8 - 44, s.top(), 44, 44)
+                                : QRect(s.left() - 8 - 110, s.top(), 110, 44);
+    return QStyle::visualRect(direction, row, e);
 }
 
-CustomerDialogRowDelegate::Part CustomerDialogRowDelegate::partAt(const QRect& row, const QPoint& point) const
+CustomerDialogRowDelegate::Part CustomerDialogRowDelegate::partAt(const QRect& row, const QPoint& point, Qt::LayoutDirection direction) const
 {
-    if (editRect(row).contains(point))
+    if (editRect(row, direction).contains(point))
         return Part::edit;
-    if (statementRect(row).contains(point))
+    if (statementRect(row, direction).contains(point))
         return Part::statement;
-    if (selectRect(row).contains(point))
+    if (selectRect(row, direction).contains(point))
         return Part::select;
     return Part::row;
 }
@@ -172,7 +172,7 @@ CustomerDialogRowDelegate::Part CustomerDialogRowDelegate::partAt(const QRect& r
 bool CustomerDialogRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                           const QModelIndex& index)
 {
-    if (event->type() == QEvent::ToolTip && isWide(option.rect) && editRect(option.rect).contains(event->pos())) {
+    if (event->type() == QEvent::ToolTip && isWide(option.rect) && editRect(option.rect, option.direction).contains(event->pos())) {
         QToolTip::showText(event->globalPos(), QStringLiteral("Modifier la fiche client"), view);
         return true;
     }
@@ -202,6 +202,9 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     const QColor muted = AppTheme::textMutedOf(w);
     const QColor blue = AppTheme::accentBlueOf(w);
     const QColor green = AppTheme::primaryGreenOf(w);
+    // The row is laid out from the left; an Arabic view shows it in a mirror, the avatar at the
+    // right and the actions at the left end, where editorEvent looks for them.
+    const CellMirror mirror(*painter, QRectF(r), option.direction == Qt::RightToLeft);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillRect(r, selected ? withAlpha(blue, 0.07) : AppTheme::surfaceOf(w));
@@ -215,7 +218,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->drawEllipse(avatar);
     painter->setFont(iconFont(22));
     painter->setPen(accent);
-    CellMirror::drawTextAsPlaced(*painter, avatar, Qt::AlignCenter, iconText(company ? QStringLiteral("business") : QStringLiteral("person")));
+    CellMirror::drawText(*painter, avatar, Qt::AlignCenter, iconText(company ? QStringLiteral("business") : QStringLiteral("person")));
 
     const QRect actions = isWide(r) ? editRect(r).united(selectRect(r)) : QRect();
     const QRect st = statementRect(r);
@@ -227,7 +230,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         bf.setBold(true);
         painter->setFont(bf);
         painter->setPen(AppTheme::accentBlueOf(w));
-        CellMirror::drawTextAsPlaced(*painter, st, Qt::AlignCenter, QStringLiteral("Relevé"));
+        CellMirror::drawText(*painter, st, Qt::AlignCenter, QStringLiteral("Relevé"));
     }
     const int textLeft = avatar.right() + 12;
     const int textRight = (isWide(r) ? actions.left() : r.right()) - 12;
@@ -238,7 +241,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->setPen(selected ? blue : text);
     const QFontMetrics nm(nameFont);
     const QRect nameRect(textLeft, r.top() + 10, textRight - textLeft, nm.height());
-    CellMirror::drawTextAsPlaced(*painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(c->name, Qt::ElideRight, nameRect.width()));
+    CellMirror::drawText(*painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(c->name, Qt::ElideRight, nameRect.width()));
 
     QFont small = option.font;
     small.setPixelSize(11);
@@ -256,7 +259,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         painter->setBrush(withAlpha(bc, 0.12));
         painter->drawRoundedRect(QRect(x, badgeTop, bw, 18), 6, 6);
         painter->setPen(bc);
-        CellMirror::drawTextAsPlaced(*painter, QRect(x, badgeTop, bw, 18), Qt::AlignCenter, b);
+        CellMirror::drawText(*painter, QRect(x, badgeTop, bw, 18), Qt::AlignCenter, b);
         x += bw + 6;
     }
     QFont detail = option.font;
@@ -264,8 +267,8 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->setFont(detail);
     painter->setPen(muted);
     const QRect detailRect(textLeft, badgeTop + 22, textRight - textLeft, 16);
-    CellMirror::drawTextAsPlaced(*painter, detailRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(detail).elidedText(CustomerDialogListModel::detailsLine(*c), Qt::ElideRight, detailRect.width()));
+    CellMirror::drawText(*painter, detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(detail).elidedText(CustomerDialogListModel::detailsLine(*c), Qt::ElideRight, detailRect.width()));
 
     // Actions.
     const QRect e = editRect(r);
@@ -275,19 +278,19 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     if (isWide(r)) {
         painter->setFont(iconFont(20));
         painter->setPen(text);
-        CellMirror::drawTextAsPlaced(*painter, e, Qt::AlignCenter, iconText(QStringLiteral("edit")));
+        CellMirror::drawText(*painter, e, Qt::AlignCenter, iconText(QStringLiteral("edit")));
     } else {
         QFont bf = option.font;
         bf.setBold(true);
         painter->setFont(bf);
         painter->setPen(text);
-        CellMirror::drawTextAsPlaced(*painter, e, Qt::AlignCenter, QStringLiteral("Modifier"));
+        CellMirror::drawText(*painter, e, Qt::AlignCenter, QStringLiteral("Modifier"));
     }
     const QRect s = selectRect(r);
     if (selected) {
         painter->setFont(iconFont(26));
         painter->setPen(green);
-        CellMirror::drawTextAsPlaced(*painter, s, Qt::AlignCenter, iconText(QStringLiteral("check_circle")));
+        CellMirror::drawText(*painter, s, Qt::AlignCenter, iconText(QStringLiteral("check_circle")));
     } else {
         painter->setPen(Qt::NoPen);
         painter->setBrush(green);
@@ -296,7 +299,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         bf.setBold(true);
         painter->setFont(bf);
         painter->setPen(Qt::white);
-        CellMirror::drawTextAsPlaced(*painter, s, Qt::AlignCenter, QStringLiteral("Sélectionner"));
+        CellMirror::drawText(*painter, s, Qt::AlignCenter, QStringLiteral("Sélectionner"));
     }
     painter->restore();
 }
@@ -320,7 +323,7 @@ bool CustomerDialogRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* m
     if (event->type() != QEvent::MouseButtonRelease || std::exchange(_pressRow, -1) != index.row())
         return event->type() == QEvent::MouseButtonRelease;
     const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-    switch (partAt(option.rect, p)) {
+    switch (partAt(option.rect, p, option.direction)) {
     case Part::edit:
         emit editRequested(index.row());
         break;

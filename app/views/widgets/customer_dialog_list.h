@@ -54,10 +54,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    QRect editRect(const QRect& row) const;
-    QRect statementRect(const QRect& row) const;
-    QRect selectRect(const QRect& row) const;
-    Part partAt(const QRect& row, const QPoint& point) const;
+    // Where the actions lie in `row` as shown in `direction`: at its right end from left to
+    // right, at its left end in a right-to-left (Arabic) view, as the row paints them.
+    QRect editRect(const QRect& row, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+    QRect statementRect(const QRect& row, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+    QRect selectRect(const QRect& row, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+    Part partAt(const QRect& row, const QPoint& point, Qt::LayoutDirection direction = Qt::LeftToRight) const;
     // One line when the screen is at least 540 wide and the row at least 500; else two.
     void setScreenWidth(int width) { _screenWidth = width; }
     bool isWide(const QRect& row) const { return _screenWidth >= 540 && row.width() >= 500; }

@@ -3,12 +3,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSemaphore>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <atomic>
 #include <stdexcept>
 
 #include "cart_panel_fixture.h"
+#include "picture_ink.h"
 #include "config/app_theme.h"
 #include "views/widgets/customer_dialog.h"
 #include "views/widgets/customer_dialog_list.h"
@@ -22,6 +25,49 @@
 #include "core/database/people_store.h"
 
 namespace {
+
+// The spans of a band of a picture holding ink, the letters and words of one text taken together:
+// where each text, icon and button of a row was really painted.
+std::vector<std::pair<int, int>> inkRuns(const QImage& shot, const QColor& fill, const QRect& band)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        if (TestSupport::inkColumns(shot, fill, QRect(x, band.top(), 1, band.height())).first < 0)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 8)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+// How many pixels of each column of `box` hold ink (as inkColumns reads ink).
+std::vector<int> inkProfile(const QImage& shot, const QColor& fill, const QRect& box)
+{
+    std::vector<int> counts;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            n += TestSupport::inkColumns(shot, fill, QRect(x, y, 1, 1)).first >= 0 ? 1 : 0;
+        counts.push_back(n);
+    }
+    return counts;
+}
+
+// True when `shown` draws the text that `french` draws, read the same way: its columns of ink
+// are nearer the French ones than their mirror (a mirrored or back-to-front text is the other way).
+bool readsAsFrench(const std::vector<int>& french, const std::vector<int>& shown)
+{
+    const size_t n = std::min(french.size(), shown.size());
+    int same = 0;
+    int mirrored = 0;
+    for (size_t i = 0; i < n; ++i) {
+        same += std::abs(french[i] - shown[i]);
+        mirrored += std::abs(french[french.size() - 1 - i] - shown[i]);
+    }
+    return same <= mirrored;
+}
 
 // The local store, with failures and slow answers on demand.
 class TestStore : public CustomerDialogStore {
@@ -680,6 +726,125 @@ TEST_F(CustomerDialogTest, ReleveOpensTheStatementOfThatCustomerOverThePicker)
     EXPECT_LT(delegate->statementRect(narrow).right(), delegate->editRect(narrow).left());
     EXPECT_LT(delegate->editRect(narrow).right(), delegate->selectRect(narrow).left());
     EXPECT_GT(delegate->statementRect(narrow).top(), 60);
+}
+
+// A till in Arabic shows each customer row as the French one in a mirror: the avatar at the right,
+// the name and its badges beside it, the actions at the left end, the French texts still reading
+// left to right and a cut name still ending in its ellipsis. A tap on an action acts where it is
+// drawn.
+TEST_F(CustomerDialogTest, UnderArabicTheRowsAreTheFrenchRowsInAMirrorAndTheirActionsAnswerWhereDrawn)
+{
+    const qint64 atlas = addCustomer(QStringLiteral("Atlas Distribution SARL"), QStringLiteral("0522 11 22 33"), 0);
+    Customer company = *db().people().getCustomerById(atlas);
+    company.ice = QStringLiteral("001525486000078");
+    company.town = QStringLiteral("Agadir");
+    company.isWholesale = true;
+    db().people().updateCustomer(company);
+    const qint64 karim = addCustomer(QStringLiteral("Karim Benali"), QStringLiteral("0661 22 33 44"), 1, 1234.5);
+    addCustomer(QString::fromUtf8("Boulangerie Pâtisserie Al Andalous du Quartier Hay Mohammadi Casablanca"), QStringLiteral("0600 00 00 00"));
+    cart().selectCustomer(*db().people().getCustomerById(karim));
+
+    struct Layout {
+        const char* name;
+        QSize screen;
+        bool wide;
+    };
+    for (const Layout& layout : { Layout { "wide", QSize(1280, 800), true }, Layout { "narrow", QSize(530, 800), false } }) {
+        SCOPED_TRACE(layout.name);
+        const auto rowsOf = [&](CustomerDialog* d, const QString& shotName) {
+            d->setScreenSize(layout.screen);
+            picture(d, shotName);
+            return d->resultList()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QImage french;
+        {
+            auto d = open();
+            french = rowsOf(d.get(), QStringLiteral("customer_dialog_list_%1").arg(QString::fromLatin1(layout.name)));
+        }
+        TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+        auto d = open();
+        const QImage shown = rowsOf(d.get(), QStringLiteral("customer_dialog_list_%1_arabic").arg(QString::fromLatin1(layout.name)));
+        ASSERT_EQ(shown.size(), french.size());
+        const QImage mirror = french.mirrored(true, false);
+        QListView* list = d->resultList();
+        auto* delegate = qobject_cast<CustomerDialogRowDelegate*>(list->itemDelegate());
+        ASSERT_TRUE(delegate);
+        ASSERT_EQ(d->resultModel()->rowCount(), 3);
+        int atlasRow = -1;
+        for (int r = 0; r < 3; ++r) {
+            const QRect row = list->visualRect(d->resultModel()->index(r));
+            ASSERT_EQ(delegate->isWide(row), layout.wide);
+            if (d->resultModel()->customer(r)->id == atlas)
+                atlasRow = r;
+            // The ink lies where it lies in the French row's mirror, give or take a letter's side
+            // bearing (texts and icons are drawn upright): over the row's height, for the places of
+            // the avatar, the texts and the actions, and line by line over the texts.
+            const QColor fill = shown.pixelColor(row.left() + 1, row.top() + 1);
+            QStringList apart;
+            const auto compare = [&](const QRect& band, bool oneLine) {
+                const auto want = inkRuns(mirror, fill, band);
+                const auto got = inkRuns(shown, fill, band);
+                bool same = want.size() == got.size();
+                for (size_t i = 0; same && i < want.size(); ++i) {
+                    same = std::abs(want[i].first - got[i].first) <= 3 && std::abs(want[i].second - got[i].second) <= 3;
+                    if (!oneLine)
+                        continue;
+                    // The same text at its mirrored place, read as in French.
+                    const int from = french.width() - 1 - want[i].second;
+                    const int width = want[i].second - want[i].first + 1;
+                    same = same && readsAsFrench(inkProfile(french, fill, QRect(from, band.top(), width, band.height())),
+                                                 inkProfile(shown, fill, QRect(got[i].first, band.top(), got[i].second - got[i].first + 1, band.height())));
+                }
+                if (!same)
+                    apart << QStringLiteral("%1-%2").arg(band.top() - row.top()).arg(band.bottom() - row.top());
+            };
+            compare(row, false);
+            const QRect texts(row.left() + 56, row.top(), (layout.wide ? delegate->editRect(row).left() : row.right()) - row.left() - 56,
+                              (layout.wide ? row.bottom() : delegate->selectRect(row).top()) - row.top());
+            const QRect textsShown = QStyle::visualRect(Qt::RightToLeft, row, texts);
+            int lines = 0;
+            for (int y = textsShown.top(); y <= textsShown.bottom(); ++y) {
+                int end = y;
+                while (end <= textsShown.bottom() && TestSupport::inkColumns(mirror, fill, QRect(textsShown.left(), end, textsShown.width(), 1)).first >= 0)
+                    ++end;
+                if (end > y) {
+                    compare(QRect(textsShown.left(), y, textsShown.width(), end - y), true);
+                    ++lines;
+                }
+                y = end;
+            }
+            if (list->viewport()->rect().contains(row)) {
+                EXPECT_EQ(lines, 3) << "row " << r; // name, badges, details
+            }
+            EXPECT_TRUE(apart.isEmpty()) << "row " << r << " differs from the mirror at " << apart.join(u',').toStdString();
+        }
+        ASSERT_GE(atlasRow, 0);
+
+        // The actions of the French row, in the mirror.
+        const QRect row = list->visualRect(d->resultModel()->index(atlasRow));
+        const auto drawn = [&](const QRect& french) { return QStyle::visualRect(Qt::RightToLeft, row, french).center(); };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, drawn(delegate->editRect(row)));
+        ASSERT_TRUE(d->isFormMode());
+        EXPECT_EQ(d->editedCustomer()->id, atlas);
+        d->backToList();
+        waitLoaded(d.get());
+        if (layout.wide) {
+            const QPoint at = drawn(delegate->editRect(row));
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &help);
+            EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(), "Modifier la fiche client");
+            QToolTip::hideText();
+        }
+        bool statement = false;
+        whenModal<CustomerStatementDialog>([](CustomerStatementDialog* s) { s->reject(); }, &statement);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, drawn(delegate->statementRect(row)), 1000);
+        EXPECT_TRUE(statement);
+        ASSERT_TRUE(d->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, drawn(delegate->selectRect(row)), 1000);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(cart().selectedCustomer().id, atlas);
+        cart().selectCustomer(*db().people().getCustomerById(karim));
+    }
 }
 
 } // namespace
