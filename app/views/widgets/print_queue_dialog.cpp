@@ -1,5 +1,7 @@
 #include "views/widgets/print_queue_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,7 +164,17 @@ bool PrintQueueDialog::eventFilter(QObject* watched, QEvent* event)
 void PrintQueueDialog::rebuild()
 {
     const QList<PrintJob> jobs = _queue.jobs();
+    // The reload resets the list: the keyboard stays on a card, the same job while it is queued,
+    // else the one now in its place (the first one when none was chosen yet).
+    const QModelIndex current = _list->currentIndex();
+    const QString currentId = current.isValid() ? current.data(PrintQueueJobModel::JobIdRole).toString() : QString();
+    qsizetype currentRow = current.isValid() ? current.row() : 0;
     _model->setJobs(jobs);
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        if (!currentId.isEmpty() && jobs.at(i).id == currentId)
+            currentRow = i;
+    if (!jobs.isEmpty())
+        _list->setCurrentIndex(_model->index(int(std::min(currentRow, jobs.size() - 1))));
     const bool empty = jobs.isEmpty();
     _pages->setCurrentIndex(empty ? 0 : 1);
     _retryAllButton->setVisible(!empty);

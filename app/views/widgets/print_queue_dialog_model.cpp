@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -96,17 +97,25 @@ QSize PrintQueueJobDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 {
     const bool hasError = !index.data(PrintQueueJobModel::ErrorRole).toString().isEmpty();
     const int height = kMargin * 2 + 12 + kLineHeight * 2 + (hasError ? 48 : 0) + kButtonHeight + 12;
-    const int width = option.widget ? option.widget->width() - 4 : option.rect.width();
+    // As wide as the list's viewport, as the view paints the card: a wider hint also widens the
+    // rectangle clicks are matched in, whose buttons then lie beside the painted ones (by the
+    // scroll bar's width, and on the other side of a mirrored card).
+    int width = option.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget))
+        width = view->viewport()->width();
+    else if (option.widget)
+        width = option.widget->width() - 4;
     return {std::max(width, 320), height};
 }
 
-QRect PrintQueueJobDelegate::actionRect(const QRect& cardRect, Action action)
+QRect PrintQueueJobDelegate::actionRect(const QRect& cardRect, Action action, Qt::LayoutDirection direction)
 {
     const QRect inner = cardRect.adjusted(12, 0, -12, 0);
     const int gap = 8;
     const int width = (inner.width() - 2 * gap) / 3;
     const int slot = int(action);
-    return {inner.left() + slot * (width + gap), cardRect.bottom() - 8 - kButtonHeight, width, kButtonHeight};
+    const QRect leftToRight(inner.left() + slot * (width + gap), cardRect.bottom() - 8 - kButtonHeight, width, kButtonHeight);
+    return QStyle::visualRect(direction, cardRect, leftToRight);
 }
 
 void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -116,6 +125,9 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect card = option.rect.adjusted(kMargin, kMargin / 2, -kMargin, -kMargin / 2);
+    // The card is laid out left to right below; in a right-to-left view the mirror puts every
+    // place on the other side and keeps the French words upright.
+    const CellMirror mirror(*painter, QRectF(card), option.direction == Qt::RightToLeft);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter->fillPath(frame, AppTheme::cardOf(context));
@@ -138,13 +150,13 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     int y = card.top() + 10;
     painter->setFont(iconFont);
     painter->setPen(AppTheme::accentOrangeOf(context));
-    CellMirror::drawTextAsPlaced(*painter, QRect(x, y, 24, kLineHeight), Qt::AlignCenter,
-                      MaterialIcons::named(index.data(PrintQueueJobModel::TypeIconRole).toString()).text());
+    CellMirror::drawText(*painter, QRect(x, y, 24, kLineHeight), Qt::AlignCenter,
+                         MaterialIcons::named(index.data(PrintQueueJobModel::TypeIconRole).toString()).text());
     x += 30;
     painter->setFont(bold);
     painter->setPen(AppTheme::textOf(context));
     const QString label = index.data(PrintQueueJobModel::TypeLabelRole).toString();
-    CellMirror::drawTextAsPlaced(*painter, QRect(x, y, card.width(), kLineHeight), Qt::AlignVCenter | Qt::AlignLeft, label);
+    CellMirror::drawText(*painter, QRect(x, y, card.width(), kLineHeight), Qt::AlignVCenter | Qt::AlignLeft, label);
     x += QFontMetrics(bold).horizontalAdvance(label) + 10;
     const QString time = index.data(PrintQueueJobModel::TimeRole).toString();
     const int timeWidth = QFontMetrics(normal).horizontalAdvance(time);
@@ -162,27 +174,27 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         chipPath.addRoundedRect(chipRect, 9, 9);
         painter->fillPath(chipPath, AppTheme::chipBgOf(context));
         painter->setPen(AppTheme::textMutedOf(context));
-        CellMirror::drawTextAsPlaced(*painter, chipRect, Qt::AlignCenter, shown);
+        CellMirror::drawText(*painter, chipRect, Qt::AlignCenter, shown);
         x = chipRect.right() + 8;
     }
     painter->setFont(normal);
     painter->setPen(AppTheme::textMutedOf(context));
-    CellMirror::drawTextAsPlaced(*painter, QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, time);
+    CellMirror::drawText(*painter, QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, time);
 
     // Second line: target and attempts.
     y += kLineHeight + 4;
     painter->setFont(iconFont);
-    CellMirror::drawTextAsPlaced(*painter, QRect(card.left() + 12, y, 24, kLineHeight), Qt::AlignCenter, MaterialIcons::named(QStringLiteral("print")).text());
+    CellMirror::drawText(*painter, QRect(card.left() + 12, y, 24, kLineHeight), Qt::AlignCenter, MaterialIcons::named(QStringLiteral("print")).text());
     painter->setFont(normal);
     const QString attempts = index.data(PrintQueueJobModel::AttemptsRole).toString();
     const int attemptsWidth = QFontMetrics(normal).horizontalAdvance(attempts);
     const QRect targetRect(card.left() + 42, y, card.width() - 42 - 12 - attemptsWidth - 12, kLineHeight);
     painter->setPen(AppTheme::textOf(context));
-    CellMirror::drawTextAsPlaced(*painter, targetRect, Qt::AlignVCenter | Qt::AlignLeft,
-                      QFontMetrics(normal).elidedText(QStringLiteral("Cible : ") + index.data(PrintQueueJobModel::TargetRole).toString(),
-                                                      Qt::ElideRight, targetRect.width()));
+    CellMirror::drawText(*painter, targetRect, Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetrics(normal).elidedText(QStringLiteral("Cible : ") + index.data(PrintQueueJobModel::TargetRole).toString(),
+                                                         Qt::ElideRight, targetRect.width()));
     painter->setPen(AppTheme::textMutedOf(context));
-    CellMirror::drawTextAsPlaced(*painter, QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, attempts);
+    CellMirror::drawText(*painter, QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, attempts);
     y += kLineHeight + 6;
 
     // The last error, two lines at most, in a red box.
@@ -205,7 +217,7 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                 shown.chop(1);
             shown += QStringLiteral("…");
         }
-        CellMirror::drawTextAsPlaced(*painter, textRect, Qt::TextWordWrap | Qt::AlignVCenter, shown);
+        CellMirror::drawText(*painter, textRect, Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 
     // The three actions.
@@ -224,8 +236,8 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->fillPath(buttonPath, fill);
         painter->setPen(QPen(colour, 1));
         painter->drawPath(buttonPath);
-        CellMirror::drawTextAsPlaced(*painter, button, Qt::AlignCenter,
-                          QFontMetrics(bold).elidedText(kActionTexts[slot], Qt::ElideRight, button.width() - 8));
+        CellMirror::drawText(*painter, button, Qt::AlignCenter,
+                             QFontMetrics(bold).elidedText(kActionTexts[slot], Qt::ElideRight, button.width() - 8));
     }
     painter->restore();
 }
@@ -248,7 +260,8 @@ bool PrintQueueJobDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
         return false;
     const QRect card = option.rect.adjusted(kMargin, kMargin / 2, -kMargin, -kMargin / 2);
     for (int slot = 0; slot < 3; ++slot) {
-        if (actionRect(card, Action(slot)).contains(mouse->position().toPoint())) {
+        // Where the painting put the button, mirrored in a right-to-left view.
+        if (actionRect(card, Action(slot), option.direction).contains(mouse->position().toPoint())) {
             emit actionTriggered(index.row(), Action(slot));
             return true;
         }

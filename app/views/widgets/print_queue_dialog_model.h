@@ -59,8 +59,9 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
-    // Where an action's button sits on a card drawn in `cardRect`.
-    static QRect actionRect(const QRect& cardRect, Action action);
+    // Where an action's button sits on a card drawn in `cardRect` of a view laid out in
+    // `direction`: retry at the leading end, delete at the trailing one.
+    static QRect actionRect(const QRect& cardRect, Action action, Qt::LayoutDirection direction = Qt::LeftToRight);
 
 signals:
     void actionTriggered(int row, PrintQueueJobDelegate::Action action);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -9,17 +10,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 #include "../../core/hardware/hardware_test_helpers.h"
 #include "core/database/pos_database.h"
 #include "core/database/sqlite_connection.h"
 #include "core/hardware/print_job_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
+#include "picture_ink.h"
 #include "test_support.h"
 #include "views/widgets/print_queue_dialog.h"
 #include "views/widgets/print_queue_dialog_model.h"
 
 namespace {
+
+// The runs of columns holding ink in `band`, letters of a word and words of a line run together:
+// where texts, icons and buttons lie, whichever way their letters face.
+std::vector<std::pair<int, int>> inkRuns(const QImage& shot, const QColor& fill, const QRect& band)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        if (TestSupport::inkColumns(shot, fill, QRect(x, band.top(), 1, band.height())).first < 0)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 8)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
 
 class PrintQueueDialogTest : public ::testing::Test {
 protected:
@@ -209,6 +229,114 @@ TEST_F(PrintQueueDialogTest, ARetryOutlivesItsClosedDialog)
     KAVRI_WAIT_TRUE(queue.jobs().isEmpty(), 5000);
 }
 
+// In Arabic a card reads from the right: the type icon and title at the right edge, the chips
+// after them, the time and the attempts at the left end, the buttons in mirrored order (delete at
+// the left end), each French word still reading left to right; a tap on a drawn button does what
+// it says.
+TEST_F(PrintQueueDialogTest, ArabicCardsAreTheMirrorOfTheFrenchOnesAndTheirButtonsAct)
+{
+    const QString closed = QStringLiteral("127.0.0.1:%1").arg(HardwareTest::closedPort());
+    queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), QStringLiteral("Imprimante indisponible"), {}, printerTarget());
+    queue.enqueueFailedJob("RECU", QStringLiteral("receipt"),
+                           QStringLiteral("Impossible de joindre l'imprimante réseau : bourrage papier, vérifiez le capot et le rouleau "
+                                          "avant de relancer l'impression du ticket"),
+                           QStringLiteral("TK-2026-00042"), closed);
+    queue.enqueueFailedJob("PREBILL", QStringLiteral("prebill"), {},
+                           QStringLiteral("ADDITION Table 4 — Terrasse côté jardin, anniversaire de la famille Benali, dessert à 21 h"), closed);
+
+    const auto rowsOf = [&](PrintQueueDialog& dialog, const QString& name) {
+        dialog.resize(640, 720);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        TestSupport::settleLayouts();
+        save(dialog, name);
+        QWidget* rows = dialog.findChild<QListView*>(QStringLiteral("print_queue_list"))->viewport();
+        return rows->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QImage french;
+    {
+        PrintQueueDialog dialog(queue);
+        french = rowsOf(dialog, QStringLiteral("print_queue_dialog_cards_french"));
+    }
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    PrintQueueDialog dialog(queue);
+    const QImage shown = rowsOf(dialog, QStringLiteral("print_queue_dialog_cards_arabic"));
+    ASSERT_EQ(shown.size(), french.size());
+    const QImage mirror = french.mirrored(true, false);
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("print_queue_list"));
+    ASSERT_EQ(dialog.jobModel()->rowCount(), 3);
+
+    // Line by line inside each card (its frame left out), the ink lies where it lies in the
+    // French card's mirror, give or take a letter's side bearing.
+    for (int row = 0; row < 3; ++row) {
+        const QRect card = list->visualRect(dialog.jobModel()->index(row)).adjusted(8, 4, -8, -4);
+        const QColor fill = shown.pixelColor(card.center().x(), card.top() + 6);
+        const int lines[][2] = {{10, 24}, {38, 24}, {68, 42}, {card.height() - 8 - 44, 44}};
+        for (const auto& [top, height] : lines) {
+            const QRect band(card.left() + 3, card.top() + top, card.width() - 6, height);
+            if (band.bottom() >= shown.height())
+                continue; // below the fold
+            const auto want = inkRuns(mirror, fill, band);
+            const auto got = inkRuns(shown, fill, band);
+            bool same = want.size() == got.size() && !want.empty();
+            for (size_t i = 0; same && i < want.size(); ++i)
+                same = std::abs(want[i].first - got[i].first) <= 3 && std::abs(want[i].second - got[i].second) <= 3;
+            EXPECT_TRUE(same) << "card " << row << ", line at " << top << ": " << got.size() << " runs, " << want.size() << " in the mirror";
+        }
+    }
+
+    // The first card's buttons as drawn, told by their frames on a line just below their top
+    // edge: the French ones in reverse order (delete at the left end, retry at the right one),
+    // each in its own tint. A tap just inside a drawn frame does what the button says.
+    const QRect card = list->visualRect(dialog.jobModel()->index(0)).adjusted(8, 4, -8, -4);
+    const int frameLine = card.bottom() - 8 - 44 + 6;
+    const auto buttonsIn = [&](const QImage& shot) {
+        // Across the whole viewport, the card's own sides (and the bare list beyond) at both ends.
+        const QColor fill = shot.pixelColor(card.center().x(), card.top() + 6);
+        const auto frames = inkRuns(shot, fill, QRect(0, frameLine, shot.width(), 1));
+        std::vector<std::pair<int, int>> buttons;
+        for (size_t i = 1; frames.size() == 8 && i < 7; i += 2)
+            buttons.emplace_back(frames[i].first, frames[i + 1].second);
+        return buttons;
+    };
+    const auto frenchButtons = buttonsIn(french);
+    const auto shownButtons = buttonsIn(shown);
+    ASSERT_EQ(frenchButtons.size(), 3);
+    ASSERT_EQ(shownButtons.size(), 3);
+    const int middle = card.bottom() - 8 - 22;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(shown.pixelColor(shownButtons[i].first + 4, middle), french.pixelColor(frenchButtons[2 - i].second - 4, middle))
+            << "button " << i;
+    const auto tapInside = [&](int button) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(shownButtons[button].first + 3, middle));
+    };
+
+    bool picked = false;
+    dialog.setReroutePicker([&](QWidget*, const QString&, const QStringList&) -> std::optional<QString> {
+        picked = true;
+        return std::nullopt;
+    });
+    tapInside(1);
+    KAVRI_WAIT_TRUE(picked, 5000);
+    EXPECT_EQ(queue.jobs().size(), 3);
+    tapInside(2);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (2)"), 5000);
+    tapInside(0);
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Tâche d'impression supprimée."));
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (1)"), 5000);
+    EXPECT_EQ(queue.jobs().first().job_type, QStringLiteral("prebill"));
+
+    // The keyboard still acts on the current card.
+    list->setFocus();
+    list->setCurrentIndex(dialog.jobModel()->index(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Échec de réimpression sur ") + closed + QLatin1Char('.'), 10000);
+    KAVRI_WAIT_TRUE(!dialog.jobModel()->isBusy(queue.jobs().first().id), 5000);
+    QTest::keyClick(list, Qt::Key_Delete);
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (0)"), 5000);
+}
+
 TEST_F(PrintQueueDialogTest, KeyboardRetriesAndDeletesTheCurrentCard)
 {
     queue.enqueueFailedJob("K", QStringLiteral("kitchen"), {}, {}, printerTarget());
@@ -221,7 +349,7 @@ TEST_F(PrintQueueDialogTest, KeyboardRetriesAndDeletesTheCurrentCard)
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Tâche d'impression supprimée."));
     KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (1)"), 5000);
-    list->setCurrentIndex(dialog.jobModel()->index(0));
+    // The list was read again: the keyboard is on the card now in the deleted one's place.
     QTest::keyClick(list, Qt::Key_Return);
     KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -237,6 +365,7 @@ TEST_F(PrintQueueDialogTest, ReroutePickerOffersTargetsOrATypedOne)
         auto* list = picker.findChild<QListWidget*>(QStringLiteral("print_queue_reroute_targets"));
         ASSERT_EQ(list->count(), 2);
         save(picker, QStringLiteral("print_queue_reroute_picker"));
+
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         EXPECT_EQ(picker.result(), QDialog::Accepted);
         EXPECT_EQ(picker.choice(), QStringLiteral("Caisse_Bar"));
