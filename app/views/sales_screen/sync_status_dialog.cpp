@@ -17,6 +17,7 @@
 #include "providers/sync_status_provider.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/sales_screen.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ QWidget* SyncStatusDialog::buildRow(const QString& iconName, const QString& titl
     QLabel* dot = label(QStringLiteral("●"));
     dot->setStyleSheet(QStringLiteral("color: %1;").arg(css(statusColor)));
     layout->addWidget(dot);
-    layout->addWidget(icon(QStringLiteral("chevron_right"), AppTheme::textMutedOf(this), 20));
+    layout->addWidget(icon(CellMirror::along(QStringLiteral("chevron_right"), layoutDirection()), AppTheme::textMutedOf(this), 20));
     QPointer<SalesScreen> screen(_screen);
     connect(row, &QPushButton::clicked, this, [this, screen, settingsTab] {
         accept();

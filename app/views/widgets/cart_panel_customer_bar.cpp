@@ -11,6 +11,7 @@
 #include "providers/settings_provider.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/auth/left_to_right_text.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -98,7 +99,10 @@ CartPanelCustomerBar::CartPanelCustomerBar(QWidget* parent)
     badges->addStretch(1);
     texts->addLayout(badges);
     row->addLayout(texts, 1);
-    auto* chip = new QLabel(QStringLiteral("Client ") + iconText(QStringLiteral("chevron_right")), _customerRow);
+    // Its chevron points on, to the customer's page: to the left of its word in Arabic.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const QString onward = iconText(CellMirror::along(QStringLiteral("chevron_right"), layoutDirection()));
+    auto* chip = new QLabel(rightToLeft ? onward + QStringLiteral(" Client") : QStringLiteral("Client ") + onward, _customerRow);
     useIconFallback(chip);
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 4px 8px;")
                             .arg(colourText(AppTheme::textMutedOf(this)), colourText(AppTheme::chipBgOf(this))));

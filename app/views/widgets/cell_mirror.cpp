@@ -110,10 +110,16 @@ void CellMirror::drawUpright(QPainter& painter, const QRectF& rect, const std::f
 
 QString CellMirror::directional(const QString& iconName)
 {
-    if (!current())
+    return current() ? along(iconName, Qt::RightToLeft) : iconName;
+}
+
+QString CellMirror::along(const QString& iconName, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft)
         return iconName;
     static const QList<QPair<QString, QString>> pairs = {
         {QStringLiteral("arrow_forward"), QStringLiteral("arrow_back")},
+        {QStringLiteral("chevron_right"), QStringLiteral("chevron_left")},
     };
     for (const auto& [a, b] : pairs) {
         if (iconName == a)

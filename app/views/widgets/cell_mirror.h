@@ -40,6 +40,8 @@ public:
     // The icon name pointing the same way in the shown cell: forward and back arrows and
     // chevrons swap under a mirror.
     static QString directional(const QString& iconName);
+    // The same for a view laid out in `direction`, mirror or not (a widget's own icon).
+    static QString along(const QString& iconName, Qt::LayoutDirection direction);
 
 private:
     QPainter& _painter;

@@ -19,6 +19,7 @@
 #include "utils/log.h"
 #include "utils/material_icons.h"
 #include "views/widgets/print_queue_dialog_model.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -344,10 +345,14 @@ PrintQueueReroutePicker::PrintQueueReroutePicker(const QString& current, const Q
     auto* list = new QListWidget(body);
     list->setObjectName(QStringLiteral("print_queue_reroute_targets"));
     QFont iconFont(MaterialIcons::fontFamily());
+    // Read from the printer to the chevron pointing on: from the right in Arabic. A row is one
+    // text whose pieces run left to right, so they are written in the order they are shown.
+    const bool rightToLeft = list->layoutDirection() == Qt::RightToLeft;
+    const QString printer = MaterialIcons::named(QStringLiteral("print")).text();
+    const QString onward = MaterialIcons::named(CellMirror::along(QStringLiteral("chevron_right"), list->layoutDirection())).text();
     for (const QString& target : targets) {
-        auto* item = new QListWidgetItem(MaterialIcons::named(QStringLiteral("print")).text() + QStringLiteral("   ") + target
-                                             + QStringLiteral("   ") + MaterialIcons::named(QStringLiteral("chevron_right")).text(),
-                                         list);
+        const QString gap = QStringLiteral("   ");
+        auto* item = new QListWidgetItem(rightToLeft ? onward + gap + target + gap + printer : printer + gap + target + gap + onward, list);
         item->setData(Qt::UserRole, target);
         item->setSizeHint(QSize(0, 48));
         QFont rowFont = item->font();

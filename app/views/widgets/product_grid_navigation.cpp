@@ -33,6 +33,7 @@
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/product_grid_recent_chip.h"
 #include "views/widgets/product_grid_tiles.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -493,7 +494,7 @@ void ProductGrid::_updateBreadcrumb()
         _breadcrumbRow->addWidget(b);
     };
     const auto chevron = [this] {
-        auto* l = new QLabel(iconText("chevron_right"), _breadcrumb);
+        auto* l = new QLabel(MaterialIcons::named(CellMirror::along(QStringLiteral("chevron_right"), _breadcrumb->layoutDirection())).text(), _breadcrumb);
         l->setFont(iconFont(18));
         _breadcrumbRow->addWidget(l);
     };

@@ -31,6 +31,7 @@
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/standard_order_view_ticket_model.h"
 #include "views/widgets/layout_aligned_label.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void StandardOrderView::_buildCustomerBox()
     texts->addWidget(_customerName);
     texts->addWidget(_customerLine);
     row->addLayout(texts, 1);
-    auto* chevron = new QLabel(glyph("chevron_right"), _customerBox);
+    auto* chevron = new QLabel(MaterialIcons::named(CellMirror::along(QStringLiteral("chevron_right"), layoutDirection())).text(), _customerBox);
     chevron->setFont(iconFont(22));
     row->addWidget(chevron);
 }

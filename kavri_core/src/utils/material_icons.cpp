@@ -49,6 +49,7 @@ constexpr Entry kIcons[] = {
     {"check", 0xe5ca},
     {"check_circle", 0xe86c},
     {"checkroom", 0xf19e},
+    {"chevron_left", 0xe5cb},
     {"chevron_right", 0xe5cc},
     {"cleaning_services", 0xf0ff},
     {"close", 0xe5cd},

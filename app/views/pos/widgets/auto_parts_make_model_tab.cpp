@@ -14,6 +14,7 @@
 #include "views/pos/widgets/auto_parts_tree_entries.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -32,7 +33,12 @@ QScrollArea* scrollingBox(const QString& name, QWidget* parent)
 
 QPushButton* pickRow(const QString& text, const QString& icon, bool selected, const QColor& fill, QWidget* parent)
 {
-    auto* row = new QPushButton(AutoPartsPanelLook::buttonText(text) + QStringLiteral("  ") + CartViews::iconText(icon), parent);
+    // The icon after the words, pointing on: in Arabic before them, pointing the other way (the
+    // button's text is one left-to-right run, written in the order it is shown).
+    const bool rightToLeft = parent->layoutDirection() == Qt::RightToLeft;
+    const QString glyph = CartViews::iconText(CellMirror::along(icon, parent->layoutDirection()));
+    const QString words = AutoPartsPanelLook::buttonText(text);
+    auto* row = new QPushButton(rightToLeft ? glyph + QStringLiteral("  ") + words : words + QStringLiteral("  ") + glyph, parent);
     CartViews::useIconFallback(row);
     CartViews::styleButton(row, selected ? fill : AppTheme::cardOf(parent), selected ? QColor(Qt::white) : AppTheme::textOf(parent), 46,
                            selected ? fill : AppTheme::borderOf(parent), true);

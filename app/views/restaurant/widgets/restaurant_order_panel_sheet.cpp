@@ -20,6 +20,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -54,7 +55,7 @@ QPushButton* sheetButton(QWidget* parent, const SheetEntry& entry)
                                          "QPushButton:focus { border: 2px solid %5; }")
                               .arg(colourText(ground), colourText(ink), colourText(AppTheme::borderOf(parent)), colourText(withAlpha(ink, 0.4)),
                                    colourText(AppTheme::accentBlueOf(parent))));
-    auto* chevron = iconLabel(QStringLiteral("chevron_right"), 20, withAlpha(ink, entry.onPressed ? 0.7 : 0.3), button);
+    auto* chevron = iconLabel(CellMirror::along(QStringLiteral("chevron_right"), button->layoutDirection()), 20, withAlpha(ink, entry.onPressed ? 0.7 : 0.3), button);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 0, 10, 0);
     row->addStretch();

@@ -347,6 +347,17 @@ TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
     cart().addProduct(*people.db->catalog().getProductById(oil));
     TestSupport::settleLayouts();
     picture(QStringLiteral("sales_screen_retail_visual_arabic.png"));
+    // Chevrons that lead on point left in Arabic, as the rows they end are mirrored.
+    const auto chevronsShown = [&](const QString& name) {
+        const QString glyph = MaterialIcons::named(name).text();
+        QStringList texts;
+        for (const QLabel* label : screen->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(glyph))
+                texts << label->text();
+        return texts;
+    };
+    EXPECT_EQ(chevronsShown(QStringLiteral("chevron_right")), QStringList());
+    EXPECT_FALSE(chevronsShown(QStringLiteral("chevron_left")).isEmpty()) << "the customer's chip lost its chevron";
 
     auto* pay = screen->findChild<QPushButton*>(QStringLiteral("cartPayButton"));
     ASSERT_NE(pay, nullptr);
@@ -365,6 +376,7 @@ TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
     ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::standard; }));
     TestSupport::settleLayouts();
     picture(QStringLiteral("sales_screen_retail_standard_arabic.png"));
+    EXPECT_EQ(chevronsShown(QStringLiteral("chevron_right")), QStringList());
     // The ticket's column titles stand over their figures: the article's at the start side, the
     // unit price's at the end side.
     const QImage standard = view->grab().toImage();
