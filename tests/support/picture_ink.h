@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace TestSupport {
 
@@ -29,6 +30,23 @@ inline std::pair<int, int> inkColumns(const QImage& shot, const QColor& fill, co
             }
         }
     return {first, last};
+}
+
+// The runs of columns of `band` holding ink, the letters of a word and the words of a line run
+// together (gaps up to 8 px): where each text, icon and button of a row was really painted,
+// whichever way its letters face.
+inline std::vector<std::pair<int, int>> inkRuns(const QImage& shot, const QColor& fill, const QRect& band)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        if (inkColumns(shot, fill, QRect(x, band.top(), 1, band.height())).first < 0)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 8)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
 }
 
 } // namespace TestSupport

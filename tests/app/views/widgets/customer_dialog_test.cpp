@@ -26,22 +26,6 @@
 
 namespace {
 
-// The spans of a band of a picture holding ink, the letters and words of one text taken together:
-// where each text, icon and button of a row was really painted.
-std::vector<std::pair<int, int>> inkRuns(const QImage& shot, const QColor& fill, const QRect& band)
-{
-    std::vector<std::pair<int, int>> runs;
-    for (int x = band.left(); x <= band.right(); ++x) {
-        if (TestSupport::inkColumns(shot, fill, QRect(x, band.top(), 1, band.height())).first < 0)
-            continue;
-        if (!runs.empty() && x - runs.back().second <= 8)
-            runs.back().second = x;
-        else
-            runs.emplace_back(x, x);
-    }
-    return runs;
-}
-
 // How many pixels of each column of `box` hold ink (as inkColumns reads ink).
 std::vector<int> inkProfile(const QImage& shot, const QColor& fill, const QRect& box)
 {
@@ -782,8 +766,8 @@ TEST_F(CustomerDialogTest, UnderArabicTheRowsAreTheFrenchRowsInAMirrorAndTheirAc
             const QColor fill = shown.pixelColor(row.left() + 1, row.top() + 1);
             QStringList apart;
             const auto compare = [&](const QRect& band, bool oneLine) {
-                const auto want = inkRuns(mirror, fill, band);
-                const auto got = inkRuns(shown, fill, band);
+                const auto want = TestSupport::inkRuns(mirror, fill, band);
+                const auto got = TestSupport::inkRuns(shown, fill, band);
                 bool same = want.size() == got.size();
                 for (size_t i = 0; same && i < want.size(); ++i) {
                     same = std::abs(want[i].first - got[i].first) <= 3 && std::abs(want[i].second - got[i].second) <= 3;

@@ -86,18 +86,15 @@ TEST(LabelsAlongLayout, AStandingLabelFollowsLanguageChanges)
     auto caption = shownLabel(kFrench);
     ASSERT_STREQ(nameOf(drawnSide(*caption)), nameOf(Side::right));
 
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QCoreApplication::processEvents();
-    EXPECT_STREQ(nameOf(drawnSide(*caption)), nameOf(Side::left));
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    QCoreApplication::processEvents();
-    EXPECT_STREQ(nameOf(drawnSide(*caption)), nameOf(Side::right));
+    const auto sideAfterTurning = [&](Qt::LayoutDirection direction) {
+        QGuiApplication::setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        return nameOf(drawnSide(*caption));
+    };
+    EXPECT_STREQ(sideAfterTurning(Qt::LeftToRight), nameOf(Side::left));
+    EXPECT_STREQ(sideAfterTurning(Qt::RightToLeft), nameOf(Side::right));
 
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QCoreApplication::processEvents();
-    EXPECT_STREQ(nameOf(drawnSide(*caption)), nameOf(Side::right));
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    QCoreApplication::processEvents();
-    EXPECT_STREQ(nameOf(drawnSide(*caption)), nameOf(Side::left));
+    EXPECT_STREQ(sideAfterTurning(Qt::LeftToRight), nameOf(Side::right));
+    EXPECT_STREQ(sideAfterTurning(Qt::RightToLeft), nameOf(Side::left));
 }

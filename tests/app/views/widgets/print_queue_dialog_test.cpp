@@ -25,22 +25,6 @@
 
 namespace {
 
-// The runs of columns holding ink in `band`, letters of a word and words of a line run together:
-// where texts, icons and buttons lie, whichever way their letters face.
-std::vector<std::pair<int, int>> inkRuns(const QImage& shot, const QColor& fill, const QRect& band)
-{
-    std::vector<std::pair<int, int>> runs;
-    for (int x = band.left(); x <= band.right(); ++x) {
-        if (TestSupport::inkColumns(shot, fill, QRect(x, band.top(), 1, band.height())).first < 0)
-            continue;
-        if (!runs.empty() && x - runs.back().second <= 8)
-            runs.back().second = x;
-        else
-            runs.emplace_back(x, x);
-    }
-    return runs;
-}
-
 class PrintQueueDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -276,8 +260,8 @@ TEST_F(PrintQueueDialogTest, ArabicCardsAreTheMirrorOfTheFrenchOnesAndTheirButto
             const QRect band(card.left() + 3, card.top() + top, card.width() - 6, height);
             if (band.bottom() >= shown.height())
                 continue; // below the fold
-            const auto want = inkRuns(mirror, fill, band);
-            const auto got = inkRuns(shown, fill, band);
+            const auto want = TestSupport::inkRuns(mirror, fill, band);
+            const auto got = TestSupport::inkRuns(shown, fill, band);
             bool same = want.size() == got.size() && !want.empty();
             for (size_t i = 0; same && i < want.size(); ++i)
                 same = std::abs(want[i].first - got[i].first) <= 3 && std::abs(want[i].second - got[i].second) <= 3;
@@ -293,7 +277,7 @@ TEST_F(PrintQueueDialogTest, ArabicCardsAreTheMirrorOfTheFrenchOnesAndTheirButto
     const auto buttonsIn = [&](const QImage& shot) {
         // Across the whole viewport, the card's own sides (and the bare list beyond) at both ends.
         const QColor fill = shot.pixelColor(card.center().x(), card.top() + 6);
-        const auto frames = inkRuns(shot, fill, QRect(0, frameLine, shot.width(), 1));
+        const auto frames = TestSupport::inkRuns(shot, fill, QRect(0, frameLine, shot.width(), 1));
         std::vector<std::pair<int, int>> buttons;
         for (size_t i = 1; frames.size() == 8 && i < 7; i += 2)
             buttons.emplace_back(frames[i].first, frames[i + 1].second);
