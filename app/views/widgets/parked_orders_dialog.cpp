@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QResizeEvent>
 #include <QPointer>
@@ -185,28 +186,10 @@ ParkedOrdersDialog::ParkedOrdersDialog(QWidget* parent)
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setMinimumHeight(380);
     _list->setStyleSheet(QStringLiteral("QListView { padding: 12px; }"));
-    // The card's tap is acted on from the event loop, not inside the list's own mouse handling:
-    // the resume or delete may wait on the master, and a list closed meanwhile is deleted then,
-    // with its view's handler still running. The ticket goes by its id, the rows may be read again.
-    const auto later = [this](void (ParkedOrdersDialog::*act)(int)) {
-        return [this, act](int row) {
-            const QVariantMap* tapped = _model->row(row);
-            if (!tapped)
-                return;
-            const QString id = text(*tapped, "id");
-            QMetaObject::invokeMethod(this, [this, act, id] {
-                const QList<QVariantMap> now = _model->rows();
-                for (int i = 0; i < now.size(); ++i) {
-                    if (text(now.at(i), "id") == id) {
-                        (this->*act)(i);
-                        return;
-                    }
-                }
-            }, Qt::QueuedConnection);
-        };
-    };
-    connect(_delegate, &ParkedOrdersCardDelegate::resumeRequested, this, later(&ParkedOrdersDialog::resume));
-    connect(_delegate, &ParkedOrdersCardDelegate::deleteRequested, this, later(&ParkedOrdersDialog::confirmDelete));
+    connect(_delegate, &ParkedOrdersCardDelegate::resumeRequested, this, [this](int row) { actLater(&ParkedOrdersDialog::resume, row); });
+    connect(_delegate, &ParkedOrdersCardDelegate::deleteRequested, this, [this](int row) { actLater(&ParkedOrdersDialog::confirmDelete, row); });
+    // From the keyboard too: the arrows choose a card, Enter resumes it, Delete deletes it.
+    _list->installEventFilter(this);
     _pages->addWidget(_list);
     setBody(_pages);
 
@@ -233,6 +216,43 @@ ParkedOrdersDialog* ParkedOrdersDialog::openFor(QWidget* context)
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
     return dialog;
+}
+
+// The card's tap is acted on from the event loop, not inside the list's own mouse handling: the
+// resume or delete may wait on the master, and a list closed meanwhile is deleted then, with its
+// view's handler still running. The ticket goes by its id, the rows may be read again.
+void ParkedOrdersDialog::actLater(void (ParkedOrdersDialog::*act)(int), int row)
+{
+    const QVariantMap* tapped = _model->row(row);
+    if (!tapped)
+        return;
+    const QString id = text(*tapped, "id");
+    QMetaObject::invokeMethod(this, [this, act, id] {
+        const QList<QVariantMap> now = _model->rows();
+        for (int i = 0; i < now.size(); ++i) {
+            if (text(now.at(i), "id") == id) {
+                (this->*act)(i);
+                return;
+            }
+        }
+    }, Qt::QueuedConnection);
+}
+
+bool ParkedOrdersDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _list && event->type() == QEvent::KeyPress && _list->currentIndex().isValid()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = _list->currentIndex().row();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            actLater(&ParkedOrdersDialog::resume, row);
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            actLater(&ParkedOrdersDialog::confirmDelete, row);
+            return true;
+        }
+    }
+    return PosDialogShell::eventFilter(watched, event);
 }
 
 void ParkedOrdersDialog::showEvent(QShowEvent* event)
@@ -301,11 +321,18 @@ void ParkedOrdersDialog::reload()
 void ParkedOrdersDialog::showRows(const QList<QVariantMap>& rows)
 {
     _loading = false;
+    // The keyboard stays on a card across reloads: the one now in the place of the card it was
+    // on (the first one at opening).
+    const int current = _list->currentIndex().isValid() ? _list->currentIndex().row() : 0;
     _model->setRows(rows);
     const int n = int(rows.size());
+    if (n > 0)
+        _list->setCurrentIndex(_model->index(std::min(current, n - 1), 0));
     if (auto* subtitle = findChild<QLabel*>(QStringLiteral("posDialogShellSubtitle")))
         subtitle->setText(QStringLiteral("%1 ticket%2 mis en attente").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()));
     _pages->setCurrentWidget(rows.isEmpty() ? _emptyView : static_cast<QWidget*>(_list));
+    if (n > 0)
+        _list->setFocus(Qt::OtherFocusReason);
 }
 
 void ParkedOrdersDialog::resume(int index)

@@ -58,10 +58,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool sharesWithMaster() const;
     void showRows(const QList<QVariantMap>& rows);
+    // Acts on the ticket of `row` from the event loop, found again by its id.
+    void actLater(void (ParkedOrdersDialog::*act)(int), int row);
 
     SharedTickets _shared;
     bool _loading = true;

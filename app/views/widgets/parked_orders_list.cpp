@@ -209,7 +209,9 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     // Laid out left to right below; an Arabic view shows the card in a mirror, its texts upright.
     const CellMirror mirror(*painter, option.rect, option.direction == Qt::RightToLeft);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(border, 1.2));
+    // The card the keyboard is on shows it.
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    painter->setPen(focused ? QPen(blue, 2.5) : QPen(border, 1.2));
     painter->setBrush(AppTheme::cardOf(w));
     painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 

@@ -644,3 +644,45 @@ TEST_F(ParkedOrdersTest, CardsAreMeasuredAgainWhenTheScrollBarNarrowsTheList)
 }
 
 } // namespace
+
+namespace {
+
+// F3 opens the list from the keyboard: the cashier can go on with it. The first card is the
+// keyboard's at opening and shows it, the arrows move it, Delete asks to delete that ticket and
+// Enter resumes the one the keyboard is on.
+TEST_F(ParkedOrdersTest, TheKeyboardChoosesResumesAndDeletesACard)
+{
+    login(QStringLiteral("admin"));
+    const Product bread = stored(1, QStringLiteral("Pain"), 2, 500);
+    const QDateTime now = QDateTime::currentDateTime();
+    parkRow(QStringLiteral("p1"), QStringLiteral("Mme Alaoui"), lines({ { &bread, 1 } }), now.addSecs(-60));
+    parkRow(QStringLiteral("p2"), QStringLiteral("Table 4"), lines({ { &bread, 2 } }), now.addSecs(-120));
+    parkRow(QStringLiteral("p3"), QStringLiteral("Karim"), lines({ { &bread, 3 } }), now.addSecs(-180));
+    auto d = open();
+    QListView* list = d->list();
+    KAVRI_WAIT_TRUE(d->focusWidget() == list && list->currentIndex().row() == 0, 3000);
+    d->activateWindow();
+    KAVRI_WAIT_TRUE(list->hasFocus(), 3000);
+    picture(d.get(), QStringLiteral("parked_orders_keyboard_first_card"));
+    // The card the keyboard is on is framed apart from the others.
+    const QImage shot = list->viewport()->grab().toImage();
+    const auto frameOf = [&](int row) { const QRect r = list->visualRect(list->model()->index(row, 0)); return shot.pixelColor(r.center().x(), r.top() + 1); };
+    EXPECT_NE(frameOf(0), frameOf(1));
+
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    // The question comes once the key was taken, from the event loop.
+    whenModal<QDialog>([](QDialog* c) { QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton); });
+    KAVRI_WAIT_TRUE(d->rows().size() == 2, 5000);
+    EXPECT_EQ(d->rows().at(1).value(QStringLiteral("id")).toString().toStdString(), "p3");
+    // Read again, the list keeps the keyboard on the card now in that place.
+    ASSERT_EQ(list->currentIndex().row(), 1);
+
+    QTest::keyClick(list, Qt::Key_Return);
+    KAVRI_WAIT_TRUE(!d->isVisible(), 5000);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 3);
+}
+
+} // namespace
