@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kHostedProperty[] = "_kavriHostedKeyboard";
 constexpr char kBaseHeightProperty[] = "_kavriHeightWithoutKeyboard";
 
 } // namespace
@@ -42,7 +41,7 @@ void ModalKeyboardHost::onChanged()
     QWidget* dialog = field->window();
     if (!dialog || dialog == _root->window() || !dialog->isModal() || !dialog->isVisible())
         return;
-    if (dialog->property(kHostedProperty).toBool()) {
+    if (_hosts.contains(dialog)) {
         // Its keyboard comes and goes with the attached field: the dialog follows its height.
         QTimer::singleShot(0, dialog, [this, dialog] { fit(dialog); });
         return;
@@ -60,7 +59,6 @@ void ModalKeyboardHost::onChanged()
         delete panel;
         return;
     }
-    dialog->setProperty(kHostedProperty, true);
     dialog->setProperty(kBaseHeightProperty, dialog->height());
     _hosts.append(dialog);
     panel->show();
