@@ -81,6 +81,15 @@ inline double inkMiddle(QWidget* widget)
     return first < 0 ? -1 : (first + last) / 2.0;
 }
 
+// The columns where `widget` shows ink in the picture of `top`, which holds it, in `top`'s
+// coordinates, over the ground read just before the widget's left edge; {-1, -1} when none.
+inline std::pair<int, int> inkColumnsIn(QWidget* top, QWidget* widget, int threshold)
+{
+    const QImage shot = top->grab().toImage();
+    const QRect box(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    return TestSupport::inkColumns(shot, shot.pixelColor(box.left() - 1, box.center().y()), box, threshold);
+}
+
 // The widths of the ink on either side of the widest blank gap inside `box` (the space between
 // the words of "36,00 DH"): {0, 0} when the box holds no gap.
 inline std::pair<int, int> inkAroundGap(const QImage& shot, const QColor& fill, const QRect& box)

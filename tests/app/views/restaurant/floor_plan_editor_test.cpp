@@ -17,6 +17,7 @@
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
 #include "views/restaurant/table_form_dialog.h"
+#include "reading_order.h"
 
 namespace {
 
@@ -1074,9 +1075,8 @@ TEST_F(FloorPlanEditorHallTest, ThirtyTablesScrollInTwoColumnsAndTheLastCardAnsw
     EXPECT_GT(rightmost, card.right() - 110);
     // The footer's hint reads from beside its icon, now at the right.
     auto* hint = editor->findChild<QLabel*>(QStringLiteral("editorFooterHint"));
-    const QImage whole = editor->grab().toImage();
     const QRect hintBox(hint->mapTo(editor.get(), QPoint(0, 0)), hint->size());
-    const std::pair<int, int> hintInk = TestSupport::inkColumns(whole, whole.pixelColor(hintBox.left() - 1, hintBox.center().y()), hintBox, 60);
+    const std::pair<int, int> hintInk = ReadingOrder::inkColumnsIn(editor.get(), hint, 60);
     ASSERT_GE(hintInk.first, 0);
     EXPECT_GE(hintInk.second, hintBox.right() - 6);
     // And the cards read the same when the editor alone is turned.

@@ -15,6 +15,7 @@
 #include "views/restaurant/widgets/modifier_group_editor_articles.h"
 #include "views/restaurant/widgets/modifier_group_editor_dialog.h"
 #include "views/widgets/toggle_switch.h"
+#include "reading_order.h"
 
 namespace {
 
@@ -285,9 +286,8 @@ TEST_F(ModifierGroupEditorDialogTest, AnEmptyCatalogueAndNoMatchSaySoAndArabicIs
     picture(dialog.get(), QStringLiteral("modifier_group_editor_articles_arabic"));
     // The target's sentence reads from beside its icon, now at the right.
     auto* target = dialog->findChild<QLabel*>(QStringLiteral("modifierScopeTarget"));
-    const QImage shot = dialog->grab().toImage();
     const QRect targetBox(target->mapTo(dialog.get(), QPoint(0, 0)), target->size());
-    const std::pair<int, int> targetInk = TestSupport::inkColumns(shot, shot.pixelColor(targetBox.left() - 1, targetBox.center().y()), targetBox, 60);
+    const std::pair<int, int> targetInk = ReadingOrder::inkColumnsIn(dialog.get(), target, 60);
     ASSERT_GE(targetInk.first, 0);
     EXPECT_GE(targetInk.second, targetBox.right() - 6);
     // The category box's "Toutes cat." keeps its full stop after the words, as the box lays its

@@ -390,12 +390,7 @@ TEST_F(SalesScreenTest, TheDrawersCustomerSettlementTileOpensTheSettlement)
     ASSERT_TRUE(waitFor([&] { return drawer->isOpen(); }));
     QTest::mouseClick(named<QPushButton>(drawer, QStringLiteral("drawerCredit")), Qt::LeftButton);
     CreditPaymentDialog* settlement = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<CreditPaymentDialog*>(w); d && d->isVisible())
-                settlement = d;
-        return settlement != nullptr;
-    }));
+    ASSERT_TRUE(waitFor([&] { return (settlement = visibleWindow<CreditPaymentDialog>()) != nullptr; }));
     settlement->close();
 }
 

@@ -78,6 +78,16 @@ W* named(QWidget* parent, const QString& name)
     return parent ? parent->findChild<W*>(name) : nullptr;
 }
 
+// A window of type T on screen now (a dialog the screen opened); none when there is none.
+template <typename T>
+T* visibleWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
 // The lock screen shown over the sales screen (not the one embedded in its page), once it is up.
 inline LockScreenDialog* shownLockScreen()
 {

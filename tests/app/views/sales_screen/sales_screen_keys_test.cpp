@@ -31,15 +31,6 @@
 
 namespace {
 
-template <typename T>
-T* visible()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
 // A valid IMEI: the fourteen digits and their Luhn key.
 QString imei(const QString& fourteen)
 {
@@ -138,8 +129,8 @@ TEST_F(SalesScreenKeysTest, PlusInATextFieldIsTypedWhileF12StillOpensThePayment)
     EXPECT_EQ(cart().items().first().quantity, 1);
 
     QTest::keyClick(field, Qt::Key_F12);
-    ASSERT_TRUE(waitFor([] { return visible<PaymentDialog>() != nullptr; }));
-    visible<PaymentDialog>()->reject();
+    ASSERT_TRUE(waitFor([] { return visibleWindow<PaymentDialog>() != nullptr; }));
+    visibleWindow<PaymentDialog>()->reject();
 }
 
 // On an AZERTY keyboard a scanner types 6111245590012 as "-&&&é'((çàà&é": its first key is a
@@ -401,7 +392,7 @@ TEST_F(SalesScreenKeysTest, FunctionKeysDoNothingWhileADialogCoversTheScreen)
     onModal<PosDialogShell>([&](PosDialogShell* d) {
         QTest::keyClick(named(screen, QStringLiteral("salesWorkingContent")), Qt::Key_F12);
         QApplication::processEvents();
-        sawPayment = visible<PaymentDialog>() != nullptr;
+        sawPayment = visibleWindow<PaymentDialog>() != nullptr;
         d->reject();
     });
     PosDialogShell dialog({QStringLiteral("Un dialogue"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true}, view.get());
@@ -413,29 +404,29 @@ TEST_F(SalesScreenKeysTest, CheckoutWithoutAShiftOpensTheCashSessionFirstAndStop
 {
     begin(QStringLiteral("4826"), false);
     // The start-of-day prompt comes first; the cashier leaves it.
-    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return visibleWindow<ShiftDialog>() != nullptr; }));
     // The prompt itself cannot be dismissed; it is closed here as a change of operator would.
-    visible<ShiftDialog>()->done(QDialog::Rejected);
-    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() == nullptr; }));
+    visibleWindow<ShiftDialog>()->done(QDialog::Rejected);
+    ASSERT_TRUE(waitFor([] { return visibleWindow<ShiftDialog>() == nullptr; }));
 
     ASSERT_TRUE(cart().addProduct(milk, 1));
     focusScreen();
     key(Qt::Key_F12);
-    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
-    EXPECT_FALSE(visible<ShiftDialog>()->startOfDay());
-    visible<ShiftDialog>()->reject();
-    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() == nullptr; }));
+    ASSERT_TRUE(waitFor([] { return visibleWindow<ShiftDialog>() != nullptr; }));
+    EXPECT_FALSE(visibleWindow<ShiftDialog>()->startOfDay());
+    visibleWindow<ShiftDialog>()->reject();
+    ASSERT_TRUE(waitFor([] { return visibleWindow<ShiftDialog>() == nullptr; }));
     QApplication::processEvents();
-    EXPECT_EQ(visible<PaymentDialog>(), nullptr);
+    EXPECT_EQ(visibleWindow<PaymentDialog>(), nullptr);
 
     // With a shift opened meanwhile, the payment follows.
     focusScreen();
     key(Qt::Key_F12);
-    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return visibleWindow<ShiftDialog>() != nullptr; }));
     holders().shift().openShift(QStringLiteral("Samira"), 200);
-    visible<ShiftDialog>()->accept();
-    ASSERT_TRUE(waitFor([] { return visible<PaymentDialog>() != nullptr; }));
-    visible<PaymentDialog>()->reject();
+    visibleWindow<ShiftDialog>()->accept();
+    ASSERT_TRUE(waitFor([] { return visibleWindow<PaymentDialog>() != nullptr; }));
+    visibleWindow<PaymentDialog>()->reject();
 }
 
 TEST_F(SalesScreenKeysTest, ClosingATicketThatHoldsLinesIsAnAuthorisedAndJournaledVoid)
@@ -504,7 +495,7 @@ TEST_F(SalesScreenKeysTest, CheckoutAsksTheImeisOfEachPhoneLineAndACancelStopsBe
     EXPECT_EQ(cart().items().at(0).effectiveSerialNumbers(), (QStringList{a, b}));
     EXPECT_TRUE(cart().items().at(1).effectiveSerialNumbers().isEmpty());
     QApplication::processEvents();
-    EXPECT_EQ(visible<PaymentDialog>(), nullptr);
+    EXPECT_EQ(visibleWindow<PaymentDialog>(), nullptr);
 }
 
 // The IMEI slot asks for a numeric keyboard and the line's serial field names no search: both
@@ -656,8 +647,8 @@ TEST_F(SalesScreenKeysTest, ASkippedImeiIsJournaledUnderTheSupervisorWhoTypedThe
     });
     focusScreen();
     key(Qt::Key_F12);
-    ASSERT_TRUE(waitFor([] { return visible<PaymentDialog>() != nullptr; }, 8000));
-    visible<PaymentDialog>()->reject();
+    ASSERT_TRUE(waitFor([] { return visibleWindow<PaymentDialog>() != nullptr; }, 8000));
+    visibleWindow<PaymentDialog>()->reject();
     ASSERT_TRUE(waitFor([&] { return audit(QStringLiteral("imei_skip")).size() == 1; }));
     const AuditLogEntry entry = audit(QStringLiteral("imei_skip")).first();
     EXPECT_EQ(entry.authorized_by, QStringLiteral("Karim"));
@@ -786,8 +777,8 @@ TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
     EXPECT_TRUE(cart().items().isEmpty());
     focusScreen();
     key(Qt::Key_F3);
-    ASSERT_TRUE(waitFor([] { return visible<ParkedOrdersDialog>() != nullptr; }));
-    visible<ParkedOrdersDialog>()->reject();
+    ASSERT_TRUE(waitFor([] { return visibleWindow<ParkedOrdersDialog>() != nullptr; }));
+    visibleWindow<ParkedOrdersDialog>()->reject();
 }
 
 TEST_F(SalesScreenKeysTest, F2ParksNothingWhenTheTicketChangedUnderTheSupervisorsQuestion)
@@ -811,7 +802,7 @@ TEST_F(SalesScreenKeysTest, F2ParksNothingWhenTheTicketChangedUnderTheSupervisor
     });
     focusScreen();
     key(Qt::Key_F2);
-    ASSERT_TRUE(waitFor([] { return visible<SupervisorAuthDialog>() == nullptr; }));
+    ASSERT_TRUE(waitFor([] { return visibleWindow<SupervisorAuthDialog>() == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return barText(screen) == QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."); }));
     // The login's greeting, still up, does not cover the message.
     for (const QLabel* notice : screen->window()->findChildren<QLabel*>(QStringLiteral("floatingNotice"), Qt::FindDirectChildrenOnly))

@@ -58,12 +58,7 @@ protected:
     PaymentDialog* shownPayment()
     {
         PaymentDialog* payment = nullptr;
-        waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
-                    payment = d;
-            return payment != nullptr;
-        });
+        waitFor([&] { return (payment = visibleWindow<PaymentDialog>()) != nullptr; });
         return payment;
     }
 

@@ -23,14 +23,6 @@
 
 namespace {
 
-ShiftDialog* visibleShiftDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<ShiftDialog*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
 int visibleShiftDialogs()
 {
     int n = 0;
@@ -49,14 +41,14 @@ TEST_F(SalesScreenTest, AnUnlockWithoutAnOpenShiftAsksForTheStartOfDayOnce)
     EXPECT_EQ(screen->page(), SalesScreen::Page::working);
     // A second request inside the pause shows the same single dialog.
     screen->_promptShiftOpeningIfRequired();
-    ASSERT_TRUE(waitFor([&] { return visibleShiftDialog() != nullptr; }, 3000));
-    EXPECT_TRUE(visibleShiftDialog()->startOfDay());
-    EXPECT_EQ(visibleShiftDialog()->initialTab(), 0);
+    ASSERT_TRUE(waitFor([&] { return visibleWindow<ShiftDialog>() != nullptr; }, 3000));
+    EXPECT_TRUE(visibleWindow<ShiftDialog>()->startOfDay());
+    EXPECT_EQ(visibleWindow<ShiftDialog>()->initialTab(), 0);
     screen->_promptShiftOpeningIfRequired();
     QApplication::processEvents();
     EXPECT_EQ(visibleShiftDialogs(), 1);
     // The prompt itself cannot be dismissed; it is closed here as a change of operator would.
-    visibleShiftDialog()->done(QDialog::Rejected);
+    visibleWindow<ShiftDialog>()->done(QDialog::Rejected);
     ASSERT_TRUE(waitFor([&] { return visibleShiftDialogs() == 0; }));
 }
 
@@ -73,7 +65,7 @@ TEST_F(SalesScreenTest, ARetailShopOpensOnTheProductGridBesideTheTicket)
     ASSERT_NE(screen->findChild<RetailTopBar*>(), nullptr);
     ASSERT_TRUE(waitFor([&] { return panel->width() > 0; }));
     EXPECT_EQ(panel->width(), SalesScreen::visualPanelWidth(1366, false, false));
-    EXPECT_EQ(visibleShiftDialog(), nullptr);
+    EXPECT_EQ(visibleWindow<ShiftDialog>(), nullptr);
     cart().addNewTab();
     picture(QStringLiteral("sales_screen_retail_visual_1366.png"));
 }
@@ -283,14 +275,14 @@ TEST_F(SalesScreenTest, ALoginOnTheLockScreenTheTillStartsOnAsksForTheStartOfDay
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->embeddedLockScreen(), nullptr);
     QTest::keyClicks(screen->embeddedLockScreen(), QStringLiteral("4826"));
-    ASSERT_TRUE(waitFor([&] { return visibleShiftDialog() != nullptr; }, 3000));
-    EXPECT_TRUE(visibleShiftDialog()->startOfDay());
+    ASSERT_TRUE(waitFor([&] { return visibleWindow<ShiftDialog>() != nullptr; }, 3000));
+    EXPECT_TRUE(visibleWindow<ShiftDialog>()->startOfDay());
     EXPECT_EQ(screen->page(), SalesScreen::Page::working);
     QStringList notices;
     for (QLabel* notice : view->findChildren<QLabel*>(QStringLiteral("floatingNotice")))
         notices << notice->property("noticeText").toString();
     EXPECT_TRUE(notices.join(u'|').startsWith(QStringLiteral("Connecté : "))) << notices.join(u'|').toStdString();
-    visibleShiftDialog()->done(QDialog::Rejected);
+    visibleWindow<ShiftDialog>()->done(QDialog::Rejected);
     ASSERT_TRUE(waitFor([&] { return visibleShiftDialogs() == 0; }));
 }
 
@@ -393,12 +385,7 @@ TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
 
     press(Qt::Key_F12);
     PaymentDialog* payment = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
-                payment = d;
-        return payment != nullptr;
-    }));
+    ASSERT_TRUE(waitFor([&] { return (payment = visibleWindow<PaymentDialog>()) != nullptr; }));
     TestSupport::settleLayouts();
     pictureOf(payment, QStringLiteral("sales_screen_payment_arabic.png"));
     const QImage paying = payment->grab().toImage();
