@@ -1,5 +1,7 @@
 #include "views/widgets/customer_dialog.h"
 
+#include <algorithm>
+
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -260,8 +262,66 @@ void CustomerDialog::buildList(QWidget* page)
         if (const Customer* c = _model->customer(row))
             openStatement(*c);
     });
+    // From the keyboard too, the search field keeping the focus: the arrows choose a row,
+    // Enter puts its customer on the ticket.
+    _list->installEventFilter(this);
     _results->addWidget(_list);
     column->addWidget(_results, 1);
+}
+
+void CustomerDialog::keepKeyboardRow(const QList<Customer>& customers)
+{
+    // The row the keyboard was on stays chosen when its customer is still listed; a typed
+    // search puts it on the first answer, so that Enter takes what the search found. The full
+    // book puts it on none: Enter by reflex at opening must not put a customer on the ticket.
+    const Customer* was = _list->currentIndex().isValid() ? _model->customer(_list->currentIndex().row()) : nullptr;
+    const qint64 wasId = was ? was->id : 0;
+    _model->setCustomers(customers);
+    int row = _searchField->text().trimmed().isEmpty() || customers.isEmpty() ? -1 : 0;
+    for (int i = 0; wasId != 0 && i < customers.size(); ++i)
+        if (customers.at(i).id == wasId)
+            row = i;
+    _list->setCurrentIndex(row >= 0 ? _model->index(row) : QModelIndex());
+}
+
+bool CustomerDialog::moveKeyboardRow(int key)
+{
+    const int rows = _model->rowCount();
+    if (rows == 0 || _results->currentWidget() != _list)
+        return false;
+    const QModelIndex current = _list->currentIndex();
+    const int page = std::max(1, _list->viewport()->height() / std::max(1, _list->sizeHintForRow(0)));
+    int row = current.isValid() ? current.row() : -1;
+    switch (key) {
+    case Qt::Key_Down:
+        row = current.isValid() ? row + 1 : 0;
+        break;
+    case Qt::Key_Up:
+        row = current.isValid() ? row - 1 : 0;
+        break;
+    case Qt::Key_PageDown:
+        row += page;
+        break;
+    case Qt::Key_PageUp:
+        row = current.isValid() ? row - page : 0;
+        break;
+    default:
+        return false;
+    }
+    _list->setCurrentIndex(_model->index(std::clamp(row, 0, rows - 1)));
+    return true;
+}
+
+bool CustomerDialog::chooseKeyboardRow()
+{
+    if (_loading || _results->currentWidget() != _list || !_list->currentIndex().isValid())
+        return false;
+    if (const Customer* c = _model->customer(_list->currentIndex().row())) {
+        const Customer chosen = *c;
+        selectCustomer(chosen);
+        return true;
+    }
+    return false;
 }
 
 void CustomerDialog::search(const QString& text)
@@ -299,7 +359,7 @@ void CustomerDialog::loadCustomers(const QString& text)
             _results->setCurrentWidget(_errorView);
             return;
         }
-        _model->setCustomers(answer.first);
+        keepKeyboardRow(answer.first);
         showResults();
     });
     watcher->setFuture(QtConcurrent::run([store, text]() -> Answer {

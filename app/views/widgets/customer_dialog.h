@@ -91,6 +91,11 @@ private:
     void buildList(QWidget* page);
     void buildForm(QWidget* page);
     void loadCustomers(const QString& text);
+    // The row the keyboard is on (the list's current row, framed): kept across a new answer,
+    // moved by the arrow and page keys, chosen by Enter. False when there was nothing to do.
+    void keepKeyboardRow(const QList<Customer>& customers);
+    bool moveKeyboardRow(int key);
+    bool chooseKeyboardRow();
     void showResults();
     void setTitle(const QString& title);
     void refreshForm();

@@ -4,6 +4,7 @@
 #include "views/widgets/customer_dialog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -105,6 +106,18 @@ void CustomerDialog::resizeEvent(QResizeEvent* event)
 
 bool CustomerDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == _searchField || watched == _list)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return PosDialogShell::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter on no row does nothing here rather than reach the dialog's default button.
+            chooseKeyboardRow();
+            return true;
+        }
+        if (moveKeyboardRow(key->key()))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto* field = qobject_cast<QLineEdit*>(watched); field && keyboardAllowed())
             attachField(field, true);

@@ -210,6 +210,12 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->fillRect(r, selected ? withAlpha(blue, 0.07) : AppTheme::surfaceOf(w));
     painter->setPen(AppTheme::borderOf(w));
     painter->drawLine(r.bottomLeft(), r.bottomRight());
+    // The row the keyboard is on, which Enter chooses, is framed (the search keeps the focus).
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->currentIndex() == index) {
+        painter->setPen(QPen(blue, 2.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 8, 8);
+    }
 
     const QRect avatar(r.left() + 12, r.top() + 14, 40, 40);
     const QColor accent = company ? AppTheme::accentOrangeOf(w) : green;

@@ -218,6 +218,69 @@ TEST_F(CustomerDialogTest, ChoosingACustomerPutsItOnTheTicket)
     EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Client Passager (Comptoir)");
 }
 
+// The search keeps the focus: the arrows choose a row (framed), Enter puts it on the ticket. At
+// opening no row is chosen, so an Enter by reflex puts nobody on the ticket; a typed search
+// chooses its first answer.
+TEST_F(CustomerDialogTest, TheKeyboardChoosesARowAndEnterPutsItOnTheTicket)
+{
+    addCustomer(QStringLiteral("Atlas SARL"), QString(), 0);
+    addCustomer(QStringLiteral("Karim Benali"));
+    const qint64 zineb = addCustomer(QStringLiteral("Zineb Alaoui"));
+    auto d = open();
+    auto* field = named<QLineEdit>(d.get(), QStringLiteral("customerSearch"));
+    QListView* list = d->resultList();
+    const auto currentName = [&] {
+        const QModelIndex i = list->currentIndex();
+        return i.isValid() ? d->resultModel()->customer(i.row())->name.toStdString() : std::string("(none)");
+    };
+    ASSERT_EQ(names(d.get()).size(), 3);
+    EXPECT_EQ(currentName(), "(none)");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(cart().selectedCustomer().id, 0);
+
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(currentName(), names(d.get()).at(0).toStdString());
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(currentName(), names(d.get()).at(2).toStdString());
+    QTest::keyClick(field, Qt::Key_Up);
+    const std::string chosen = currentName();
+    EXPECT_EQ(chosen, names(d.get()).at(1).toStdString());
+    EXPECT_TRUE(field->hasFocus() || !d->isActiveWindow());
+
+    // The framed row is drawn so: its edge is the accent blue, the others' is not.
+    TestSupport::settleLayouts();
+    const QImage shot = list->viewport()->grab().toImage();
+    const auto framed = [&](int row) {
+        const QRect r = list->visualRect(d->resultModel()->index(row));
+        return shot.pixelColor(r.left() + 40, r.top() + 3) == AppTheme::accentBlueOf(list)
+            || shot.pixelColor(r.left() + 40, r.top() + 2) == AppTheme::accentBlueOf(list);
+    };
+    EXPECT_TRUE(framed(1));
+    EXPECT_FALSE(framed(0));
+    EXPECT_FALSE(framed(2));
+    picture(d.get(), QStringLiteral("customer_dialog_keyboard_row"));
+
+    // A new answer keeps the customer the keyboard was on, or takes the first one found.
+    typeSearch(d.get(), QStringLiteral("a"));
+    EXPECT_EQ(currentName(), chosen);
+    typeSearch(d.get(), QStringLiteral("Zin"));
+    EXPECT_EQ(currentName(), "Zineb Alaoui");
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(cart().selectedCustomer().id, zineb);
+    EXPECT_FALSE(d->isVisible());
+
+    // From the list itself alike.
+    auto again = open();
+    again->resultList()->setFocus();
+    QTest::keyClick(again->resultList(), Qt::Key_Down);
+    const qint64 first = again->resultModel()->customer(0)->id;
+    QTest::keyClick(again->resultList(), Qt::Key_Return);
+    EXPECT_EQ(cart().selectedCustomer().id, first);
+}
+
 // Another station paying or moving the open check while the picker waits leaves the cart on
 // another ticket: the customer chosen or created goes on none.
 TEST_F(CustomerDialogTest, APickerWhoseTicketWentAwayPutsTheCustomerOnNoOtherTicket)
