@@ -49,6 +49,15 @@ inline void tapThroughWindow(QWidget* widget)
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
 }
 
+// A text as the eye reads it: without the invisible direction marks that keep an icon or a
+// closing mark on its side under Arabic.
+inline QString shownText(QString text)
+{
+    text.removeIf([](QChar c) { return c == QChar(0x200E) || c == QChar(0x200F) || (c >= QChar(0x202A) && c <= QChar(0x202E))
+                                       || (c >= QChar(0x2066) && c <= QChar(0x2069)); });
+    return text;
+}
+
 // Turns the whole application to `direction` (as the language switch does) for a scope, and
 // back to left to right on leaving, so that a failed check does not leave the next test mirrored.
 class ApplicationDirection {

@@ -126,7 +126,7 @@ void KioskHeader::rebuild()
                                   colourText(withAlpha(palette.secondary, 0.14))));
     _row->addWidget(_tent);
 
-    _abandon = new QPushButton(CartViews::iconText(QStringLiteral("restart_alt")) + QStringLiteral(" Abandonner"), this);
+    _abandon = new QPushButton(CartViews::iconBeforeWords(QStringLiteral("restart_alt"), QStringLiteral("Abandonner")), this);
     _abandon->setObjectName(QStringLiteral("kioskHeaderAbandon"));
     CartViews::useIconFallback(_abandon);
     _abandon->setMinimumHeight(48);
@@ -165,7 +165,7 @@ void KioskHeader::refresh()
     const std::optional<QString> tent = kiosk.tentNumber();
     _tent->setVisible(tent.has_value());
     if (tent)
-        _tent->setText(CartViews::iconText(QStringLiteral("table_restaurant")) + QStringLiteral(" ")
-                       + (_builtCompact ? QStringLiteral("#") : QStringLiteral("Chevalet ")) + *tent);
+        _tent->setText(CartViews::iconBeforeWords(QStringLiteral("table_restaurant"),
+                       (_builtCompact ? QStringLiteral("#") : QStringLiteral("Chevalet ")) + *tent));
     _brand->setText(_context.settings.effectiveRestaurantBrandName().toUpper());
 }

@@ -38,7 +38,7 @@ namespace {
 
 QPushButton* menuButton(const QString& name, const QString& icon, const QString& text, bool filled, QWidget* parent)
 {
-    auto* button = new QPushButton(CartViews::iconText(icon) + QStringLiteral("  ") + text, parent);
+    auto* button = new QPushButton(CartViews::iconBeforeWords(icon, text, QStringLiteral("  ")), parent);
     button->setObjectName(name);
     CartViews::useIconFallback(button);
     button->setMinimumHeight(50);

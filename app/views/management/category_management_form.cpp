@@ -77,7 +77,7 @@ QWidget* CategoryManagementForm::buildPlaceholder()
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
     column->addWidget(text);
-    auto* create = new QPushButton(iconText(QStringLiteral("add")) + QStringLiteral("  Créer une Catégorie"), page);
+    auto* create = new QPushButton(iconBeforeWords(QStringLiteral("add"), QStringLiteral("Créer une Catégorie"), QStringLiteral("  ")), page);
     create->setObjectName(QStringLiteral("categoryManagementCreate"));
     create->setAutoDefault(false);
     useIconFallback(create);

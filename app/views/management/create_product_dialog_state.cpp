@@ -80,7 +80,7 @@ void CreateProductDialog::refreshSaveButton()
 {
     _save->setEnabled(!_saving);
     _cancel->setEnabled(!_saving);
-    _save->setText(_saving ? QStringLiteral("Enregistrement...") : iconText(QStringLiteral("check")) + QStringLiteral("  Enregistrer l'article"));
+    _save->setText(_saving ? QStringLiteral("Enregistrement...") : iconBeforeWords(QStringLiteral("check"), QStringLiteral("Enregistrer l'article"), QStringLiteral("  ")));
     _saveRing->setRunning(_saving);
 }
 

@@ -103,7 +103,7 @@ void CustomerStatementDialog::buildHeader(QVBoxLayout* column)
     _printHeader->setObjectName(QStringLiteral("customerStatementPrint"));
     styleButton(_printHeader, AppTheme::accentBlueOf(this), Qt::white, 40, std::nullopt, true);
     _printRing = new ButtonProgressRing(_printHeader, Qt::white);
-    _csvHeader = new QPushButton(iconText(QStringLiteral("download")) + QStringLiteral("  CSV"), this);
+    _csvHeader = new QPushButton(iconBeforeWords(QStringLiteral("download"), QStringLiteral("CSV"), QStringLiteral("  ")), this);
     _csvHeader->setObjectName(QStringLiteral("customerStatementCsv"));
     styleButton(_csvHeader, AppTheme::cardOf(this), AppTheme::textOf(this), 40, AppTheme::borderOf(this), true);
     for (QPushButton* b : {_printHeader, _csvHeader}) {
@@ -113,7 +113,7 @@ void CustomerStatementDialog::buildHeader(QVBoxLayout* column)
     }
     connect(_printHeader, &QPushButton::clicked, this, &CustomerStatementDialog::_printStatement);
     connect(_csvHeader, &QPushButton::clicked, this, &CustomerStatementDialog::_exportStatementCsv);
-    _settle = new QPushButton(iconText(QStringLiteral("payments")) + QStringLiteral("  Encaisser"), this);
+    _settle = new QPushButton(iconBeforeWords(QStringLiteral("payments"), QStringLiteral("Encaisser"), QStringLiteral("  ")), this);
     _settle->setObjectName(QStringLiteral("customerStatementSettle"));
     styleButton(_settle, AppTheme::primaryGreenOf(this), Qt::white, 40, std::nullopt, true);
     useIconFallback(_settle);
@@ -323,9 +323,9 @@ void CustomerStatementDialog::settle()
 
 void CustomerStatementDialog::showPrinting()
 {
-    _printHeader->setText(_printing ? QStringLiteral("Impression...") : iconText(QStringLiteral("print")) + QStringLiteral("  Imprimer"));
+    _printHeader->setText(_printing ? QStringLiteral("Impression...") : iconBeforeWords(QStringLiteral("print"), QStringLiteral("Imprimer"), QStringLiteral("  ")));
     _printPreview->setText(_printing ? QStringLiteral("Impression en cours...")
-                                     : iconText(QStringLiteral("print")) + QStringLiteral("  Imprimer le Relevé"));
+                                     : iconBeforeWords(QStringLiteral("print"), QStringLiteral("Imprimer le Relevé"), QStringLiteral("  ")));
     _printHeader->setEnabled(!_printing);
     _printPreview->setEnabled(!_printing);
     _printRing->setRunning(_printing);

@@ -123,7 +123,7 @@ void CustomerStatementDialog::buildBody(QVBoxLayout* column)
     _printPreview = new QPushButton(_previewPage);
     _printPreview->setObjectName(QStringLiteral("customerStatementPrintPreview"));
     styleButton(_printPreview, AppTheme::accentBlueOf(this), Qt::white, 52, std::nullopt, true);
-    _csvPreview = new QPushButton(iconText(QStringLiteral("download")) + QStringLiteral("  Exporter en Excel / CSV"), _previewPage);
+    _csvPreview = new QPushButton(iconBeforeWords(QStringLiteral("download"), QStringLiteral("Exporter en Excel / CSV"), QStringLiteral("  ")), _previewPage);
     _csvPreview->setObjectName(QStringLiteral("customerStatementCsvPreview"));
     styleButton(_csvPreview, AppTheme::cardOf(this), AppTheme::textOf(this), 52, AppTheme::borderOf(this), true);
     for (QPushButton* b : {_printPreview, _csvPreview}) {

@@ -49,7 +49,7 @@ ProductFormPhotoRow::Texts photoTexts()
 
 QPushButton* trackingButton(const QString& key, const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
 {
-    auto* button = new QPushButton(iconText(icon) + QStringLiteral("  ") + text, parent);
+    auto* button = new QPushButton(iconBeforeWords(icon, text, QStringLiteral("  ")), parent);
     button->setObjectName(key);
     button->setAutoDefault(false);
     useIconFallback(button);

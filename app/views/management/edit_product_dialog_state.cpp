@@ -187,10 +187,10 @@ void EditProductDialog::refreshButtons()
 {
     _save->setEnabled(!_saving);
     _cancel->setEnabled(!_saving && !_deleting);
-    _save->setText(_saving ? QStringLiteral("Enregistrement...") : iconText(QStringLiteral("check")) + QStringLiteral("  Enregistrer les modifications"));
+    _save->setText(_saving ? QStringLiteral("Enregistrement...") : iconBeforeWords(QStringLiteral("check"), QStringLiteral("Enregistrer les modifications"), QStringLiteral("  ")));
     _saveRing->setRunning(_saving);
     _delete->setEnabled(!_deleting);
-    _delete->setText(_deleting ? QStringLiteral("Suppression...") : iconText(QStringLiteral("delete")) + QStringLiteral("  Supprimer l'article"));
+    _delete->setText(_deleting ? QStringLiteral("Suppression...") : iconBeforeWords(QStringLiteral("delete"), QStringLiteral("Supprimer l'article"), QStringLiteral("  ")));
 }
 
 void EditProductDialog::saveProduct()

@@ -185,7 +185,7 @@ QWidget* MultiStoreStockDialog::buildFooter()
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
-    _newTransfer = new QPushButton(iconText(QStringLiteral("download")) + QStringLiteral("  Nouveau Transfert"), footer);
+    _newTransfer = new QPushButton(iconBeforeWords(QStringLiteral("download"), QStringLiteral("Nouveau Transfert"), QStringLiteral("  ")), footer);
     _newTransfer->setObjectName(QStringLiteral("multiStoreNewTransfer"));
     styleButton(_newTransfer, AppTheme::primaryGreenOf(this), Qt::white, 48, std::nullopt, true);
     _newTransfer->setAutoDefault(false);
@@ -343,7 +343,7 @@ QWidget* MultiStoreStockDialog::rowFor(const DolibarrWarehouse& warehouse, qint6
     pill->setObjectName(QStringLiteral("multiStoreRowPill"));
     line->addWidget(pill, 0);
     if (!own && quantity > 0) {
-        auto* transfer = new QPushButton(iconText(QStringLiteral("swap_horiz")) + QStringLiteral("  Transférer"), row);
+        auto* transfer = new QPushButton(iconBeforeWords(QStringLiteral("swap_horiz"), QStringLiteral("Transférer"), QStringLiteral("  ")), row);
         transfer->setObjectName(QStringLiteral("multiStoreRowTransfer"));
         styleButton(transfer, AppTheme::cardOf(this), AppTheme::accentBlueOf(this), 44, AppTheme::accentBlueOf(this), true);
         transfer->setAutoDefault(false);

@@ -255,7 +255,7 @@ QWidget* OnlineImageSearchDialog::buildFooter()
     auto* footer = new QWidget(this);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* cancel = new QPushButton(iconText(QStringLiteral("close")) + QStringLiteral(" Annuler"), footer);
+    auto* cancel = new QPushButton(iconBeforeWords(QStringLiteral("close"), QStringLiteral("Annuler")), footer);
     cancel->setObjectName(QStringLiteral("onlineImageSearchCancel"));
     cancel->setAutoDefault(false);
     useIconFallback(cancel);
@@ -384,8 +384,8 @@ void OnlineImageSearchDialog::select(int index)
 void OnlineImageSearchDialog::render(bool listChanged)
 {
     _searchButton->setEnabled(!_isSearching);
-    _searchButton->setText(_isSearching ? iconText(QStringLiteral("sync")) + QStringLiteral(" Recherche...")
-                                        : iconText(QStringLiteral("search")) + QStringLiteral(" Chercher"));
+    _searchButton->setText(_isSearching ? iconBeforeWords(QStringLiteral("sync"), QStringLiteral("Recherche..."))
+                                        : iconBeforeWords(QStringLiteral("search"), QStringLiteral("Chercher")));
     if (_isSearching)
         _content->setCurrentIndex(searchingPage);
     else if (_errorMessage) {
@@ -408,6 +408,6 @@ void OnlineImageSearchDialog::render(bool listChanged)
 
     _useButton->setVisible(_selected.has_value());
     _useButton->setEnabled(!_isDownloading);
-    _useButton->setText(_isDownloading ? iconText(QStringLiteral("sync")) + QStringLiteral(" Téléchargement et association...")
-                                       : iconText(QStringLiteral("check")) + QStringLiteral(" Utiliser cette photo pour le produit (1 clic)"));
+    _useButton->setText(_isDownloading ? iconBeforeWords(QStringLiteral("sync"), QStringLiteral("Téléchargement et association..."))
+                                       : iconBeforeWords(QStringLiteral("check"), QStringLiteral("Utiliser cette photo pour le produit (1 clic)")));
 }

@@ -118,7 +118,7 @@ QComboBox* comboBox(const QString& objectName, QWidget* parent)
 
 QPushButton* touchPill(const QColor& colour, const QString& icon, const QString& label, std::function<void()> action, QWidget* parent)
 {
-    auto* pill = new QPushButton(iconText(icon) + QStringLiteral(" ") + label, parent);
+    auto* pill = new QPushButton(iconBeforeWords(icon, label), parent);
     useIconFallback(pill);
     pill->setAutoDefault(false);
     pill->setMinimumHeight(40);

@@ -23,7 +23,7 @@ namespace {
 
 QPushButton* actionButton(const QString& objectName, const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
 {
-    auto* b = new QPushButton(iconText(icon) + QStringLiteral(" ") + text, parent);
+    auto* b = new QPushButton(iconBeforeWords(icon, text), parent);
     b->setObjectName(objectName);
     useIconFallback(b);
     b->setAutoDefault(false);

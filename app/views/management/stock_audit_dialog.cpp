@@ -250,7 +250,7 @@ QWidget* StockAuditDialog::buildFooter(QWidget* parent)
     _value->setTextFormat(Qt::RichText);
     row->addWidget(_value);
     row->addStretch(1);
-    _apply = new QPushButton(iconText(QStringLiteral("check")) + QStringLiteral("  Appliquer régularisation"), footer);
+    _apply = new QPushButton(iconBeforeWords(QStringLiteral("check"), QStringLiteral("Appliquer régularisation"), QStringLiteral("  ")), footer);
     _apply->setObjectName(QStringLiteral("stockAuditApply"));
     _apply->setAutoDefault(false);
     useIconFallback(_apply);
@@ -348,7 +348,7 @@ void StockAuditDialog::redraw()
     _apply->setEnabled(!_isApplying && !_isLoading && !_isBaselineLoading);
     _ring->setRunning(_isApplying);
     _apply->setText(_isApplying ? QStringLiteral("Appliquer régularisation")
-                                : iconText(QStringLiteral("check")) + QStringLiteral("  Appliquer régularisation"));
+                                : iconBeforeWords(QStringLiteral("check"), QStringLiteral("Appliquer régularisation"), QStringLiteral("  ")));
     redrawSummary();
 }
 

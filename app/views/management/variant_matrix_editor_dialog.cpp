@@ -244,7 +244,7 @@ QWidget* VariantMatrixEditorDialog::buildGenerator(QWidget* parent)
     connect(_defaultStock, &QLineEdit::returnPressed, this, &VariantMatrixEditorDialog::generateMatrix);
     stockBox->addWidget(_defaultStock);
     last->addLayout(stockBox);
-    auto* generate = new QPushButton(iconText(QStringLiteral("grid_view")) + QStringLiteral("  Générer la matrice"), panel);
+    auto* generate = new QPushButton(iconBeforeWords(QStringLiteral("grid_view"), QStringLiteral("Générer la matrice"), QStringLiteral("  ")), panel);
     generate->setObjectName(QStringLiteral("btn_generate_variant_matrix"));
     generate->setAutoDefault(false);
     useIconFallback(generate);

@@ -113,7 +113,7 @@ QWidget* RefundDetailsView::buildHeader()
     pair(_date, QStringLiteral("refundTicketDate"), _cashier, QStringLiteral("refundTicketCashier"));
     pair(_total, QStringLiteral("refundTicketTotal"), _payment, QStringLiteral("refundTicketPayment"));
     row->addStretch(1);
-    auto* change = new QPushButton(iconText(QStringLiteral("swap_horiz")) + QStringLiteral("  Changer de ticket"), box);
+    auto* change = new QPushButton(iconBeforeWords(QStringLiteral("swap_horiz"), QStringLiteral("Changer de ticket"), QStringLiteral("  ")), box);
     change->setObjectName(QStringLiteral("refundChangeTicket"));
     useIconFallback(change);
     styleButton(change, AppTheme::chipBgOf(this), AppTheme::textOf(this), 44, AppTheme::borderOf(this), true);
@@ -128,9 +128,9 @@ QWidget* RefundDetailsView::buildModes()
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    _returnTile = new QPushButton(iconText(QStringLiteral("assignment_return")) + QStringLiteral("  Retour / Remboursement"), box);
+    _returnTile = new QPushButton(iconBeforeWords(QStringLiteral("assignment_return"), QStringLiteral("Retour / Remboursement"), QStringLiteral("  ")), box);
     _returnTile->setObjectName(QStringLiteral("refundModeReturn"));
-    _exchangeTile = new QPushButton(iconText(QStringLiteral("compare_arrows")) + QStringLiteral("  Échange Direct (1 étape)"), box);
+    _exchangeTile = new QPushButton(iconBeforeWords(QStringLiteral("compare_arrows"), QStringLiteral("Échange Direct (1 étape)"), QStringLiteral("  ")), box);
     _exchangeTile->setObjectName(QStringLiteral("refundModeExchange"));
     for (QPushButton* tile : { _returnTile, _exchangeTile }) {
         tile->setCheckable(true);

@@ -210,8 +210,8 @@ void RefundDialog::refresh()
     const std::optional<QString> error = _state->errorMessage();
     _error->setVisible(error.has_value());
     if (error)
-        _error->setText(iconText(QStringLiteral("error_outline")) + QStringLiteral("  ") + *error);
-    _searchButton->setText(iconText(_state->isSearching() ? QStringLiteral("schedule") : QStringLiteral("search")) + QStringLiteral("  Rechercher"));
+        _error->setText(iconBeforeWords(QStringLiteral("error_outline"), *error, QStringLiteral("  ")));
+    _searchButton->setText(iconBeforeWords(_state->isSearching() ? QStringLiteral("schedule") : QStringLiteral("search"), QStringLiteral("Rechercher"), QStringLiteral("  ")));
     _searchButton->setEnabled(!_state->isSearching());
     _pages->setCurrentWidget(_state->selectedOrder() ? static_cast<QWidget*>(_details) : _empty);
     if (!_state->selectedOrder())

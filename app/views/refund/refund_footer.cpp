@@ -182,7 +182,7 @@ void RefundFooter::refresh()
         : voucher                              ? QStringLiteral("card_giftcard")
                                                : QStringLiteral("check");
     const QString label = exchange ? QStringLiteral("VALIDER L'ÉCHANGE") : voucher ? QStringLiteral("ÉMETTRE BON D'AVOIR") : QStringLiteral("VALIDER L'AVOIR");
-    _validate->setText(iconText(icon) + QStringLiteral("  ") + label);
+    _validate->setText(iconBeforeWords(icon, label, QStringLiteral("  ")));
     styleButton(_validate, colour, Qt::white, 52, std::nullopt, true);
     _validate->setEnabled(_state.canValidate());
 }

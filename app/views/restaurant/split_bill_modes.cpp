@@ -559,7 +559,7 @@ void SplitBillDialog::rebuildGuestRows()
         r.amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(r.amount, 0, 2);
         grid->setColumnStretch(1, 1);
-        r.paidMark = textLabel(iconText(QStringLiteral("check_circle")) + QStringLiteral(" Payée"), r.frame, 14, true, rgb(OrderPanelStyle::green));
+        r.paidMark = textLabel(iconBeforeWords(QStringLiteral("check_circle"), QStringLiteral("Payée")), r.frame, 14, true, rgb(OrderPanelStyle::green));
         useIconFallback(r.paidMark);
         r.paidMark->setObjectName(QStringLiteral("splitGuestPaid"));
         r.paidMark->setAlignment(Qt::AlignCenter);
@@ -620,7 +620,7 @@ void SplitBillDialog::refreshEqualTab()
         const QColor tone = paid ? green : current ? blue : AppTheme::textMutedOf(this);
         QLabel* chip = _shareChips.at(k - 1);
         const QString icon = paid ? QStringLiteral("check") : current ? QStringLiteral("chevron_right") : QStringLiteral("radio_button_unchecked");
-        chip->setText(iconText(icon) + QStringLiteral(" Part ") + QString::number(k) + u'/' + QString::number(_splitGuestCount));
+        chip->setText(iconBeforeWords(icon, QStringLiteral("Part ") + QString::number(k) + u'/' + QString::number(_splitGuestCount)));
         chip->setProperty("status", paid ? QStringLiteral("paid") : current ? QStringLiteral("current") : QStringLiteral("pending"));
         chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 15px; padding: 2px 8px;"
                                            " font-weight: 600; }")

@@ -248,7 +248,7 @@ CartPanel::~CartPanel() = default;
 
 QPushButton* CartPanel::neutralButton(const QString& icon, const QString& caption, const char* name)
 {
-    auto* b = new QPushButton(iconText(icon) + QStringLiteral("  ") + caption, this);
+    auto* b = new QPushButton(iconBeforeWords(icon, caption, QStringLiteral("  ")), this);
     b->setObjectName(QString::fromLatin1(name));
     styleButton(b, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderOf(this), true);
     useIconFallback(b);
@@ -375,7 +375,7 @@ void CartPanel::refresh()
         discountCaption = QStringLiteral("Remise (-%1)").arg(discountValueText(DiscountType::amount, tab.globalDiscountAmount, symbol));
     const bool global = tab.globalDiscountPercent > 0 || tab.globalDiscountAmount > 0;
     const QString icon = tab.globalDiscountType == DiscountType::amount ? QStringLiteral("sell") : QStringLiteral("percent");
-    _discountButton->setText(iconText(icon) + QStringLiteral("  ") + discountCaption);
+    _discountButton->setText(iconBeforeWords(icon, discountCaption, QStringLiteral("  ")));
     const QColor red = AppTheme::accentRedOf(this);
     if (global)
         styleButton(_discountButton, withAlpha(red, 0.10), red, 48, withAlpha(red, 0.6), true);
@@ -387,8 +387,8 @@ void CartPanel::refresh()
     _voidButton->setEnabled(hasLines);
     _resumeButton->setEnabled(bool(_onShowParkedOrders));
 
-    const QString payText = hasLines ? iconText(QStringLiteral("payments")) + QStringLiteral("  Encaisser · ") + AppTheme::formatCurrency(_cart->totalTtc())
-                                     : iconText(QStringLiteral("payments")) + QStringLiteral("  Encaisser");
+    const QString payText = hasLines ? iconBeforeWords(QStringLiteral("payments"), QStringLiteral("Encaisser · ") + AppTheme::formatCurrency(_cart->totalTtc()), QStringLiteral("  "))
+                                     : iconBeforeWords(QStringLiteral("payments"), QStringLiteral("Encaisser"), QStringLiteral("  "));
     _payButton->setText(payText);
     _payButton->setEnabled(hasLines);
     QFont payFont = _payButton->font();

@@ -10,7 +10,6 @@
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
 #include "views/widgets/cart_panel_support.h"
-#include "views/auth/left_to_right_text.h"
 #include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
@@ -93,7 +92,7 @@ CartPanelCustomerBar::CartPanelCustomerBar(QWidget* parent)
     _points->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::accentOrangeOf(this))));
     badges->addWidget(_points);
     _wholesale = smallBadge(_customerRow, "cartCustomerWholesale");
-    _wholesale->setText(iconText(QStringLiteral("sell")) + QStringLiteral(" GROS B2B"));
+    _wholesale->setText(iconBeforeWords(QStringLiteral("sell"), QStringLiteral("GROS B2B")));
     _wholesale->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::accentBlueOf(this))));
     badges->addWidget(_wholesale);
     badges->addStretch(1);
@@ -137,14 +136,14 @@ CartPanelCustomerBar::CartPanelCustomerBar(QWidget* parent)
     quick->setSpacing(8);
     const QColor card = AppTheme::cardOf(this);
     const QColor text = AppTheme::textOf(this);
-    _divers = new QPushButton(iconText(QStringLiteral("bolt")) + QStringLiteral(" Divers"), this);
+    _divers = new QPushButton(iconBeforeWords(QStringLiteral("bolt"), QStringLiteral("Divers")), this);
     _divers->setObjectName(QStringLiteral("cart_quick_divers_btn"));
     _divers->setToolTip(QStringLiteral("Ajouter un article divers (prix libre)"));
     styleButton(_divers, card, text, 40, AppTheme::borderOf(this));
     useIconFallback(_divers);
     connect(_divers, &QPushButton::clicked, this, &CartPanelCustomerBar::diversClicked);
     quick->addWidget(_divers, 1);
-    _priceCheck = new QPushButton(leftToRightText(iconText(QStringLiteral("search")) + QStringLiteral(" Prix ?")), this);
+    _priceCheck = new QPushButton(iconBeforeWords(QStringLiteral("search"), QStringLiteral("Prix ?")), this);
     _priceCheck->setObjectName(QStringLiteral("cart_quick_price_check_btn"));
     _priceCheck->setToolTip(QStringLiteral("Vérifier prix public, tarif gros, pack et stock sans modifier le panier"));
     styleButton(_priceCheck, card, text, 40, AppTheme::borderOf(this));
@@ -188,7 +187,7 @@ void CartPanelCustomerBar::refresh(const Customer& customer, const std::optional
     const bool points = !walkIn && customer.loyaltyPoints > 0;
     _points->setVisible(points);
     if (points)
-        _points->setText(iconText(QStringLiteral("star")) + QStringLiteral(" %1 pts").arg(qint64(std::llround(customer.loyaltyPoints))));
+        _points->setText(iconBeforeWords(QStringLiteral("star"), QStringLiteral("%1 pts")).arg(qint64(std::llround(customer.loyaltyPoints))));
     _wholesale->setVisible(!walkIn && customer.isWholesale);
 
     const bool strip = settings.isAutoPartsMode() || vehicle.has_value();

@@ -17,7 +17,7 @@ namespace {
 
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& icon, const QString& caption, const char* name)
 {
-    auto* label = new QLabel(iconText(icon) + QStringLiteral("  ") + caption, parent);
+    auto* label = new QLabel(iconBeforeWords(icon, caption, QStringLiteral("  ")), parent);
     useIconFallback(label);
     label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(parent))));
     column->addWidget(label);
@@ -75,7 +75,7 @@ CartPanelParkDialog::CartPanelParkDialog(const QString& initialName, QWidget* pa
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    auto* confirmButton = new QPushButton(iconText(QStringLiteral("pause_circle")) + QStringLiteral("  Mettre en attente"), this);
+    auto* confirmButton = new QPushButton(iconBeforeWords(QStringLiteral("pause_circle"), QStringLiteral("Mettre en attente"), QStringLiteral("  ")), this);
     confirmButton->setObjectName(QStringLiteral("park_order_confirm_btn"));
     styleButton(confirmButton, AppTheme::accentBlueOf(nullptr), Qt::white, 48, std::nullopt, true);
     useIconFallback(confirmButton);

@@ -77,6 +77,13 @@ QFont iconFont(int pixelSize);
 // width, so that columns of figures line up.
 QFont figuresFont(const QFont& base, int pixelSize, bool bold = false);
 QString iconText(const QString& name);
+// A button's icon and then its words, `gap` between them: the icon stands before the words on
+// the side a text begins, at their left in French and at their right under Arabic (the mirror
+// of the layout), whatever the direction when the text was made. The words read as written.
+QString iconBeforeWords(const QString& name, const QString& words, const QString& gap = QStringLiteral(" "));
+// The words and then an icon that follows them (a button's "change" mark), on the side a text
+// ends: at their right in French, at their left under Arabic.
+QString iconAfterWords(const QString& words, const QString& name, const QString& gap = QStringLiteral(" "));
 QLabel* iconLabel(const QString& name, int pixelSize, const QColor& colour, QWidget* parent);
 QString colourText(const QColor& colour);
 // Lets a widget whose text mixes words and icon glyphs draw the glyphs from the icon font.

@@ -110,9 +110,9 @@ void CustomerDialog::buildForm(QWidget* page)
 
     column->addWidget(fieldLabel(QStringLiteral("TYPE DE CLIENT"), content));
     auto* types = new QHBoxLayout();
-    _typePerson = new QPushButton(iconText(QStringLiteral("person")) + QStringLiteral("  Particulier"), content);
+    _typePerson = new QPushButton(iconBeforeWords(QStringLiteral("person"), QStringLiteral("Particulier"), QStringLiteral("  ")), content);
     _typePerson->setObjectName(QStringLiteral("customerTypePerson"));
-    _typeCompany = new QPushButton(iconText(QStringLiteral("business")) + QStringLiteral("  Entreprise (B2B)"), content);
+    _typeCompany = new QPushButton(iconBeforeWords(QStringLiteral("business"), QStringLiteral("Entreprise (B2B)"), QStringLiteral("  ")), content);
     _typeCompany->setObjectName(QStringLiteral("customerTypeCompany"));
     for (QPushButton* b : { _typePerson, _typeCompany }) {
         useIconFallback(b);

@@ -188,7 +188,7 @@ void CustomerDialog::updateSearchBar()
         _newCustomer->setFont(iconFont(22));
         _newCustomer->setFixedWidth(44);
     } else {
-        _newCustomer->setText(iconText(QStringLiteral("add")) + QStringLiteral(" Nouveau Client"));
+        _newCustomer->setText(iconBeforeWords(QStringLiteral("add"), QStringLiteral("Nouveau Client")));
         _newCustomer->setToolTip(QString());
         styleButton(_newCustomer, AppTheme::accentBlueOf(nullptr), Qt::white, 44, std::nullopt, true);
         _newCustomer->setFont(font());

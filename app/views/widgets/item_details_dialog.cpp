@@ -139,7 +139,7 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
         column->addLayout(priceRow);
     } else {
         column->addWidget(caption(QStringLiteral("PRIX UNITAIRE TTC (LECTURE SEULE)"), body));
-        auto* readOnly = new QLabel(iconText(QStringLiteral("lock")) + QStringLiteral("  ") + AppTheme::formatCurrency(item.unitPriceTtc), body);
+        auto* readOnly = new QLabel(iconBeforeWords(QStringLiteral("lock"), AppTheme::formatCurrency(item.unitPriceTtc), QStringLiteral("  ")), body);
         readOnly->setObjectName(QStringLiteral("itemDetailsPriceReadOnly"));
         useIconFallback(readOnly);
         readOnly->setMinimumHeight(40);

@@ -141,7 +141,7 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
         rows->addLayout(second);
     const QColor card = AppTheme::cardOf(this);
     const QColor text = AppTheme::textOf(this);
-    auto* others = new QPushButton(iconText(QStringLiteral("storefront")) + QStringLiteral("  Autres boutiques"), footer);
+    auto* others = new QPushButton(iconBeforeWords(QStringLiteral("storefront"), QStringLiteral("Autres boutiques"), QStringLiteral("  ")), footer);
     others->setObjectName(QStringLiteral("outOfStockOtherShops"));
     styleButton(others, card, text, 48, AppTheme::borderOf(this));
     others->setAutoDefault(false);
@@ -163,7 +163,7 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
         styleButton(cancel, card, text, 48, AppTheme::borderOf(this));
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         second->addWidget(cancel);
-        auto* allow = new QPushButton(iconText(QStringLiteral("add_shopping_cart")) + QStringLiteral("  Autoriser && Ajouter"), footer);
+        auto* allow = new QPushButton(iconBeforeWords(QStringLiteral("add_shopping_cart"), QStringLiteral("Autoriser && Ajouter"), QStringLiteral("  ")), footer);
         allow->setObjectName(QStringLiteral("outOfStockAllow"));
         styleButton(allow, AppTheme::accentOrangeOf(this), Qt::white, 48, std::nullopt, true);
         connect(allow, &QPushButton::clicked, this, &QDialog::accept);

@@ -24,6 +24,7 @@
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/material_icons.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/product_grid_notice.h"
 
 namespace {
@@ -285,8 +286,8 @@ void ProductGrid::_updateSearchHeader()
 
     _vehicleButton->setVisible(s.isAutoPartsMode());
     _vehicleButton->setText(width < 560 ? iconText("directions_car")
-                                        : iconText("directions_car") + QStringLiteral("  ")
-                                              + (compact ? QStringLiteral("Auto / VIN") : QStringLiteral("Véhicule / VIN")));
+                                        : CartViews::iconBeforeWords(QStringLiteral("directions_car"),
+                                              compact ? QStringLiteral("Auto / VIN") : QStringLiteral("Véhicule / VIN"), QStringLiteral("  ")));
     _vehicleButton->setMinimumHeight(buttonSize);
 
     _displayModeButton->setVisible(auth && auth->canAccessAdminTools());

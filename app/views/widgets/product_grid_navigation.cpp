@@ -131,7 +131,7 @@ void ProductGrid::_buildNavigation()
         setRecentTopActive(!_recentTopActive);
     });
     strip->addWidget(_recentStripChip);
-    _recentStripCategories = new QPushButton(iconText("grid_view") + QStringLiteral("  Catégories"), _recentStrip);
+    _recentStripCategories = new QPushButton(CartViews::iconBeforeWords(QStringLiteral("grid_view"), QStringLiteral("Catégories"), QStringLiteral("  ")), _recentStrip);
     _recentStripCategories->setObjectName(QStringLiteral("productGridRecentCategoriesButton"));
     _recentStripCategories->setMinimumHeight(44);
     connect(_recentStripCategories, &QPushButton::clicked, this, [this] {
@@ -221,7 +221,7 @@ void ProductGrid::_buildNavigation()
     QLabel* hint = centred(QStringLiteral("Les articles les plus vendus apparaîtront ici dès vos premières ventes."), _recentEmptyPage, 14, false);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::textMutedOf(this).name()));
     recent->addWidget(hint);
-    auto* seeAll = new QPushButton(iconText("grid_view") + QStringLiteral("  Voir tout le catalogue"), _recentEmptyPage);
+    auto* seeAll = new QPushButton(CartViews::iconBeforeWords(QStringLiteral("grid_view"), QStringLiteral("Voir tout le catalogue"), QStringLiteral("  ")), _recentEmptyPage);
     seeAll->setObjectName(QStringLiteral("productGridSeeAllCatalogue"));
     seeAll->setMinimumHeight(48);
     seeAll->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 10px; padding: 0 18px; }")
@@ -705,7 +705,7 @@ void ProductGrid::_updateHospitalityWorkspace(bool searching)
     }
     _combosStrip->setVisible(!searching && !_activeCombosCache.isEmpty());
     _combosStrip->setFixedHeight(compact ? 56 : 68);
-    _combosLabel->setText(iconText("restaurant_menu") + (_body->width() < 480 ? QStringLiteral(" Menus") : QStringLiteral(" Menus & Formules")));
+    _combosLabel->setText(CartViews::iconBeforeWords(QStringLiteral("restaurant_menu"), _body->width() < 480 ? QStringLiteral("Menus") : QStringLiteral("Menus & Formules")));
     QList<ProductGridChipBar::Chip> combos;
     for (const ComboMenu& combo : std::as_const(_activeCombosCache)) {
         ProductGridChipBar::Chip chip;

@@ -231,8 +231,7 @@ void KioskProductCustomizerDialog::refresh()
     const bool complete = missing.isEmpty();
     _warning->setVisible(_showValidation && !complete);
     if (!complete)
-        _warning->setText(CartViews::iconText(QStringLiteral("warning")) + QStringLiteral("  ")
-                          + KioskCustomizerRules::missingText(missing.first()));
+        _warning->setText(CartViews::iconBeforeWords(QStringLiteral("warning"), KioskCustomizerRules::missingText(missing.first()), QStringLiteral("  ")));
 
     _minus->setEnabled(_quantity > 1);
     _quantityLabel->setText(QString::number(qint64(std::trunc(_quantity))));

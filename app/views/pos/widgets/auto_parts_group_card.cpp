@@ -91,7 +91,7 @@ void AutoPartsGroupCard::addHeader(QVBoxLayout* column)
         badgeText = QStringLiteral("SUR COMMANDE");
         tone = AppTheme::textMutedOf(this);
     }
-    auto* badge = AutoPartsPanelLook::chip(CartViews::iconText(badgeIcon) + QStringLiteral(" ") + badgeText, tone, CartViews::withAlpha(tone, 0.15), this);
+    auto* badge = AutoPartsPanelLook::chip(CartViews::iconBeforeWords(badgeIcon, badgeText), tone, CartViews::withAlpha(tone, 0.15), this);
     badge->setObjectName(QStringLiteral("groupStockBadge"));
     badge->setProperty("badgeText", badgeText);
     top->addWidget(badge, 0, Qt::AlignTop);

@@ -203,8 +203,8 @@ void AutoPartsPartsPanel::redraw()
         _widenButton->hide();
     } else {
         _emptyText->setText(QStringLiteral("Aucune pièce trouvée pour \"%1\"").arg(text));
-        _widenButton->setText(CartViews::iconText(QStringLiteral("travel_explore")) + QStringLiteral("  ")
-                              + QStringLiteral("Chercher \"%1\" dans le catalogue élargi").arg(text));
+        _widenButton->setText(CartViews::iconBeforeWords(QStringLiteral("travel_explore"),
+                              QStringLiteral("Chercher \"%1\" dans le catalogue élargi").arg(text), QStringLiteral("  ")));
         _widenButton->setEnabled(!_state.isSearchingOnline());
         _widenButton->show();
     }
@@ -216,7 +216,7 @@ void AutoPartsPartsPanel::updateSearchButton()
     const bool narrow = width() < narrowWidth;
     const bool busy = _state.isSearchingOnline();
     const QString icon = busy ? QStringLiteral("hourglass_top") : QStringLiteral("travel_explore");
-    _searchButton->setText(CartViews::iconText(icon) + QStringLiteral("  ") + (narrow ? QStringLiteral("Réf.") : QStringLiteral("Chercher Réf.")));
+    _searchButton->setText(CartViews::iconBeforeWords(icon, narrow ? QStringLiteral("Réf.") : QStringLiteral("Chercher Réf."), QStringLiteral("  ")));
     _searchButton->setEnabled(!busy);
 }
 

@@ -242,9 +242,9 @@ void StudioBannerEditorDialog::_refresh()
     if (_values.mediaDimensions) {
         const QString text = _values.mediaDimensions->formattedPixels() + QStringLiteral(" (") + _values.mediaDimensions->orientationLabel()
             + QStringLiteral(")");
-        _currentFileLine->setText(CartViews::iconText(QStringLiteral("check_circle")) + QStringLiteral("  Fichier actuel : ") + text);
-        _sizeChip->setText(CartViews::iconText(QStringLiteral("fullscreen")) + QStringLiteral(" ") + _values.mediaDimensions->formattedPixels()
-                           + QStringLiteral(" · ") + _values.mediaDimensions->orientationLabel());
+        _currentFileLine->setText(CartViews::iconBeforeWords(QStringLiteral("check_circle"), QStringLiteral("Fichier actuel : ") + text, QStringLiteral("  ")));
+        _sizeChip->setText(CartViews::iconBeforeWords(QStringLiteral("fullscreen"), _values.mediaDimensions->formattedPixels()
+                           + QStringLiteral(" · ") + _values.mediaDimensions->orientationLabel()));
         _sizeChip->adjustSize();
     }
     _currentFileLine->setVisible(_values.mediaDimensions.has_value());

@@ -244,7 +244,7 @@ QWidget* StudioBannerEditorDialog::_sizesCard(QWidget* parent)
                             .arg(colourText(AppTheme::panelRecessedOf(this)), colourText(AppTheme::borderOf(this))));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
-    auto* head = headingLabel(CartViews::iconText(QStringLiteral("tune")) + QStringLiteral("  Tailles recommandées — Photo HD & Vidéo du slide"), card);
+    auto* head = headingLabel(CartViews::iconBeforeWords(QStringLiteral("tune"), QStringLiteral("Tailles recommandées — Photo HD & Vidéo du slide"), QStringLiteral("  ")), card);
     CartViews::useIconFallback(head);
     column->addWidget(head);
     auto* tiles = new QHBoxLayout;
@@ -264,7 +264,7 @@ QWidget* StudioBannerEditorDialog::_sizesCard(QWidget* parent)
         tile->setProperty("format", QLatin1String(t.format));
         auto* tileColumn = new QVBoxLayout(tile);
         tileColumn->setContentsMargins(8, 6, 8, 6);
-        auto* title = new QLabel(CartViews::iconText(t.icon) + QStringLiteral(" ") + t.title, tile);
+        auto* title = new QLabel(CartViews::iconBeforeWords(t.icon, t.title), tile);
         CartViews::useIconFallback(title);
         title->setWordWrap(true);
         title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 12px; border: none; background: transparent;"));

@@ -221,7 +221,7 @@ QPushButton* StudioSlideIconPicker::_choice(const QString& key, const QString& l
                                    selected ? QStringLiteral("2") : QStringLiteral("1"),
                                    colourText(selected ? accent : AppTheme::borderOf(this)), colourText(accent)));
     if (special) {
-        button->setText(CartViews::iconText(icon) + QStringLiteral("  ") + label);
+        button->setText(CartViews::iconBeforeWords(icon, label, QStringLiteral("  ")));
         CartViews::useIconFallback(button);
         button->setMinimumHeight(44);
         button->setStyleSheet(button->styleSheet()

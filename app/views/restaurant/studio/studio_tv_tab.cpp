@@ -92,7 +92,7 @@ StudioTvTab::StudioTvTab(VisualIdentityStudioState& state, QWidget* parent)
     headTexts->addWidget(_groupsHeader);
     headTexts->addWidget(StudioCatalogLook::mutedText(QStringLiteral("Étapes de personnalisation affichées sur la Borne lors du choix d'un plat"), body));
     headRow->addLayout(headTexts, 1);
-    _newGroup = new QPushButton(iconText(QStringLiteral("add")) + QStringLiteral("  Nouveau Groupe"), body);
+    _newGroup = new QPushButton(iconBeforeWords(QStringLiteral("add"), QStringLiteral("Nouveau Groupe"), QStringLiteral("  ")), body);
     _newGroup->setObjectName(QStringLiteral("studioNewGroup"));
     useIconFallback(_newGroup);
     styleButton(_newGroup, kBlue, Qt::white, 48, std::nullopt, true);
@@ -193,7 +193,7 @@ QWidget* StudioTvTab::groupCard(const ModifierGroup& group, QWidget* parent)
     texts->addWidget(scope);
     top->addLayout(texts, 1);
 
-    auto* addOption = new QPushButton(iconText(QStringLiteral("add")) + QStringLiteral(" Option"), card);
+    auto* addOption = new QPushButton(iconBeforeWords(QStringLiteral("add"), QStringLiteral("Option")), card);
     addOption->setObjectName(QStringLiteral("studioGroupAddOption"));
     useIconFallback(addOption);
     styleButton(addOption, Qt::transparent, kBlue, 44, kBlue, true);

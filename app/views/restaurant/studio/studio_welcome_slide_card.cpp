@@ -227,7 +227,7 @@ QWidget* StudioWelcomeSlideCard::_chips(const KioskPromoBanner& slide)
     QColor blueTint = blue;
     blueTint.setAlphaF(0.14);
     const bool video = type == QStringLiteral("animatedVideo");
-    flow->addWidget(chip(CartViews::iconText(typeIcon) + QStringLiteral(" ") + slide.mediaTypeLabel(), video ? blueTint : panel,
+    flow->addWidget(chip(CartViews::iconBeforeWords(typeIcon, slide.mediaTypeLabel()), video ? blueTint : panel,
                          video ? blue : text, video ? blue : border, host));
     if (slide.hasMedia())
         flow->addWidget(chip(fitLabel(slide.mediaFit), panel, text, border, host));

@@ -150,7 +150,7 @@ QWidget* StudioWelcomeTab::_slidesHeader(int count, QWidget* parent)
                                                 QStringLiteral("Ordonnez vos slides, choisissez un média, une transition et une animation de titre"), box);
     header->setObjectName(QStringLiteral("studio_slides_header"));
     row->addWidget(header, 1);
-    auto* add = new QPushButton(CartViews::iconText(QStringLiteral("add")) + QStringLiteral(" Nouveau Slide"), box);
+    auto* add = new QPushButton(CartViews::iconBeforeWords(QStringLiteral("add"), QStringLiteral("Nouveau Slide")), box);
     add->setObjectName(QStringLiteral("studio_new_slide"));
     CartViews::useIconFallback(add);
     add->setMinimumHeight(44);

@@ -287,10 +287,10 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     const double discount = cart.totalDiscount();
     _discountStrip->setVisible(discount > 0.005);
     if (discount > 0.005) {
-        _discountCaption->setText(iconText(QStringLiteral("local_offer")) + u' '
-                                  + (tab.globalDiscountPercent > 0
-                                         ? QStringLiteral("Remise (-") + QString::number(qint64(std::llround(tab.globalDiscountPercent))) + QStringLiteral("%)")
-                                         : QStringLiteral("Remise appliquée")));
+        _discountCaption->setText(iconBeforeWords(QStringLiteral("local_offer"),
+                                  tab.globalDiscountPercent > 0
+                                      ? QStringLiteral("Remise (-") + QString::number(qint64(std::llround(tab.globalDiscountPercent))) + QStringLiteral("%)")
+                                      : QStringLiteral("Remise appliquée")));
         _discountValue->setText(u'-' + AppTheme::formatCurrency(discount));
     }
     const bool partlyPaid = tab.paidPartialAmount > 0.005;

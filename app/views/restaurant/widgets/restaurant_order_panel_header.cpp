@@ -297,17 +297,17 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
         QString text = QStringLiteral("Table ") + trimmedOr(tab.tableName, tab.title);
         if (!floor.isEmpty())
             text += QStringLiteral(" • ") + floor;
-        _tableButton->setText(iconText(QStringLiteral("table_restaurant")) + QStringLiteral("  ") + text + QStringLiteral("  ")
-                              + iconText(QStringLiteral("swap_horiz")));
+        _tableButton->setText(iconBeforeWords(QStringLiteral("table_restaurant"), iconAfterWords(text, QStringLiteral("swap_horiz"), QStringLiteral("  ")),
+                                              QStringLiteral("  ")));
         _tableButton->setToolTip(text);
         tintButton(_tableButton, tableStatusColour(table), true, 44, this);
-        // Opened by a left-to-right embedding, "4 couv." reads as written in Arabic too: in a
-        // paragraph right to left its full stop would jump before the figure.
-        _coversChip->setText(QChar(0x202A) + iconText(QStringLiteral("group")) + u' ' + QString::number(tab.guestCount) + QStringLiteral(" couv."));
+        // "4 couv." reads as written in Arabic too (its words isolated left to right: in a
+        // paragraph right to left its full stop would jump before the figure).
+        _coversChip->setText(iconBeforeWords(QStringLiteral("group"), QString::number(tab.guestCount) + QStringLiteral(" couv.")));
         useIconFallback(_coversChip);
     } else {
-        _callNumberButton->setText(iconText(QStringLiteral("confirmation_number")) + QStringLiteral("  ") + callNumberShown(tab)
-                                   + QStringLiteral("  ") + iconText(QStringLiteral("edit")));
+        _callNumberButton->setText(iconBeforeWords(QStringLiteral("confirmation_number"),
+                                                   iconAfterWords(callNumberShown(tab), QStringLiteral("edit"), QStringLiteral("  ")), QStringLiteral("  ")));
         tintButton(_callNumberButton, accent, false, 44, this);
         _backToTablesButton->setVisible(tab.serviceType == u"dineIn" && _settings->hasFloorPlanWorkspace());
     }

@@ -125,7 +125,7 @@ TEST_F(CatvariantMendTest, TheEditFormsLotButtonOpensTheLotEntryOnceTrackingIsOn
     EXPECT_FALSE(lot->isVisibleTo(&form));
     named<ToggleSwitch>(&form, QStringLiteral("edit_switch_track_lots"))->click();
     ASSERT_TRUE(lot->isVisibleTo(&form));
-    EXPECT_EQ(lot->text().section(QStringLiteral("  "), -1), QStringLiteral("Ajouter Lot / DLC"));
+    EXPECT_EQ(TestSupport::shownText(lot->text()).section(QStringLiteral("  "), -1), QStringLiteral("Ajouter Lot / DLC"));
     bool seen = false;
     whenModal<AddProductLotDialog>([](AddProductLotDialog* d) { d->reject(); }, &seen);
     lot->click();

@@ -160,7 +160,7 @@ TEST_F(OnlineImageSearchDialogTest, ResultsSelectTheBestAndATapChoosesAnother)
     EXPECT_EQ(labelText(dialog.get(), QStringLiteral("onlineImageSearchGridHeading")), QStringLiteral("Autres photos disponibles (4) :"));
     EXPECT_EQ(labelText(dialog.get(), QStringLiteral("onlineImageSearchPreviewSize")), QStringLiteral("800x600"));
     EXPECT_TRUE(useShown());
-    EXPECT_TRUE(useButton()->text().endsWith(QStringLiteral("Utiliser cette photo pour le produit (1 clic)")));
+    EXPECT_TRUE(TestSupport::shownText(useButton()->text()).endsWith(QStringLiteral("Utiliser cette photo pour le produit (1 clic)")));
     waitForThumbnails();
     picture(dialog.get(), QStringLiteral("online_image_search_results"));
 
@@ -230,7 +230,7 @@ TEST_F(OnlineImageSearchDialogTest, ASearchShowsItsProgressThenARetryFindsPhotos
     EXPECT_EQ(shownPage(), QStringLiteral("searching"));
     auto* search = part<QPushButton>("onlineImageSearchButton");
     EXPECT_FALSE(search->isEnabled());
-    EXPECT_TRUE(search->text().endsWith(QStringLiteral("Recherche...")));
+    EXPECT_TRUE(TestSupport::shownText(search->text()).endsWith(QStringLiteral("Recherche...")));
     EXPECT_FALSE(useShown());
     picture(dialog.get(), QStringLiteral("online_image_search_searching"));
     AppTheme::install(AppTheme::darkTheme());

@@ -10,7 +10,7 @@ namespace {
 QString bannerText(QWidget* dialog)
 {
     auto* banner = named<QLabel>(dialog, QStringLiteral("refundErrorBanner"));
-    return banner && banner->isVisible() ? banner->text() : QString();
+    return banner && banner->isVisible() ? TestSupport::shownText(banner->text()) : QString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "order_panel_fixture.h"
 #include "picture_ink.h"
+#include "reading_order.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "views/widgets/discount_dialog.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid_notice.h"
+#include "utils/material_icons.h"
 
 namespace {
 
@@ -240,12 +242,16 @@ TEST_F(OrderPanelLineActionsTest, InArabicTheActionRowsMirrorUnderTheirLine)
     ASSERT_GE(dueInk.first, 0);
     EXPECT_LE(dueInk.first, 12 + 4);
 
-    // The covers chip reads "4 couv." as in French.
-    QWidget* covers = control(p, QStringLiteral("orderPanelCovers"));
-    const QImage arabicChip = covers->grab().toImage();
+    // The covers chip reads "4 couv." as in French, its icon before it as Arabic reads (at its
+    // right), where French has it at its left.
+    auto* covers = control<QAbstractButton>(p, QStringLiteral("orderPanelCovers"));
+    const QString people = MaterialIcons::named(QStringLiteral("group")).text();
+    EXPECT_TRUE(ReadingOrder::drawsBefore(covers, QStringLiteral("4"), QStringLiteral("couv.")));
+    EXPECT_TRUE(ReadingOrder::drawsBefore(covers, QStringLiteral("couv."), people));
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     TestSupport::settleLayouts();
-    EXPECT_EQ(covers->grab().toImage(), arabicChip);
+    EXPECT_TRUE(ReadingOrder::drawsBefore(covers, QStringLiteral("4"), QStringLiteral("couv.")));
+    EXPECT_TRUE(ReadingOrder::drawsBefore(covers, people, QStringLiteral("4")));
 }
 
 // Outside table service there is no course tag on a main dish, no hold and no course menu.

@@ -240,7 +240,7 @@ TEST_F(OrderPanelTest, TheCallNumberAndTheCoversAreChangedFromTheStrips)
     ASSERT_TRUE(waitFor([&] { return seen == 1; }));
     EXPECT_EQ(cart().activeTab().guestCount, std::min<qint64>(std::clamp<qint64>(before, 1, 99) + 10, 50));
     ASSERT_TRUE(waitFor([&] {
-        return control(p, QStringLiteral("orderPanelCovers"))->text().endsWith(QString::number(cart().activeTab().guestCount) + QStringLiteral(" couv."));
+        return TestSupport::shownText(control(p, QStringLiteral("orderPanelCovers"))->text()).endsWith(QString::number(cart().activeTab().guestCount) + QStringLiteral(" couv."));
     }));
 
     // A counter check: the number typed with blanks around it is kept trimmed.

@@ -358,6 +358,13 @@ TEST_F(SalesScreenTest, InArabicTheWorkingScreensTurnAroundWhole)
     const QStringList faces = ReadingOrder::facesDrawing(pay->text(), pay->font(), int(word), 9);
     ASSERT_FALSE(faces.isEmpty());
     EXPECT_FALSE(faces.contains(MaterialIcons::fontFamily())) << "the pay button's word is drawn in the icon font";
+    // The buttons' icons stand before their words as Arabic reads, at their right.
+    for (const auto& [name, icon, words] : { std::tuple { "cartPayButton", "payments", "Encaisser" }, std::tuple { "cartParkButton", "pause_circle", "Attente" },
+             std::tuple { "cartVoidButton", "delete", "Vider" } }) {
+        auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(ReadingOrder::drawsBefore(button, QString::fromLatin1(words), MaterialIcons::named(QString::fromLatin1(icon)).text())) << name;
+    }
 
     const QImage shot = view->grab().toImage();
     const QLabel* htCaption = labelReading(screen, QStringLiteral("Sous-total HT"));

@@ -200,7 +200,7 @@ TEST_F(CartPanelActionsTest, TheGlobalDiscountGoesThroughTheDiscountDialog)
     EXPECT_DOUBLE_EQ(cart().activeTab().globalDiscountAmount, 15);
     EXPECT_NEAR(cart().totalTtc(), 85, 0.001);
     EXPECT_EQ(notice().toStdString(), "Remise globale de 15 DH appliquée sur le ticket");
-    EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text().endsWith(QStringLiteral("Remise (-15 DH)")));
+    EXPECT_TRUE(TestSupport::shownText(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text()).endsWith(QStringLiteral("Remise (-15 DH)")));
 }
 
 // The screen lays its columns out again under an open discount (a window made narrower): the

@@ -120,7 +120,7 @@ TEST_F(CartPanelTest, TheColumnShowsExactlyTheTicketsLinesAndTotals)
     EXPECT_EQ(text("cartDiscountTotal"), u'-' + AppTheme::formatCurrency(cart().totalDiscount()));
     EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("cartDiscountCaption"))->text().toStdString(), "Remises appliquées");
     EXPECT_EQ(text("cartItemCount").toStdString(), "5 articles"); // 2 + 1.5 + 1 rounded up
-    EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("cartPayButton"))->text().section(QStringLiteral("  "), 1),
+    EXPECT_EQ(TestSupport::shownText(named<QPushButton>(panel, QStringLiteral("cartPayButton"))->text()).section(QStringLiteral("  "), 1),
               QStringLiteral("Encaisser · ") + AppTheme::formatCurrency(cart().totalTtc()));
     picture(window.get(), QStringLiteral("cart_panel_three_lines_with_discounts"));
 
@@ -128,7 +128,7 @@ TEST_F(CartPanelTest, TheColumnShowsExactlyTheTicketsLinesAndTotals)
     cart().setGlobalDiscount(DiscountType::percentage, 15);
     QApplication::processEvents();
     EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("cartDiscountCaption"))->text().toStdString(), "Remise globale (-15%)");
-    EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text().endsWith(QStringLiteral("Remise (-15%)")));
+    EXPECT_TRUE(TestSupport::shownText(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text()).endsWith(QStringLiteral("Remise (-15%)")));
 }
 
 TEST_F(CartPanelTest, ALongTicketScrollsInsideTheColumn)
