@@ -1,5 +1,8 @@
 #include "config/kavri_inactivity_watchdog.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QApplication>
 #include <QEvent>
 #include <QVBoxLayout>
@@ -110,7 +113,9 @@ void KavriInactivityWatchdog::_restartInactivityTimer()
     if (!_authProvider || !_isEligibleForInactivityLock())
         return;
     _armedMinutes = _settings->autoLockMinutes();
-    _inactivityTimer.start(int(qint64(_armedMinutes) * _msPerMinute));
+    // A timer waits at most about 24 days; a longer delay (a setting in weeks) waits that long
+    // rather than wrap around to a delay of no time.
+    _inactivityTimer.start(int(std::min<qint64>(qint64(_armedMinutes) * _msPerMinute, std::numeric_limits<int>::max())));
 }
 
 void KavriInactivityWatchdog::_recordUserActivity()

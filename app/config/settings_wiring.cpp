@@ -3,6 +3,7 @@
 #include "config/app_theme.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
@@ -174,7 +175,10 @@ void SettingsWiring::setAdminRecoveryCodeHash(const QString& hash)
 
 bool SettingsWiring::isLoaded() const { return _settings.isLoaded(); }
 bool SettingsWiring::isSetupCompleted() const { return _settings.isSetupCompleted(); }
-int SettingsWiring::autoLockMinutes() const { return static_cast<int>(_settings.autoLockMinutes()); }
+int SettingsWiring::autoLockMinutes() const
+{
+    return int(std::clamp<qint64>(_settings.autoLockMinutes(), 0, std::numeric_limits<int>::max()));
+}
 bool SettingsWiring::isKdsMode() const { return _settings.isKdsMode(); }
 bool SettingsWiring::isKioskMode() const { return _settings.isKioskMode(); }
 bool SettingsWiring::isOrderCallingMode() const { return _settings.isOrderCallingMode(); }

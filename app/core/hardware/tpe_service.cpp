@@ -1,6 +1,8 @@
 #include "core/hardware/tpe_service.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -371,7 +373,7 @@ TpeTransactionResult TpeService::processNetworkBlocking(const TpeLinkSettings& s
 TpeTransactionResult TpeService::processSerialBlocking(const TpeLinkSettings& settings, double amount)
 {
     const QByteArray frame = buildConcertFrame(settings.currencyCode, amount);
-    const int timeoutMs = std::max(1, settings.timeoutSeconds) * 1000;
+    const int timeoutMs = int(std::min<qint64>(qint64(std::max(1, settings.timeoutSeconds)) * 1000, std::numeric_limits<int>::max()));
     QByteArray toSend = frame;
     for (int exchange = 1; exchange <= 3; ++exchange) {
         const SerialExchangeResult reply = SerialPortBridge::transactBlocking(settings.serialPort, settings.baudRate, toSend, std::nullopt, timeoutMs);

@@ -123,3 +123,14 @@ TEST(TpeService, TheConnectionTestReachesTheTerminalWithTheValuesBeingEdited)
     EXPECT_EQ(test(9600, QString(), TpeMode::serial, 0, QStringLiteral(" ")).message, QStringLiteral("Port série TPE non renseigné."));
 }
 
+// A wait typed in weeks (a field takes any figure) is a long wait, not an overflow: the
+// serial exchange gets its answer, here that the port is not there.
+TEST(TpeService, AVeryLongSerialWaitIsStillAWait)
+{
+    TpeLinkSettings settings;
+    settings.serialPort = QStringLiteral("/dev/kavri-no-such-terminal");
+    settings.timeoutSeconds = 3000000;
+    const TpeTransactionResult result = TpeService::processSerialBlocking(settings, 10);
+    EXPECT_FALSE(result.approved);
+    EXPECT_FALSE(result.errorMessage.value_or(QString()).isEmpty());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -104,6 +106,11 @@ TEST(InactivityWatchdog, ChangingTheMinutesRearmsAtOnce)
     t.setMinutes(10);
     EXPECT_EQ(t.watchdog->armedMinutes(), 10);
     EXPECT_EQ(t.watchdog->timerIntervalMs(), 10 * kMsPerMinute);
+    // Beyond what a timer can wait (about 24 days) the lock waits that long, instead of a delay
+    // wrapped around to nothing or less.
+    t.setMinutes(std::numeric_limits<int>::max());
+    EXPECT_TRUE(t.watchdog->isTimerRunning());
+    EXPECT_EQ(t.watchdog->timerIntervalMs(), std::numeric_limits<int>::max());
 }
 
 TEST(InactivityWatchdog, DrawersRoutesAndDialogsSuspendTheLock)
