@@ -106,10 +106,21 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
     for (const QString& entry : update.changelog)
         lines << QStringLiteral("✔ ") + entry.toHtmlEscaped();
     changes->setText(lines.join(QStringLiteral("<br>")));
-    changes->setMinimumHeight(40);
-    changes->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 8px; padding: 8px; }")
-                               .arg(css(AppTheme::cardOf(this)), css(AppTheme::borderOf(this))));
-    outer->addWidget(changes);
+    changes->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    changes->setStyleSheet(QStringLiteral("QLabel { background: transparent; padding: 8px; }"));
+    // A long list of changes scrolls inside its card: the dialog keeps its height on a small
+    // screen, and its status and buttons stay in view.
+    auto* changesCard = new QScrollArea(this);
+    changesCard->setObjectName(QStringLiteral("updateChangelogCard"));
+    changesCard->setWidget(changes);
+    changesCard->setWidgetResizable(true);
+    changesCard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    changesCard->setMinimumHeight(48);
+    changesCard->setStyleSheet(QStringLiteral("#updateChangelogCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                                   .arg(css(AppTheme::cardOf(this)), css(AppTheme::borderOf(this))));
+    changesCard->viewport()->setAutoFillBackground(false);
+    changes->setAutoFillBackground(false);
+    outer->addWidget(changesCard, 1);
 
     auto* statusRow = new QHBoxLayout;
     _statusLabel = new QLabel(this);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -303,6 +305,9 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
     EXPECT_FALSE(named(&dialog, QStringLiteral("updateLater"))->isVisible());
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
+    TestSupport::settleLayouts();
+    // Two changes show whole, nothing to scroll.
+    EXPECT_EQ(named<QScrollArea>(&dialog, QStringLiteral("updateChangelogCard"))->verticalScrollBar()->maximum(), 0);
     savePicture(&dialog, QStringLiteral("update_dialog_mandatory.png"));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -313,6 +318,32 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
         EXPECT_TRUE(named(&dialog, QStringLiteral("updateError"))->isVisible());
         EXPECT_TRUE(named<QPushButton>(&dialog, QStringLiteral("updateInstall"))->isEnabled());
     }
+}
+
+// A long list of changes scrolls in its card on a small window: the dialog keeps to the window,
+// its buttons in view.
+TEST(UpdateDialogFlow, ALongListOfChangesScrollsAndLeavesTheButtonsInView)
+{
+    UpdateInfo info;
+    info.version = QStringLiteral("3.0.0");
+    info.title = QStringLiteral("Grande mise à jour");
+    for (int i = 1; i <= 40; ++i)
+        info.changelog << QStringLiteral("Amélioration numéro %1 de l'écran de caisse, du paiement et des rapports de fin de journée").arg(i);
+    UpdateService service(PlatformChannels::instance(), PreferenceStore::instance(), UpdateServiceConfig());
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    UpdateDialog dialog(info, service, &window);
+    dialog.show();
+    TestSupport::settleLayouts();
+    EXPECT_LE(dialog.height(), 600 - 32);
+    auto* install = named<QPushButton>(&dialog, QStringLiteral("updateInstall"));
+    EXPECT_TRUE(dialog.rect().contains(QRect(install->mapTo(&dialog, QPoint()), install->size())));
+    EXPECT_GE(install->height(), 48);
+    auto* card = named<QScrollArea>(&dialog, QStringLiteral("updateChangelogCard"));
+    EXPECT_GT(card->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(card->height(), 120) << "the changes are squeezed to a sliver";
+    savePicture(&dialog, QStringLiteral("update_dialog_long_changelog.png"));
 }
 
 // A mandatory update whose package this station cannot take (none for Linux, no digest, a
