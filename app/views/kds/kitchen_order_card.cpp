@@ -199,10 +199,12 @@ void KitchenOrderCard::_rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(10, 4, 10, 4);
         line->addWidget(KitchenWidgets::icon(QStringLiteral("info"), 0xFFD97706, 16, row), 0, Qt::AlignTop);
-        auto* text = textLabel(notes, QStringLiteral("color:%1;font-size:13px;").arg(css(0xFFFDE68A)), row);
+        // At most three lines, a longer note ending in "…" (the whole of it in its tooltip).
+        auto* text = new ElidingLabel(notes, row);
+        text->setStyleSheet(QStringLiteral("color:%1;font-size:13px;background:transparent;border:none;").arg(css(0xFFFDE68A)));
         text->setObjectName(QStringLiteral("kdsGeneralNotes"));
-        text->setWordWrap(true);
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 3 + 4);
+        text->setMaximumLines(3);
+        text->setToolTip(notes);
         line->addWidget(text, 1);
         column->addWidget(row);
     }

@@ -5,6 +5,7 @@
 
 #include "views/kds/kitchen_order_card_lines.h"
 #include "views/kds/kitchen_recall_dialog.h"
+#include "views/widgets/eliding_label.h"
 
 #include <QPointer>
 
@@ -49,6 +50,36 @@ TEST_F(KitchenDisplayTest, ANarrowCardWithNotesShowsItsChipsWhole)
     EXPECT_LE(lastChip->mapTo(scroll->viewport(), QPoint(0, lastChip->height())).y(), scroll->viewport()->height());
     EXPECT_LE(contentBottom, area->height()) << "content " << contentBottom << " area " << area->height() << " viewport " << scroll->viewport()->height()
                                              << " max " << scroll->verticalScrollBar()->maximum();
+}
+
+// A long general note shows three lines, the last ending in "…", and is read whole in its
+// tooltip; a short one shows as written.
+TEST_F(KitchenDisplayTest, ALongGeneralNoteEndsInAnEllipsisAfterThreeLines)
+{
+    const QString longNote = QStringLiteral("Anniversaire de Samira : servir le gâteau après le plat principal, bougies sur la table, "
+                                            "musique douce, pas de noix dans les desserts, le client paiera pour toute la table à la fin "
+                                            "du repas, prévenir le responsable de salle avant d'apporter l'addition");
+    KitchenOrder talkative = ticket(QStringLiteral("31"), {line(QStringLiteral("a"), QStringLiteral("Tajine"))}, 2);
+    talkative.generalNotes = longNote;
+    save(talkative);
+    KitchenOrder brief = ticket(QStringLiteral("32"), {line(QStringLiteral("b"), QStringLiteral("Harira"))}, 1);
+    brief.generalNotes = QStringLiteral("Sans sel");
+    save(brief);
+    open(QSize(1280, 800));
+    const auto noteOf = [&](const QString& number) { return card(number)->findChild<ElidingLabel*>(QStringLiteral("kdsGeneralNotes")); };
+    ElidingLabel* cut = noteOf(QStringLiteral("31"));
+    ASSERT_NE(cut, nullptr);
+    const QStringList lines = cut->shownText().split(u'\n');
+    EXPECT_EQ(lines.size(), 3) << cut->shownText().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    EXPECT_TRUE(longNote.startsWith(lines.first()));
+    EXPECT_EQ(cut->text(), longNote);
+    EXPECT_EQ(cut->toolTip(), longNote);
+    EXPECT_LE(cut->height(), 3 * cut->fontMetrics().lineSpacing() + 4);
+    ElidingLabel* whole = noteOf(QStringLiteral("32"));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->shownText(), QStringLiteral("Sans sel"));
+    picture(card(QStringLiteral("31")), QStringLiteral("kds_card_long_note"));
 }
 
 // The page may be replaced (by the switcher, the watchdog) while the recall list is open.
