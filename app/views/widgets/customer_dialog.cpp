@@ -177,7 +177,18 @@ void CustomerDialog::buildList(QWidget* page)
     walkRow->setContentsMargins(12, 8, 12, 8);
     walkRow->addWidget(iconLabel(QStringLiteral("storefront"), 24, AppTheme::textMutedOf(this), walkIn));
     auto* walkTexts = new QVBoxLayout();
-    walkTexts->addWidget(new QLabel(QStringLiteral("<b>Client Passager (Comptoir)</b> &nbsp;<small>Particulier</small>"), walkIn));
+    // The name, then its badge, side by side in the row's direction: under Arabic the badge
+    // stands at the name's left.
+    auto* walkInTitle = new QHBoxLayout();
+    walkInTitle->setSpacing(8);
+    auto* walkInName = new QLabel(QStringLiteral("<b>Client Passager (Comptoir)</b>"), walkIn);
+    walkInName->setObjectName(QStringLiteral("customerWalkInName"));
+    walkInTitle->addWidget(walkInName);
+    auto* walkInBadge = new QLabel(QStringLiteral("<small>Particulier</small>"), walkIn);
+    walkInBadge->setObjectName(QStringLiteral("customerWalkInBadge"));
+    walkInTitle->addWidget(walkInBadge);
+    walkInTitle->addStretch(1);
+    walkTexts->addLayout(walkInTitle);
     walkTexts->addWidget(mutedLabel(QStringLiteral("Vente magasin standard immédiate (Sans compte nominatif)"), walkIn));
     walkRow->addLayout(walkTexts, 1);
     _walkInSelected = new QLabel(QStringLiteral("Sélectionné"), walkIn);

@@ -811,6 +811,9 @@ TEST_F(CustomerDialogTest, UnderArabicTheRowsAreTheFrenchRowsInAMirrorAndTheirAc
         TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
         auto d = open();
         const QImage shown = rowsOf(d.get(), QStringLiteral("customer_dialog_list_%1_arabic").arg(QString::fromLatin1(layout.name)));
+        // The walk-in row names its customer first, then the badge, as Arabic reads.
+        const auto leftOf = [&](const char* name) { return named<QLabel>(d.get(), QString::fromLatin1(name))->mapTo(d.get(), QPoint(0, 0)).x(); };
+        EXPECT_LT(leftOf("customerWalkInBadge"), leftOf("customerWalkInName"));
         ASSERT_EQ(shown.size(), french.size());
         const QImage mirror = french.mirrored(true, false);
         QListView* list = d->resultList();
