@@ -69,7 +69,7 @@ void showResult(QLabel* box, const std::optional<SettingsDeviceResult>& result, 
     } else {
         useIconFallback(box);
         box->setTextFormat(Qt::PlainText);
-        box->setText(mark + QStringLiteral("  ") + result->text);
+        box->setText(glyphBeforeWords(mark, result->text, QStringLiteral("  ")));
     }
     box->show();
 }

@@ -267,6 +267,11 @@ QString iconText(const QString& name)
 
 QString iconBeforeWords(const QString& name, const QString& words, const QString& gap)
 {
+    return glyphBeforeWords(iconText(name), words, gap);
+}
+
+QString glyphBeforeWords(const QString& glyph, const QString& words, const QString& gap)
+{
     // The glyph is a left-to-right character, like the French words, so alone they would stay
     // in one left-to-right run under Arabic, the icon at the left. A right-to-left mark after it
     // parts them: in a right-to-left paragraph the icon comes first from the right and the words
@@ -276,7 +281,7 @@ QString iconBeforeWords(const QString& name, const QString& words, const QString
     // invisible.
     const QChar rtl(0x200F);
     const QChar ltr(0x200E);
-    QString text = iconText(name) + rtl + gap + ltr + words;
+    QString text = glyph + rtl + gap + ltr + words;
     if (!words.isEmpty() && !words.back().isLetterOrNumber())
         text += ltr;
     return text;

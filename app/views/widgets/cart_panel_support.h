@@ -81,6 +81,8 @@ QString iconText(const QString& name);
 // the side a text begins, at their left in French and at their right under Arabic (the mirror
 // of the layout), whatever the direction when the text was made. The words read as written.
 QString iconBeforeWords(const QString& name, const QString& words, const QString& gap = QStringLiteral(" "));
+// The same with the icon's glyph given (a text of the icon font).
+QString glyphBeforeWords(const QString& glyph, const QString& words, const QString& gap = QStringLiteral(" "));
 // The words and then an icon that follows them (a button's "change" mark), on the side a text
 // ends: at their right in French, at their left under Arabic.
 QString iconAfterWords(const QString& words, const QString& name, const QString& gap = QStringLiteral(" "));

@@ -483,7 +483,7 @@ void ProductGrid::_updateBreadcrumb()
     const std::optional<QString> sub = c.openedSubcategory();
     const std::optional<QString> subsub = c.openedSubsubcategory();
     const auto button = [this](const QString& icon, const QString& text, const char* name, std::function<void()> action) {
-        auto* b = new QPushButton(icon + QStringLiteral("  ") + text, _breadcrumb);
+        auto* b = new QPushButton(CartViews::glyphBeforeWords(icon, text, QStringLiteral("  ")), _breadcrumb);
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumHeight(40);
         b->setCursor(Qt::PointingHandCursor);

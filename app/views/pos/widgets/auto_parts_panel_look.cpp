@@ -58,7 +58,7 @@ QString monospaceFamily()
 QPushButton* button(const QString& text, const QString& icon, const QColor& accent, Fill fill, int height, QWidget* parent)
 {
     const QString glyph = icon.isEmpty() ? QString() : CartViews::iconText(icon);
-    auto* b = new QPushButton(glyph.isEmpty() ? buttonText(text) : glyph + QStringLiteral("  ") + buttonText(text), parent);
+    auto* b = new QPushButton(glyph.isEmpty() ? buttonText(text) : CartViews::glyphBeforeWords(glyph, buttonText(text), QStringLiteral("  ")), parent);
     CartViews::useIconFallback(b);
     // White is unreadable on the dark theme's light green: the ink follows the fill.
     if (fill == Fill::Solid)

@@ -181,7 +181,7 @@ void StudioCatalogDishSection::redrawChips()
     }
     const auto addChip = [this](const QString& text, const QString& category, const QString& glyph) {
         const QString shown = QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto* button = new QPushButton(glyph.isEmpty() ? shown : glyph + QStringLiteral("  ") + shown, _chips);
+        auto* button = new QPushButton(glyph.isEmpty() ? shown : CartViews::glyphBeforeWords(glyph, shown, QStringLiteral("  ")), _chips);
         button->setObjectName(QStringLiteral("studioDishChip"));
         button->setProperty("category", category);
         button->setAccessibleName(text);

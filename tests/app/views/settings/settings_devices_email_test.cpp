@@ -125,7 +125,7 @@ TEST_F(SettingsEmailTabTest, AnInvalidRecipientIsRefusedBeforeAnyConnection)
     click(QStringLiteral("settings_smtp_test"));
     QLabel* box = resultOf(kResult);
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Veuillez saisir une adresse e-mail destinataire valide pour le test SMTP.")));
+    EXPECT_TRUE(TestSupport::shownText(box->text()).endsWith(QStringLiteral("Veuillez saisir une adresse e-mail destinataire valide pour le test SMTP.")));
     EXPECT_FALSE(box->property("success").toBool());
     EXPECT_EQ(dialogNotice(), QStringLiteral("Veuillez saisir une adresse e-mail destinataire valide."));
     ASSERT_TRUE(TestSupport::flushPostedEvents());
@@ -154,7 +154,7 @@ TEST_F(SettingsEmailTabTest, AnEmptyRecipientTakesTheStoreEmailAndARealMessageIs
     QLabel* box = resultOf(kResult);
     ASSERT_NE(box, nullptr);
     const QString sent = QStringLiteral("E-mail envoyé avec succès à gerant@atlas.ma via 127.0.0.1:%1.").arg(smtp.port());
-    EXPECT_TRUE(box->text().endsWith(sent)) << box->text().toStdString();
+    EXPECT_TRUE(TestSupport::shownText(box->text()).endsWith(sent)) << box->text().toStdString();
     EXPECT_TRUE(box->property("success").toBool());
     EXPECT_EQ(dialogNotice(), sent);
     EXPECT_TRUE(in<QPushButton>(QStringLiteral("settings_smtp_test"))->isEnabled());

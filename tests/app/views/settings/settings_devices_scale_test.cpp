@@ -92,7 +92,7 @@ TEST_F(SettingsScaleTabTest, TheTestReadsThroughTheSerialLineEvenWithTheScaleSwi
 
     QLabel* box = resultOf(kResult);
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Poids lu : 1.485 kg (stable)"))) << box->text().toStdString();
+    EXPECT_TRUE(TestSupport::shownText(box->text()).endsWith(QStringLiteral("Poids lu : 1.485 kg (stable)"))) << box->text().toStdString();
     EXPECT_TRUE(box->property("success").toBool());
     EXPECT_EQ(dialogNotice(), QStringLiteral("Poids lu : 1.485 kg (stable)"));
     EXPECT_TRUE(in<QPushButton>(QStringLiteral("settings_scale_tare"))->isEnabled());
@@ -112,12 +112,12 @@ TEST_F(SettingsScaleTabTest, TareAndTestReportTheirOutcomeInRed)
     click(QStringLiteral("settings_scale_test"));
     QLabel* box = resultOf(kResult);
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Aucun port série / TCP configuré pour la balance.")));
+    EXPECT_TRUE(TestSupport::shownText(box->text()).endsWith(QStringLiteral("Aucun port série / TCP configuré pour la balance.")));
     EXPECT_FALSE(box->property("success").toBool());
 
     click(QStringLiteral("settings_scale_tare"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session().taring; }, 5000));
-    EXPECT_TRUE(resultOf(kResult)->text().endsWith(QStringLiteral("Aucun port configuré pour envoyer la commande de tare.")));
+    EXPECT_TRUE(TestSupport::shownText(resultOf(kResult)->text()).endsWith(QStringLiteral("Aucun port configuré pour envoyer la commande de tare.")));
     picture(dialog->tabContent(), QStringLiteral("settings_scale_no_port_red"));
 
     // A tare sent down the line: while it runs, the reading waits; then the box turns green.
@@ -129,7 +129,7 @@ TEST_F(SettingsScaleTabTest, TareAndTestReportTheirOutcomeInRed)
     EXPECT_FALSE(in<QPushButton>(QStringLiteral("settings_scale_test"))->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session().taring; }, 8000));
     EXPECT_EQ(in<QLabel>(kResult)->property("success").toBool(), true) << in<QLabel>(kResult)->text().toStdString();
-    EXPECT_TRUE(in<QLabel>(kResult)->text().endsWith(
+    EXPECT_TRUE(TestSupport::shownText(in<QLabel>(kResult)->text()).endsWith(
         QStringLiteral("Commande TARE envoyée avec succès à la balance (%1 · CAS PD-II / POS-6).").arg(device.slavePath())));
 }
 
