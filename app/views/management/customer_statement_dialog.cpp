@@ -207,6 +207,7 @@ void CustomerStatementDialog::setView(int view)
 
 void CustomerStatementDialog::refresh()
 {
+    updateOutputs();
     const QString label = periodLabel();
     QStringList chips{QStringLiteral("ID #%1").arg(_customer.id)};
     if (!trimmedOf(_customer.ice).isEmpty())
@@ -326,14 +327,22 @@ void CustomerStatementDialog::showPrinting()
     _printHeader->setText(_printing ? QStringLiteral("Impression...") : iconBeforeWords(QStringLiteral("print"), QStringLiteral("Imprimer"), QStringLiteral("  ")));
     _printPreview->setText(_printing ? QStringLiteral("Impression en cours...")
                                      : iconBeforeWords(QStringLiteral("print"), QStringLiteral("Imprimer le Relevé"), QStringLiteral("  ")));
-    _printHeader->setEnabled(!_printing);
-    _printPreview->setEnabled(!_printing);
+    updateOutputs();
     _printRing->setRunning(_printing);
+}
+
+void CustomerStatementDialog::updateOutputs()
+{
+    const bool current = _figuresCurrent && !_loading;
+    for (QPushButton* print : {_printHeader, _printPreview})
+        print->setEnabled(current && !_printing);
+    for (QPushButton* csv : {_csvHeader, _csvPreview})
+        csv->setEnabled(current);
 }
 
 void CustomerStatementDialog::_printStatement()
 {
-    if (_printing)
+    if (_printing || !_figuresCurrent || _loading)
         return;
     _printing = true;
     showPrinting();
@@ -373,6 +382,8 @@ void CustomerStatementDialog::_printStatement()
 
 void CustomerStatementDialog::_exportStatementCsv()
 {
+    if (!_figuresCurrent || _loading)
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     try {
         SettingsProvider* s = settings(this);

@@ -72,11 +72,17 @@ private:
     void _printStatement();
     void _exportStatementCsv();
     void showPrinting();
+    // Print and export are offered only for figures that are the period's own.
+    void updateOutputs();
 
     Customer _customer;
     QList<SaleOrder> _tickets;
     CustomerStatementFigures::Figures _figures;
     bool _loading = true;
+    // The figures shown are those of the period asked for: false until a load of it succeeds
+    // (a failed load keeps the former ones on screen, which are not to be printed or exported
+    // under the new period's name).
+    bool _figuresCurrent = false;
     bool _printing = false;
     int _view = 0;
     QString _period = QStringLiteral("ALL");

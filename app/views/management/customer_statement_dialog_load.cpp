@@ -57,6 +57,7 @@ void CustomerStatementDialog::_pickCustomDateRange()
 void CustomerStatementDialog::loadStatementData()
 {
     _loading = true;
+    _figuresCurrent = false;
     refresh();
     RootHolders* h = holders(parentWidget() ? parentWidget() : this);
     if (!h) {
@@ -81,7 +82,9 @@ void CustomerStatementDialog::loadStatementData()
             return;
         const Answer answer = watcher->result();
         _loading = false;
-        // A failed load keeps the figures of the previous one, silently.
+        // A failed load keeps the figures of the previous one on screen, silently, but offers
+        // them for no print or export.
+        _figuresCurrent = answer.ok;
         if (answer.ok) {
             _customer = answer.customer;
             _tickets = answer.tickets;

@@ -219,6 +219,41 @@ TEST_F(CustomerStatementExportTest, WithoutDownloadsFolderTheFileGoesToTheDocume
     EXPECT_EQ(shownNotice(d.get())->property("noticeTone").toString(), QStringLiteral("error"));
 }
 
+// A period whose tickets could not be read keeps the former figures on screen, silently, but
+// offers them for no print or export under its own name; a load that succeeds offers them again.
+TEST_F(CustomerStatementExportTest, FiguresOfAFailedLoadAreNeitherPrintedNorExported)
+{
+    addCustomer(45, QStringLiteral("Atlas"), QVariant(), QVariant());
+    store(QStringLiteral("T-7"), 30, PaymentMethodType::credit, 5);
+    auto d = open();
+    const QStringList outputs { QStringLiteral("customerStatementPrint"), QStringLiteral("customerStatementCsv"),
+        QStringLiteral("customerStatementPrintPreview"), QStringLiteral("customerStatementCsvPreview") };
+    const auto offered = [&] {
+        QStringList enabled;
+        for (const QString& name : outputs)
+            if (named<QPushButton>(d.get(), name)->isEnabled())
+                enabled << name;
+        return enabled;
+    };
+    EXPECT_EQ(offered(), outputs);
+    const auto reload = [&](const QString& period) {
+        QSignalSpy loaded(d.get(), &CustomerStatementDialog::loaded);
+        d->setPeriod(period);
+        ASSERT_TRUE(loaded.wait(5000));
+    };
+    db().writer()->execute(QStringLiteral("ALTER TABLE sales RENAME TO sales_away"));
+    reload(QStringLiteral("TODAY"));
+    db().writer()->execute(QStringLiteral("ALTER TABLE sales_away RENAME TO sales"));
+    EXPECT_EQ(d->tickets().size(), 1); // the former figures, still shown
+    EXPECT_EQ(offered(), QStringList());
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerStatementCsv")), Qt::LeftButton);
+    EXPECT_EQ(shownNotice(d.get()), nullptr);
+    EXPECT_FALSE(d->isPrinting());
+
+    reload(QStringLiteral("ALL"));
+    EXPECT_EQ(offered(), outputs);
+}
+
 TEST_F(CustomerStatementExportTest, AnUnreachablePrinterIsSaidInRedAndPrintingCanBeAskedAgain)
 {
     QTcpServer closed;
