@@ -301,8 +301,8 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
                                               QStringLiteral("  ")));
         _tableButton->setToolTip(text);
         tintButton(_tableButton, tableStatusColour(table), true, 44, this);
-        // "4 couv." reads as written in Arabic too (its words isolated left to right: in a
-        // paragraph right to left its full stop would jump before the figure).
+        // "4 couv." reads as written in Arabic too (its words held left to right: in a paragraph
+        // right to left its full stop would jump before the figure).
         _coversChip->setText(iconBeforeWords(QStringLiteral("group"), QString::number(tab.guestCount) + QStringLiteral(" couv.")));
         useIconFallback(_coversChip);
     } else {
