@@ -374,6 +374,8 @@ void LockScreenDialog::showNoticeOn(QWidget* host, const QString& text, QColor i
         old->deleteLater();
     auto* notice = new QLabel(QStringLiteral("<span style='color:%1'>✔</span> %2").arg(iconColor.name(), text.toHtmlEscaped()), host);
     notice->setObjectName(QStringLiteral("floatingNotice"));
+    // It floats over the till's grid after the unlock: a tap there is the grid's.
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     notice->setProperty("noticeText", text);
     notice->setStyleSheet(QStringLiteral("background: #1F2937; color: #F8FAFC; border-radius: 10px; padding: 10px 16px;"));
     notice->adjustSize();

@@ -117,6 +117,8 @@ void showNotice(QWidget* context, const QString& text, NoticeTone tone, int mill
         background = *tint;
     auto* notice = new QLabel(text, host);
     notice->setObjectName(QString::fromLatin1(kNoticeName));
+    // It floats over the screen's buttons for seconds: a tap there is the button's.
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     notice->setProperty("noticeText", text);
     notice->setProperty("noticeTone", noticeToneName(tone));
     notice->setWordWrap(true);

@@ -204,6 +204,8 @@ TEST(LockScreenDialog, ASuccessfulUnlockClosesTheDialogAndNamesTheCashier)
     QLabel* notice = t.window.findChild<QLabel*>(QStringLiteral("floatingNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->property("noticeText").toString(), QStringLiteral("Connecté : Karim (Responsable Magasin)"));
+    // It floats over the till's grid: a tap there goes to the grid.
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST(LockScreenDialog, ALoginAlwaysNamesTheCashierEvenWhenTheScreenEndsAtThatMoment)
