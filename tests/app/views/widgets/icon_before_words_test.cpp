@@ -55,16 +55,18 @@ TEST(IconBeforeWords, TheIconLeadsOnEachSideAndTheWordsReadAsWritten)
             const double firstAt = ReadingOrder::drawnAt(text, font, direction, first);
             const double lastAt = ReadingOrder::drawnAt(text, font, direction, last);
             EXPECT_LT(firstAt, lastAt);
-            if (direction == Qt::LeftToRight)
+            if (direction == Qt::LeftToRight) {
                 EXPECT_LT(iconAt, firstAt);
-            else
+            } else {
                 EXPECT_GT(iconAt, lastAt);
+            }
         }
         EXPECT_EQ(drawn(text, font, Qt::LeftToRight), drawn(icon + QStringLiteral("  ") + words, font, Qt::LeftToRight));
         // Under Arabic the icon moved: the picture is another one.
         EXPECT_NE(drawn(text, font, Qt::RightToLeft), drawn(icon + QStringLiteral("  ") + words, font, Qt::RightToLeft));
-        if (words.back().isLetterOrNumber())
+        if (words.back().isLetterOrNumber()) {
             EXPECT_TRUE(text.endsWith(words));
+        }
     }
 }
 
