@@ -272,32 +272,35 @@ QString iconBeforeWords(const QString& name, const QString& words, const QString
     return glyphBeforeWords(iconText(name), words, gap);
 }
 
-QString glyphBeforeWords(const QString& glyph, const QString& words, const QString& gap)
+namespace {
+
+// French words held left to right by invisible marks in a paragraph of either direction: a
+// figure first stays first, and a closing "?", ")" or "." stays last (a letter or figure at the
+// end needs no closing mark, and the text then still ends with its words).
+QString heldLeftToRight(const QString& words)
 {
-    // The glyph is a left-to-right character, like the French words, so alone they would stay
-    // in one left-to-right run under Arabic, the icon at the left. A right-to-left mark after it
-    // parts them: in a right-to-left paragraph the icon comes first from the right and the words
-    // after it; in a left-to-right one nothing moves. Left-to-right marks hold the words as
-    // written: a figure first stays first, and a closing "?", ")" or "." stays last (a letter or
-    // figure at the end needs none, and the text then still ends with its words). The marks are
-    // invisible.
-    const QChar rtl(0x200F);
     const QChar ltr(0x200E);
-    QString text = glyph + rtl + gap + ltr + words;
+    QString text = ltr + words;
     if (!words.isEmpty() && !words.back().isLetterOrNumber())
         text += ltr;
     return text;
 }
 
+} // namespace
+
+QString glyphBeforeWords(const QString& glyph, const QString& words, const QString& gap)
+{
+    // The glyph is a left-to-right character, like the French words, so alone they would stay
+    // in one left-to-right run under Arabic, the icon at the left. A right-to-left mark after it
+    // parts them: in a right-to-left paragraph the icon comes first from the right and the words
+    // after it; in a left-to-right one nothing moves.
+    return glyph + QChar(0x200F) + gap + heldLeftToRight(words);
+}
+
 QString iconAfterWords(const QString& words, const QString& name, const QString& gap)
 {
-    // As above, the other way: the words held left to right, then the mark that parts them from
-    // the icon in a right-to-left paragraph.
-    const QChar ltr(0x200E);
-    QString text = ltr + words;
-    if (!words.isEmpty() && !words.back().isLetterOrNumber())
-        text += ltr;
-    return text + QChar(0x200F) + gap + iconText(name);
+    // The other way: the mark parts the words from the icon that follows them.
+    return heldLeftToRight(words) + QChar(0x200F) + gap + iconText(name);
 }
 
 QLabel* iconLabel(const QString& name, int pixelSize, const QColor& colour, QWidget* parent)
