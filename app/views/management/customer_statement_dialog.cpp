@@ -333,16 +333,15 @@ void CustomerStatementDialog::showPrinting()
 
 void CustomerStatementDialog::updateOutputs()
 {
-    const bool current = _figuresCurrent && !_loading;
     for (QPushButton* print : {_printHeader, _printPreview})
-        print->setEnabled(current && !_printing);
+        print->setEnabled(figuresOffered() && !_printing);
     for (QPushButton* csv : {_csvHeader, _csvPreview})
-        csv->setEnabled(current);
+        csv->setEnabled(figuresOffered());
 }
 
 void CustomerStatementDialog::_printStatement()
 {
-    if (_printing || !_figuresCurrent || _loading)
+    if (_printing || !figuresOffered())
         return;
     _printing = true;
     showPrinting();
@@ -382,7 +381,7 @@ void CustomerStatementDialog::_printStatement()
 
 void CustomerStatementDialog::_exportStatementCsv()
 {
-    if (!_figuresCurrent || _loading)
+    if (!figuresOffered())
         return;
     const QDateTime now = QDateTime::currentDateTime();
     try {

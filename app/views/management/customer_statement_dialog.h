@@ -73,6 +73,7 @@ private:
     void _exportStatementCsv();
     void showPrinting();
     // Print and export are offered only for figures that are the period's own.
+    bool figuresOffered() const { return _figuresCurrent && !_loading; }
     void updateOutputs();
 
     Customer _customer;
