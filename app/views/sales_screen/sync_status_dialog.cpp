@@ -102,7 +102,12 @@ SyncStatusDialog::SyncStatusDialog(SalesScreen* screen)
     _content = new QWidget;
     _column = new QVBoxLayout(_content);
     scroll->setWidget(_content);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll, 1);
+    // The buttons stay in sight below the scrolling column.
+    auto* footer = new QWidget(this);
+    _footer = new QHBoxLayout(footer);
+    _footer->setContentsMargins(0, 8, 0, 0);
+    outer->addWidget(footer);
     setFixedWidth(std::min(480, std::max(320, screen->window()->width() - 32)));
     setMinimumHeight(std::min(640, screen->window()->height() - 32));
     if (RootHolders* h = screen->holders())
@@ -211,18 +216,23 @@ void SyncStatusDialog::rebuild()
     RootHolders* h = _screen->holders();
     if (!h)
         return;
-    QLayoutItem* item = nullptr;
-    while ((item = _column->takeAt(0))) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
+    for (QLayout* layout : {static_cast<QLayout*>(_column), static_cast<QLayout*>(_footer)}) {
+        QLayoutItem* item = nullptr;
+        while ((item = layout->takeAt(0))) {
+            // Hidden at once: until its deferred deletion the old content would be drawn under the new.
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
     }
     SyncProvider& sync = h->sync();
     _connected = sync.isConfigured();
     const QColor red = AppTheme::outcomeColor(AppTheme::Outcome::refusal);
     const QColor teal = AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo);
     const QColor orange = AppTheme::outcomeColor(AppTheme::Outcome::warning);
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = _footer;
     auto* close = new QPushButton(QStringLiteral("Fermer"));
     close->setObjectName(QStringLiteral("syncStatusClose"));
     close->setMinimumHeight(48);
@@ -234,6 +244,8 @@ void SyncStatusDialog::rebuild()
     if (_connected) {
         const bool online = sync.isOnline();
         const int pending = sync.pendingCount();
+        // Items the ERP refused for good are never sent again: they are not "all synchronised".
+        const int failed = sync.failedCount();
         const QColor state = online ? AppTheme::accentBlueOf(this) : red;
         auto* title = new QHBoxLayout;
         title->addWidget(icon(online ? QStringLiteral("cloud_done") : QStringLiteral("cloud_off"), state, 26));
@@ -249,27 +261,46 @@ void SyncStatusDialog::rebuild()
         pendingRow->addWidget(icon(QStringLiteral("receipt_long"), orange));
         auto* texts = new QVBoxLayout;
         texts->addWidget(label(QStringLiteral("Synchronisation en attente"), true));
-        QLabel* pendingText = label(pending < 1 ? QStringLiteral("Tout est synchronisé avec le serveur Kavri ERP.")
-                                                : QString::number(pending) + QStringLiteral(" élément(s) en attente d'envoi (ventes, stock ou tiers)."));
-        pendingText->setObjectName(QStringLiteral("syncPendingText"));
-        texts->addWidget(pendingText);
+        if (pending >= 1 || failed < 1) {
+            QLabel* pendingText = label(pending < 1 ? QStringLiteral("Tout est synchronisé avec le serveur Kavri ERP.")
+                                                    : QString::number(pending) + QStringLiteral(" élément(s) en attente d'envoi (ventes, stock ou tiers)."));
+            pendingText->setObjectName(QStringLiteral("syncPendingText"));
+            texts->addWidget(pendingText);
+        }
+        if (failed >= 1) {
+            QLabel* failedText = label(QString::number(failed) + QStringLiteral(" élément(s) refusé(s) par le serveur Kavri ERP, non renvoyé(s)."));
+            failedText->setObjectName(QStringLiteral("syncFailedText"));
+            failedText->setStyleSheet(QStringLiteral("color: %1;").arg(css(red)));
+            texts->addWidget(failedText);
+        }
         pendingRow->addLayout(texts, 1);
         QLabel* tag = label(QString::number(pending), true);
         tag->setObjectName(QStringLiteral("syncPendingTag"));
         tag->setStyleSheet(pending >= 1 ? QStringLiteral("border: 1px solid %1; color: %1; border-radius: 8px; padding: 2px 8px;").arg(css(orange))
                                         : QStringLiteral("border: 1px solid %1; border-radius: 8px; padding: 2px 8px;").arg(css(AppTheme::borderOf(this))));
-        pendingRow->addWidget(tag);
+        pendingRow->addWidget(tag, 0, Qt::AlignVCenter);
         auto* pendingBox = new QWidget;
         pendingBox->setLayout(pendingRow);
         _column->addWidget(pendingBox);
         _column->addWidget(buildHardwareBlock());
-        auto* offline = new QCheckBox(QStringLiteral("Simuler Mode Hors-ligne — Permet de tester les ventes hors-ligne sans couper le Wi-Fi"));
+        // The subtitle wraps under the switch: a check box's own text never wraps, and would
+        // widen the column past the dialog.
+        auto* offlineBox = new QWidget;
+        auto* offlineColumn = new QVBoxLayout(offlineBox);
+        offlineColumn->setContentsMargins(0, 0, 0, 0);
+        offlineColumn->setSpacing(2);
+        auto* offline = new QCheckBox(QStringLiteral("Simuler Mode Hors-ligne"));
         offline->setObjectName(QStringLiteral("syncForceOffline"));
+        offline->setMinimumHeight(40);
         offline->setChecked(sync.isForceOffline());
         if (sync.isForceOffline())
             offline->setStyleSheet(QStringLiteral("color: %1;").arg(css(red)));
         connect(offline, &QCheckBox::toggled, this, [h](bool on) { h->sync().toggleForceOffline(on); });
-        _column->addWidget(offline);
+        offlineColumn->addWidget(offline);
+        QLabel* offlineHint = label(QStringLiteral("Permet de tester les ventes hors-ligne sans couper le Wi-Fi"), false, 12);
+        offlineHint->setObjectName(QStringLiteral("syncForceOfflineHint"));
+        offlineColumn->addWidget(offlineHint);
+        _column->addWidget(offlineBox);
         if (sync.lastMessage()) {
             QLabel* status = label(QStringLiteral("Statut : ") + *sync.lastMessage(), false, 11);
             QFont italic = status->font();
@@ -319,7 +350,4 @@ void SyncStatusDialog::rebuild()
         buttons->addWidget(settingsButton);
     }
     _column->addStretch();
-    auto* buttonBox = new QWidget;
-    buttonBox->setLayout(buttons);
-    _column->addWidget(buttonBox);
 }

@@ -5,6 +5,7 @@
 
 #include "config/app_theme.h"
 
+class QHBoxLayout;
 class QVBoxLayout;
 class SalesScreen;
 
@@ -39,6 +40,7 @@ private:
 
     SalesScreen* _screen;
     QVBoxLayout* _column = nullptr;
+    QHBoxLayout* _footer = nullptr;
     QWidget* _content = nullptr;
     bool _connected = false;
 };

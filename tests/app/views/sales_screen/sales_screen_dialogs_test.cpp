@@ -1,5 +1,6 @@
 #include "sales_screen_fixture.h"
 #include "../../core/network/mesh_test_support.h"
+#include "../../core/sync/fake_erp_server.h"
 
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "core/network/lan_mesh_service.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
+#include "core/database/sync_queue_store.h"
+#include "core/sync/dolibarr_sync_service.h"
+#include "providers/sync_status_provider.h"
 #include "core/services/update_service.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -80,6 +84,85 @@ TEST_F(SalesScreenTest, TheStatusDialogOfAStationWithoutErpShowsTheAutonomousFor
     screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
     ASSERT_TRUE(waitFor([&] { return openedTab.has_value(); }));
     EXPECT_EQ(*openedTab, 3);
+}
+
+// With an ERP: what waits to be sent is counted, and an item the ERP refused for good (never
+// sent again) is never read as "all synchronised".
+TEST_F(SalesScreenTest, TheStatusDialogOfAnErpStationSaysWhatWaitsAndWhatTheErpRefused)
+{
+    FakeErpServer server;
+    server.routes[QStringLiteral("/api/index.php/status")] = {200, R"({"success":{"code":200}})", {}};
+    DolibarrSyncService erp;
+    const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
+    setting(QStringLiteral("dolibarr_url"), url);
+    setting(QStringLiteral("pos_allow_lan_http"), true);
+    setting(QStringLiteral("pos_sync_interval_seconds"), 0); // no synchronisation of its own meanwhile
+    ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
+    erp.http().setProxy(server.proxy());
+    erp.http().setResolver([](const QString&) { return QList<QHostAddress> {QHostAddress(QStringLiteral("192.168.77.10"))}; });
+    ErpLinkSettings link;
+    link.dolibarrUrl = url;
+    link.apiKey = QStringLiteral("cle-de-test");
+    link.allowLanHttp = true;
+    erp.setLinkSettings(link);
+    ownServices.erp = &erp;
+    // The root goes before the ERP service its holders read.
+    const auto teardown = qScopeGuard([&] {
+        EXPECT_TRUE(waitFor([&] { return erp.isIdle(); }, 30000));
+        view.reset();
+    });
+
+    const qint64 refused = people.db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"),
+                                                           {{QStringLiteral("name"), QStringLiteral("Karim Alaoui")}}, 41);
+    people.db->syncQueue().recordSyncItemError(refused, QStringLiteral("HTTP 422: ICE invalide"), true);
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    SyncProvider& sync = holders().sync();
+    sync.refreshPendingCount();
+    const auto texts = [](SyncStatusDialog* d) {
+        // The content on show (a former one waits hidden for its deletion).
+        QStringList shown;
+        for (const char* name : {"syncPendingText", "syncFailedText"})
+            for (QLabel* l : d->findChildren<QLabel*>(QLatin1String(name)))
+                if (l->isVisible())
+                    shown << l->text();
+        return shown;
+    };
+    onModal<SyncStatusDialog>([&](SyncStatusDialog* d) {
+        EXPECT_TRUE(d->isConnectedForm());
+        // Nothing waits, one item was refused.
+        EXPECT_TRUE(waitFor([&] { return !texts(d).isEmpty(); }));
+        EXPECT_EQ(texts(d), QStringList{QStringLiteral("1 élément(s) refusé(s) par le serveur Kavri ERP, non renvoyé(s).")});
+        EXPECT_EQ(named<QLabel>(d, QStringLiteral("syncPendingTag"))->text(), QStringLiteral("0"));
+        pictureOf(d, QStringLiteral("sync_status_erp_refused_item.png"));
+
+        // A change queued since: both are told, and the count follows.
+        people.db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{QStringLiteral("label"), QStringLiteral("Thé")}}, 7);
+        sync.refreshPendingCount();
+        // The former content is hidden as the new one is built (which shows at the next turn of
+        // the event loop): never drawn under it until its deletion.
+        const auto shownCloseButtons = [&] {
+            int shown = 0;
+            for (QPushButton* button : d->findChildren<QPushButton*>(QStringLiteral("syncStatusClose")))
+                shown += button->isVisible() ? 1 : 0;
+            return shown;
+        };
+        EXPECT_EQ(shownCloseButtons(), 0);
+        EXPECT_TRUE(waitFor([&] { return shownCloseButtons() == 1; }));
+        EXPECT_TRUE(waitFor([&] { return texts(d).size() == 2; }));
+        EXPECT_EQ(texts(d), (QStringList{QStringLiteral("1 élément(s) en attente d'envoi (ventes, stock ou tiers)."),
+                                         QStringLiteral("1 élément(s) refusé(s) par le serveur Kavri ERP, non renvoyé(s).")}));
+
+        // Once the refused item is gone and nothing waits, everything is synchronised.
+        people.db->syncQueue().removeSyncItem(refused);
+        for (const QVariantMap& row : people.db->syncQueue().getPendingSyncItems(true))
+            people.db->syncQueue().removeSyncItem(row.value(QStringLiteral("id")).toLongLong());
+        sync.refreshPendingCount();
+        EXPECT_TRUE(waitFor([&] { return texts(d) == QStringList{QStringLiteral("Tout est synchronisé avec le serveur Kavri ERP.")}; }));
+        d->reject();
+    });
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
 }
 
 // A master station's network row counts the screens connected to it, and follows them.
