@@ -176,7 +176,16 @@ void PosDialogShell::fitToWindow()
     const QSize size = sizeFor(window, keyboardInset(), _options.preferredWidth, _options.maximumHeight);
     setFixedWidth(size.width());
     setMaximumHeight(size.height());
-    adjustSize();
+    // As tall as the content asks, up to what the window leaves: Qt's own adjustSize() would
+    // also hold a dialog to two thirds of the screen (512 of a till's 768), squeezing its
+    // content below its minimum although the window had room.
+    // The layout settles first: a panel just hidden still holds the minimum height up.
+    if (layout())
+        layout()->activate();
+    int wanted = sizeHint().height();
+    if (layout() && layout()->hasHeightForWidth())
+        wanted = layout()->totalHeightForWidth(size.width());
+    resize(size.width(), std::clamp(wanted, std::min(minimumHeight(), size.height()), size.height()));
     // Centred over the window it belongs to, which keeps the outer inset on every side.
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
         const QRect area = host->geometry();
