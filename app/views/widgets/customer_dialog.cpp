@@ -1,7 +1,5 @@
 #include "views/widgets/customer_dialog.h"
 
-#include <algorithm>
-
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +34,7 @@ PosDialogShell::Options optionsFor(QWidget* parent)
     o.iconName = QStringLiteral("group");
     o.accent = AppTheme::accentBlueOf(parent);
     o.preferredWidth = 680;
-    o.maximumHeight = 680;
+    o.maximumHeight = CustomerDialog::kHeightCap;
     o.showCloseButton = true;
     return o;
 }
@@ -83,7 +81,7 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
     auto* formPage = new QWidget(_pages);
     buildForm(formPage);
     _pages->addWidget(formPage);
-    _pages->setMinimumHeight(460);
+    _pages->setMinimumHeight(kPagesHeight);
     setBody(_pages);
     setFooter(new QWidget(this));
     if (CartProvider* c = cart(parent)) {

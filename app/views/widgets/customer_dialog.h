@@ -31,6 +31,11 @@ class CustomerDialog : public PosDialogShell {
     Q_OBJECT
 
 public:
+    // The dialog's height cap, and the pages' least height, while its keys are down (the list
+    // and the form scroll by themselves when the keys take their room).
+    static constexpr int kHeightCap = 680;
+    static constexpr int kPagesHeight = 460;
+
     // Opens the picker over `context`'s window; modal, returns when it has closed.
     static void openFor(QWidget* context);
 
@@ -121,6 +126,7 @@ private:
     VirtualKeyboard* _localKeyboard = nullptr;
     QPointer<VirtualKeyboardProvider> _keyboard;
     bool _keyboardLookedUp = false;
+    bool _keysShown = false; // the local keyboard's keys were up at the last fit
     std::optional<QSize> _screenSize;
     bool _searchCompact = false;
     QPushButton* _walkInChoose = nullptr;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -169,6 +170,20 @@ void CustomerDialog::updateKeyboardButtons()
         _searchKeyboard->setVisible(allowed && !_searchCompact);
     if (_localKeyboard)
         _localKeyboard->setVisible(allowed);
+    // The height cap and the pages' least height are lifted while the keys are up; the dialog
+    // fits the window again (and is centred again) each time they come or go, once the keys
+    // have been laid out.
+    const bool keysShown = allowed && _keyboard && _keyboard->isVisible();
+    if (keysShown != _keysShown) {
+        _keysShown = keysShown;
+        setHeightCap(keysShown ? std::nullopt : std::optional<int>(kHeightCap));
+        _pages->setMinimumHeight(keysShown ? 0 : kPagesHeight);
+        QPointer<CustomerDialog> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->isVisible())
+                self->fitToWindow();
+        });
+    }
 }
 
 void CustomerDialog::updateSearchBar()

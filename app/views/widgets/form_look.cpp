@@ -159,8 +159,16 @@ FormScroll::FormScroll(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void FormScroll::setPreferredHeight(int height)
+{
+    _preferredHeight = height;
+    updateGeometry();
+}
+
 QSize FormScroll::sizeHint() const
 {
     const int frame = 2 * frameWidth();
-    return widget() ? widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame) : QScrollArea::sizeHint();
+    QSize hint = widget() ? widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame) : QScrollArea::sizeHint();
+    hint.setHeight(std::max(hint.height(), _preferredHeight));
+    return hint;
 }

@@ -68,5 +68,10 @@ DialogKeyboard* attachFieldKeyboard(PosDialogShell* form, QLineEdit* field, cons
 class FormScroll : public QScrollArea {
 public:
     explicit FormScroll(QWidget* parent = nullptr);
+    // At least this high when the dialog has the room, however little the content holds.
+    void setPreferredHeight(int height);
     QSize sizeHint() const override;
+
+private:
+    int _preferredHeight = 0;
 };

@@ -41,6 +41,8 @@ public:
     void setBottomPanel(QWidget* panel);
     // The width the dialog asks for from now on (it takes effect at the next fit).
     void setPreferredWidth(int width) { _options.preferredWidth = width; }
+    // The height cap from now on (none: the window's height); it takes effect at the next fit.
+    void setHeightCap(std::optional<int> cap) { _options.maximumHeight = cap; }
 
     QWidget* body() const { return _body; }
     QWidget* footer() const { return _footer; }

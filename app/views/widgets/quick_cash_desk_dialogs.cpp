@@ -22,6 +22,7 @@
 #include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/widgets/dialog_keyboard.h"
+#include "views/widgets/form_look.h"
 
 namespace {
 
@@ -190,7 +191,10 @@ ArticleDiversDialog::ArticleDiversDialog(QWidget* parent)
         _rateButtons << b;
     }
     column->addLayout(rates);
-    setBody(body);
+    // Scrolls rather than push the dialog past a 768-high window when its keyboard is up.
+    auto* scroll = new FormScroll(this);
+    scroll->setWidget(body);
+    setBody(scroll);
 
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);

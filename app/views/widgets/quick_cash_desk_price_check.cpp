@@ -19,6 +19,7 @@
 #include "core/services/sound_service.h"
 #include "utils/ean_barcode_helper.h"
 #include "views/widgets/dialog_keyboard.h"
+#include "views/widgets/form_look.h"
 
 namespace {
 
@@ -103,14 +104,13 @@ PriceStockCheckDialog::PriceStockCheckDialog(QWidget* parent)
     _check->setAutoDefault(false);
     row->addWidget(_check);
     column->addLayout(row);
-    auto* scroll = new QScrollArea(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // 300 high when the window has the room; it gives way (and scrolls) to the keyboard.
+    auto* scroll = new FormScroll(body);
     auto* inner = new QWidget;
     _content = new QVBoxLayout(inner);
     _content->setContentsMargins(0, 8, 0, 0);
     scroll->setWidget(inner);
-    scroll->setMinimumHeight(300);
+    scroll->setPreferredHeight(300);
     column->addWidget(scroll, 1);
     setBody(body);
 

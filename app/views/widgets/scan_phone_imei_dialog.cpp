@@ -28,6 +28,7 @@
 #include "utils/log.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/dialog_keyboard.h"
+#include "views/widgets/form_look.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ ScanPhoneImeiDialog::ScanPhoneImeiDialog(Params params, QWidget* parent)
     _errorBox->hide();
     column->addWidget(_errorBox);
     column->addStretch();
-    setBody(body);
+    // Scrolls rather than push the dialog past the window: a line of many phones has many slots,
+    // and the dialog's keyboard takes its share.
+    auto* scroll = new FormScroll(this);
+    scroll->setWidget(body);
+    setBody(scroll);
 
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);

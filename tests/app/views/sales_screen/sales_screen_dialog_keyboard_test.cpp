@@ -9,6 +9,8 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "providers/keyboard_provider.h"
+#include "views/refund/refund_dialog.h"
+#include "views/widgets/customer_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
 #include "views/widgets/virtual_keyboard.h"
@@ -247,4 +249,43 @@ TEST_F(DialogKeyboardTest, ThePriceCheckSearchesWhatItsKeyboardTypesAndLooksUpOn
     EXPECT_TRUE(ran);
     ASSERT_TRUE(waitFor([&] { return !keyboard->isVisible(); }));
     EXPECT_TRUE(cart().items().isEmpty());
+}
+
+// On the commonest till screen, 1366 x 768, a dialog whose own keyboard is up still stands
+// inside the window, its last row of keys in sight: its content gives way and scrolls.
+TEST_F(DialogKeyboardTest, WithItsKeyboardUpADialogStaysInsideA768HighWindow)
+{
+    begin(QSize(1366, 768));
+    const auto keysUp = [&](QDialog* d, const QString& name, QLineEdit* field) {
+        ASSERT_NE(field, nullptr) << name.toStdString();
+        keyboard->hide();
+        QTest::mouseClick(field, Qt::LeftButton);
+        const auto keys = [d] {
+            VirtualKeyboard* own = panelOf(d);
+            return own ? own : d->findChild<VirtualKeyboard*>(QStringLiteral("customerLocalKeyboard"));
+        };
+        ASSERT_TRUE(waitFor([&] { return keyboard->isVisible() && keys() && keys()->isVisible(); })) << name.toStdString();
+        settle();
+        TestSupport::settleLayouts();
+        // Inside the window, less its inset above and below, and the keys inside the dialog.
+        const QRect window = view->geometry();
+        EXPECT_LE(d->height(), window.height() - 32) << name.toStdString();
+        EXPECT_TRUE(window.contains(d->geometry())) << name.toStdString();
+        EXPECT_TRUE(d->rect().contains(QRect(keys()->mapTo(d, QPoint(0, 0)), keys()->size()))) << name.toStdString();
+        pictureOf(d, QStringLiteral("keyboard_768_") + name + QStringLiteral(".png"));
+        d->reject();
+    };
+    onModal<PriceStockCheckDialog>([&](PriceStockCheckDialog* d) { keysUp(d, QStringLiteral("price_check"), named<QLineEdit>(d, QStringLiteral("priceCheckField"))); });
+    PriceStockCheckDialog::show(screen);
+    onModal<ArticleDiversDialog>([&](ArticleDiversDialog* d) { keysUp(d, QStringLiteral("article_divers"), named<QLineEdit>(d, QStringLiteral("articleDiversPrice"))); });
+    ArticleDiversDialog::show(screen);
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) { keysUp(d, QStringLiteral("imei"), d->slotField(0)); });
+    ScanPhoneImeiDialog::showMulti(screen, cart(), phone(), 2, {}, {});
+    onModal<CustomerDialog>([&](CustomerDialog* d) {
+        d->openCreateForm();
+        keysUp(d, QStringLiteral("customer_form"), named<QLineEdit>(d, QStringLiteral("customerName")));
+    });
+    CustomerDialog::openFor(screen);
+    onModal<RefundDialog>([&](RefundDialog* d) { keysUp(d, QStringLiteral("refund"), named<QLineEdit>(d, QStringLiteral("refundSearchField"))); });
+    screen->_openRefundDialog();
 }
