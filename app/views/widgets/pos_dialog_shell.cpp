@@ -176,21 +176,26 @@ void PosDialogShell::fitToWindow()
     const QSize size = sizeFor(window, keyboardInset(), _options.preferredWidth, _options.maximumHeight);
     setFixedWidth(size.width());
     setMaximumHeight(size.height());
-    // As tall as the content asks, up to what the window leaves: Qt's own adjustSize() would
-    // also hold a dialog to two thirds of the screen (512 of a till's 768), squeezing its
-    // content below its minimum although the window had room.
-    // The layout settles first: a panel just hidden still holds the minimum height up.
-    if (layout())
-        layout()->activate();
-    int wanted = sizeHint().height();
-    if (layout() && layout()->hasHeightForWidth())
-        wanted = layout()->totalHeightForWidth(size.width());
+    // As tall as the content asks, up to what the window leaves, rather than squeezed below
+    // its minimum although the window had room.
+    const int wanted = contentHeight(this, size.width());
     resize(size.width(), std::clamp(wanted, std::min(minimumHeight(), size.height()), size.height()));
     // Centred over the window it belongs to, which keeps the outer inset on every side.
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
         const QRect area = host->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
+}
+
+int PosDialogShell::contentHeight(QWidget* dialog, int width)
+{
+    // The layout settles first: a panel just hidden still holds the minimum height up.
+    QLayout* layout = dialog->layout();
+    if (layout)
+        layout->activate();
+    if (layout && layout->hasHeightForWidth())
+        return layout->totalHeightForWidth(width);
+    return dialog->sizeHint().height();
 }
 
 int PosDialogShell::keyboardInset() const

@@ -56,6 +56,9 @@ public:
 
     // Resizes to the window the dialog is shown over (its parent's window, else the screen).
     void fitToWindow();
+    // The height `dialog`'s content asks for at `width`, settled first. Qt's own adjustSize()
+    // would also hold a window to two thirds of the screen (512 of a till's 768).
+    static int contentHeight(QWidget* dialog, int width);
     // The height the docked on-screen keyboard of that window takes at its bottom, 0 when down.
     int keyboardInset() const;
 

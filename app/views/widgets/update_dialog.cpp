@@ -20,6 +20,7 @@
 #include "core/services/update_service.h"
 #include "utils/log.h"
 #include "utils/material_icons.h"
+#include "views/widgets/pos_dialog_shell.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
     setFixedWidth(std::clamp(screen.width() - 32, 320, 540));
     setMaximumHeight(std::clamp(screen.height() - 32, 320, 660));
     refresh();
+    resize(width(), std::min(PosDialogShell::contentHeight(this, width()), maximumHeight()));
 }
 
 void UpdateDialog::reject()

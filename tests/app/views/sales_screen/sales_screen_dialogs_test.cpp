@@ -419,7 +419,8 @@ TEST(UpdateDialogFlow, ALongListOfChangesScrollsAndLeavesTheButtonsInView)
     UpdateDialog dialog(info, service, &window);
     dialog.show();
     TestSupport::settleLayouts();
-    EXPECT_LE(dialog.height(), 600 - 32);
+    // As tall as the window leaves (not two thirds of the screen), and no taller.
+    EXPECT_EQ(dialog.height(), 600 - 32);
     auto* install = named<QPushButton>(&dialog, QStringLiteral("updateInstall"));
     EXPECT_TRUE(dialog.rect().contains(QRect(install->mapTo(&dialog, QPoint()), install->size())));
     EXPECT_GE(install->height(), 48);
