@@ -86,35 +86,53 @@ TEST_F(SalesScreenTest, TheStatusDialogOfAStationWithoutErpShowsTheAutonomousFor
     EXPECT_EQ(*openedTab, 3);
 }
 
+// A station linked to an ERP (a fake on loopback that answers the status probe).
+class SyncStatusErpTest : public SalesScreenTest {
+protected:
+    FakeErpServer server;
+    DolibarrSyncService erp;
+
+    void SetUp() override
+    {
+        SalesScreenTest::SetUp();
+        server.routes[QStringLiteral("/api/index.php/status")] = {200, R"({"success":{"code":200}})", {}};
+        const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
+        setting(QStringLiteral("dolibarr_url"), url);
+        setting(QStringLiteral("pos_allow_lan_http"), true);
+        setting(QStringLiteral("pos_sync_interval_seconds"), 0); // no synchronisation of its own meanwhile
+        ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
+        erp.http().setProxy(server.proxy());
+        erp.http().setResolver([](const QString&) { return QList<QHostAddress> {QHostAddress(QStringLiteral("192.168.77.10"))}; });
+        ErpLinkSettings link;
+        link.dolibarrUrl = url;
+        link.apiKey = QStringLiteral("cle-de-test");
+        link.allowLanHttp = true;
+        erp.setLinkSettings(link);
+        ownServices.erp = &erp;
+    }
+
+    void TearDown() override
+    {
+        // The root goes before the ERP service its holders read.
+        EXPECT_TRUE(waitFor([&] { return erp.isIdle(); }, 30000));
+        SalesScreenTest::TearDown();
+    }
+
+    // An item the ERP refused for good.
+    qint64 refusedItem()
+    {
+        const qint64 item = people.db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"),
+                                                                   {{QStringLiteral("name"), QStringLiteral("Karim Alaoui")}}, 41);
+        people.db->syncQueue().recordSyncItemError(item, QStringLiteral("HTTP 422: ICE invalide"), true);
+        return item;
+    }
+};
+
 // With an ERP: what waits to be sent is counted, and an item the ERP refused for good (never
 // sent again) is never read as "all synchronised".
-TEST_F(SalesScreenTest, TheStatusDialogOfAnErpStationSaysWhatWaitsAndWhatTheErpRefused)
+TEST_F(SyncStatusErpTest, TheStatusDialogSaysWhatWaitsAndWhatTheErpRefused)
 {
-    FakeErpServer server;
-    server.routes[QStringLiteral("/api/index.php/status")] = {200, R"({"success":{"code":200}})", {}};
-    DolibarrSyncService erp;
-    const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
-    setting(QStringLiteral("dolibarr_url"), url);
-    setting(QStringLiteral("pos_allow_lan_http"), true);
-    setting(QStringLiteral("pos_sync_interval_seconds"), 0); // no synchronisation of its own meanwhile
-    ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
-    erp.http().setProxy(server.proxy());
-    erp.http().setResolver([](const QString&) { return QList<QHostAddress> {QHostAddress(QStringLiteral("192.168.77.10"))}; });
-    ErpLinkSettings link;
-    link.dolibarrUrl = url;
-    link.apiKey = QStringLiteral("cle-de-test");
-    link.allowLanHttp = true;
-    erp.setLinkSettings(link);
-    ownServices.erp = &erp;
-    // The root goes before the ERP service its holders read.
-    const auto teardown = qScopeGuard([&] {
-        EXPECT_TRUE(waitFor([&] { return erp.isIdle(); }, 30000));
-        view.reset();
-    });
-
-    const qint64 refused = people.db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"),
-                                                           {{QStringLiteral("name"), QStringLiteral("Karim Alaoui")}}, 41);
-    people.db->syncQueue().recordSyncItemError(refused, QStringLiteral("HTTP 422: ICE invalide"), true);
+    const qint64 refused = refusedItem();
     openShift();
     SalesScreen* screen = start();
     ASSERT_NE(screen, nullptr);
@@ -161,6 +179,45 @@ TEST_F(SalesScreenTest, TheStatusDialogOfAnErpStationSaysWhatWaitsAndWhatTheErpR
         sync.refreshPendingCount();
         EXPECT_TRUE(waitFor([&] { return texts(d) == QStringList{QStringLiteral("Tout est synchronisé avec le serveur Kavri ERP.")}; }));
         d->reject();
+    });
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
+}
+
+// Under Arabic the connected form reads from the right: the receipt icon before the pending
+// line's texts, the count after them.
+TEST_F(SyncStatusErpTest, UnderArabicTheConnectedFormReadsFromTheRight)
+{
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    refusedItem();
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    holders().sync().refreshPendingCount();
+    onModal<SyncStatusDialog>([&](SyncStatusDialog* d) {
+        // The parts on show (a former content waits hidden for its deletion).
+        const auto shown = [d](const QString& name) -> QWidget* {
+            for (QWidget* w : d->findChildren<QWidget*>(name))
+                if (w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        const auto closing = qScopeGuard([d] { d->reject(); });
+        QWidget* failed = nullptr;
+        QWidget* tag = nullptr;
+        QWidget* offline = nullptr;
+        // Once the status probe has answered and the form stands still.
+        ASSERT_TRUE(waitFor([&] { return !holders().sync().isSyncing() && holders().sync().isOnline(); }));
+        ASSERT_TRUE(waitFor([&] {
+            TestSupport::settleLayouts();
+            failed = shown(QStringLiteral("syncFailedText"));
+            tag = shown(QStringLiteral("syncPendingTag"));
+            offline = shown(QStringLiteral("syncForceOffline"));
+            return failed && tag && offline;
+        }));
+        const auto x = [d](QWidget* w) { return w->mapTo(d, QPoint(0, 0)).x(); };
+        EXPECT_LT(x(tag) + tag->width(), x(failed));
+        EXPECT_GT(x(offline) + offline->width(), d->width() / 2);
+        pictureOf(d, QStringLiteral("sync_status_erp_refused_item_rtl.png"));
     });
     screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
 }
