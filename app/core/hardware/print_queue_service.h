@@ -66,7 +66,10 @@ public:
     bool isAutoRetryRunning() const { return _autoRetryTimer && _autoRetryTimer->isActive(); }
 
     QFuture<int> retryEligibleJobs();
+    // Answers false at once, printing nothing, for a job already being sent (isSending).
     QFuture<bool> retryJob(const QString& id);
+    // The job is being sent now (by the automatic retry, a retry of all, or a tap).
+    bool isSending(const QString& id) const { return _inFlight.contains(id); }
     QFuture<bool> rerouteJob(const QString& id, const QString& target);
     void discardJob(const QString& id);
     // Discards the waiting jobs of one document (its type and order reference) but `kept`,

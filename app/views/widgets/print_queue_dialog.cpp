@@ -214,9 +214,15 @@ void PrintQueueDialog::retryJob(int row)
     const std::optional<PrintJob> job = _model->jobAt(row);
     if (!job || _model->isBusy(job->id))
         return;
-    setBusy(job->id, true);
     const QString reference = job->order_ref.value_or(QString()).trimmed();
     const QString shownAs = reference.isEmpty() ? PrintQueueService::labelForJobType(job->job_type) : reference;
+    // The automatic retry (or "Tout réessayer") is sending it: its answer updates the list; a
+    // second attempt would be refused, and was told as a failure.
+    if (_queue.isSending(job->id)) {
+        showMessage(QStringLiteral("Impression déjà en cours (") + shownAs + QStringLiteral(")."), false);
+        return;
+    }
+    setBusy(job->id, true);
     const QString target = job->target_printer;
     const QString id = job->id;
     // The queue outlives the dialog: a print still running when the dialog is closed finishes

@@ -199,6 +199,26 @@ TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
 }
 
 // Closing the dialog while its retry runs leaves the retry to finish, with no message.
+// A tap on "Réessayer" while the automatic retry is sending the job says so; the job prints
+// once, and its card goes when that attempt has printed.
+TEST_F(PrintQueueDialogTest, ARetryOfAJobBeingSentSaysItIsUnderWay)
+{
+    const PrintJob job = queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), {}, QStringLiteral("CMD-12"), printerTarget());
+    PrintQueueDialog dialog(queue);
+    dialog.resize(640, 720);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The automatic retry's attempt, under way when the cashier taps.
+    queue.retryJob(job.id);
+    ASSERT_TRUE(queue.isSending(job.id));
+    click(dialog, 0, PrintQueueJobDelegate::Action::retry);
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Impression déjà en cours (CMD-12)."));
+    EXPECT_FALSE(dialog.lastMessageIsError());
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.connections, std::vector<QByteArray>{QByteArray("KITCHEN")});
+    KAVRI_WAIT_TRUE(queue.jobs().isEmpty(), 5000);
+}
+
 TEST_F(PrintQueueDialogTest, ARetryOutlivesItsClosedDialog)
 {
     queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), {}, {}, printerTarget());
