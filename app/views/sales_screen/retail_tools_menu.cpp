@@ -30,6 +30,9 @@ bool RetailTopBar::hasOperationalAttention() const
         return true;
     if (sync.isConfigured() && !sync.isOnline())
         return true;
+    // Items the ERP refused for good are never sent again: someone has to look at them.
+    if (sync.isConfigured() && sync.failedCount() >= 1)
+        return true;
     const TpeService& terminal = TpeService::instance();
     if (terminal.getTpeMode() != TpeMode::manual && !terminal.isReachable())
         return true;

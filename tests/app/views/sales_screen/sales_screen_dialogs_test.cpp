@@ -183,6 +183,33 @@ TEST_F(SyncStatusErpTest, TheStatusDialogSaysWhatWaitsAndWhatTheErpRefused)
     screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
 }
 
+// An item the ERP refused for good asks for the administrator's attention (the tools menu's
+// amber dot and "Attention"), until it is gone.
+TEST_F(SyncStatusErpTest, AnItemTheErpRefusedAsksForAttention)
+{
+    const qint64 refused = refusedItem();
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    auto* bar = screen->findChild<RetailTopBar*>();
+    ASSERT_NE(bar, nullptr);
+    SyncProvider& sync = holders().sync();
+    ASSERT_TRUE(waitFor([&] { return sync.isOnline() && !sync.isSyncing(); }));
+    sync.refreshPendingCount();
+    const auto badge = [bar] {
+        for (const ToolsMenuEntry& entry : bar->toolsEntries())
+            if (entry.value == u"sync_hw")
+                return entry.badge;
+        return QString();
+    };
+    EXPECT_TRUE(bar->hasOperationalAttention());
+    EXPECT_EQ(badge(), QStringLiteral("Attention"));
+    people.db->syncQueue().removeSyncItem(refused);
+    sync.refreshPendingCount();
+    EXPECT_FALSE(bar->hasOperationalAttention());
+    EXPECT_EQ(badge(), QStringLiteral("OK"));
+}
+
 // Under Arabic the connected form reads from the right: the receipt icon before the pending
 // line's texts, the count after them.
 TEST_F(SyncStatusErpTest, UnderArabicTheConnectedFormReadsFromTheRight)
