@@ -1,6 +1,5 @@
-#include "sales_screen_fixture.h"
+#include "sales_screen_erp_station.h"
 #include "../../core/network/mesh_test_support.h"
-#include "../../core/sync/fake_erp_server.h"
 
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
 #include "core/database/sync_queue_store.h"
-#include "core/sync/dolibarr_sync_service.h"
 #include "providers/sync_status_provider.h"
 #include "core/services/update_service.h"
 #include "views/auth/lock_screen_dialog.h"
@@ -87,35 +85,13 @@ TEST_F(SalesScreenTest, TheStatusDialogOfAStationWithoutErpShowsTheAutonomousFor
 }
 
 // A station linked to an ERP (a fake on loopback that answers the status probe).
-class SyncStatusErpTest : public SalesScreenTest {
+class SyncStatusErpTest : public SalesScreenErpStation {
 protected:
-    FakeErpServer server;
-    DolibarrSyncService erp;
-
     void SetUp() override
     {
-        SalesScreenTest::SetUp();
+        SalesScreenErpStation::SetUp();
         server.routes[QStringLiteral("/api/index.php/status")] = {200, R"({"success":{"code":200}})", {}};
-        const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
-        setting(QStringLiteral("dolibarr_url"), url);
-        setting(QStringLiteral("pos_allow_lan_http"), true);
-        setting(QStringLiteral("pos_sync_interval_seconds"), 0); // no synchronisation of its own meanwhile
-        ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
-        erp.http().setProxy(server.proxy());
-        erp.http().setResolver([](const QString&) { return QList<QHostAddress> {QHostAddress(QStringLiteral("192.168.77.10"))}; });
-        ErpLinkSettings link;
-        link.dolibarrUrl = url;
-        link.apiKey = QStringLiteral("cle-de-test");
-        link.allowLanHttp = true;
-        erp.setLinkSettings(link);
-        ownServices.erp = &erp;
-    }
-
-    void TearDown() override
-    {
-        // The root goes before the ERP service its holders read.
-        EXPECT_TRUE(waitFor([&] { return erp.isIdle(); }, 30000));
-        SalesScreenTest::TearDown();
+        linkToErp();
     }
 
     // An item the ERP refused for good.

@@ -1,4 +1,4 @@
-#include "sales_screen_fixture.h"
+#include "sales_screen_erp_station.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -618,10 +618,8 @@ TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariants
 
 // A code the catalogue does not hold, which the ERP answers slowly: its answer goes to the ticket
 // it was scanned for, by the cashier who scanned it, once nothing is open over the screen.
-class SalesScreenErpScanTest : public SalesScreenTest {
+class SalesScreenErpScanTest : public SalesScreenErpStation {
 protected:
-    FakeErpServer server;
-    DolibarrSyncService erp;
     SalesScreen* screen = nullptr;
     QString code;
 
@@ -633,20 +631,7 @@ protected:
         code = erpCode();
         SalesScreenTest::SetUp();
         openShift();
-        const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
-        setting(QStringLiteral("dolibarr_url"), url);
-        setting(QStringLiteral("pos_allow_lan_http"), true);
-        setting(QStringLiteral("pos_sync_interval_seconds"), 0); // no synchronisation of its own meanwhile
-        ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
-        erp.http().setProxy(server.proxy());
-        erp.http().setResolver([](const QString&) { return QList<QHostAddress> {QHostAddress(QStringLiteral("192.168.77.10"))}; });
-        ErpLinkSettings link;
-        link.dolibarrUrl = url;
-        link.apiKey = QStringLiteral("cle-de-test");
-        link.allowLanHttp = true;
-        link.realtimeRelayUrl = QStringLiteral("http://relay.lan");
-        erp.setLinkSettings(link);
-        ownServices.erp = &erp;
+        linkToErp(QStringLiteral("http://relay.lan"));
         const QString path = QStringLiteral("/api/index.php/products?barcode=%1&limit=1").arg(code);
         server.routes[path] = {200, QByteArray(R"([{"id":"77","ref":"THE-77","label":"Thé Sultan 200g","barcode":")") + code.toLatin1()
                                        + R"(","price_ttc":"18.00","tva_tx":"20","stock_reel":"12"}])", {}};
@@ -662,8 +647,7 @@ protected:
         // The ERP's work still on its way is answered by the fake, which runs on this thread,
         // before the root waits for it.
         server.releaseHeld();
-        EXPECT_TRUE(waitFor([this] { return erp.isIdle(); }, 30000));
-        SalesScreenTest::TearDown();
+        SalesScreenErpStation::TearDown();
     }
 
     // Scans the code and waits until the ERP holds its question.
