@@ -164,11 +164,21 @@ QSize PosDialogShell::sizeFor(QSize window, int keyboardInset, int preferredWidt
     return {width, cap};
 }
 
+QWidget* PosDialogShell::hostWindow() const
+{
+    // A dialog opened over another dialog fits the application's window, not the dialog under
+    // it: a statement over the customer picker would otherwise be held to the picker's height.
+    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    while (host && qobject_cast<QDialog*>(host) && host->parentWidget())
+        host = host->parentWidget()->window();
+    return host;
+}
+
 void PosDialogShell::fitToWindow()
 {
     QSize window;
-    if (parentWidget())
-        window = parentWidget()->window()->size();
+    if (QWidget* host = hostWindow())
+        window = host->size();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         window = screen->availableSize();
     else
@@ -181,7 +191,7 @@ void PosDialogShell::fitToWindow()
     const int wanted = contentHeight(this, size.width());
     resize(size.width(), std::clamp(wanted, std::min(minimumHeight(), size.height()), size.height()));
     // Centred over the window it belongs to, which keeps the outer inset on every side.
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
+    if (QWidget* host = hostWindow()) {
         const QRect area = host->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
@@ -202,7 +212,7 @@ int PosDialogShell::keyboardInset() const
 {
     // The docked on-screen keyboard of the root window, when it is up. A dialog is a child of
     // that window too: its own keyboard, or another dialog's, is not docked there.
-    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    QWidget* host = hostWindow();
     if (!host)
         return 0;
     for (QWidget* keyboard : host->findChildren<QWidget*>(QStringLiteral("virtualKeyboardPanel"))) {

@@ -61,6 +61,9 @@ public:
     static int contentHeight(QWidget* dialog, int width);
     // The height the docked on-screen keyboard of that window takes at its bottom, 0 when down.
     int keyboardInset() const;
+    // The application window the dialog is shown over, through any dialogs under it; none
+    // without a parent.
+    QWidget* hostWindow() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

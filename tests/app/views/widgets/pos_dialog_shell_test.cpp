@@ -47,3 +47,28 @@ TEST(PosDialogShellSize, ADialogTakesTheHeightItsContentAsksUpToTheWindow)
         EXPECT_LE(shell.height(), 736) << content;
     }
 }
+
+// A dialog opened over a smaller dialog fits the application's window, centred on it, not the
+// dialog under it.
+TEST(PosDialogShellSize, ADialogOverASmallerDialogFitsTheWindow)
+{
+    QWidget window;
+    window.resize(1024, 768);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PosDialogShell picker(PosDialogShell::Options {QStringLiteral("Client"), {}, QStringLiteral("group"), Qt::blue}, &window);
+    picker.setBody(new AskingBody(300));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    TestSupport::settleLayouts();
+    PosDialogShell statement(PosDialogShell::Options {QStringLiteral("Relevé"), {}, QStringLiteral("receipt"), Qt::blue}, &picker);
+    statement.setBody(new AskingBody(640));
+    statement.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&statement));
+    TestSupport::settleLayouts();
+    EXPECT_LT(picker.height(), 500);
+    EXPECT_EQ(statement.height(), std::min(statement.sizeHint().height(), 768 - 32));
+    EXPECT_GT(statement.height(), picker.height());
+    EXPECT_EQ(statement.hostWindow(), &window);
+    EXPECT_NEAR(statement.geometry().center().y(), window.geometry().center().y(), 3);
+}
