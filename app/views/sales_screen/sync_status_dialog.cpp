@@ -1,5 +1,7 @@
 #include "views/sales_screen/sync_status_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/widgets/cell_mirror.h"
+#include "views/widgets/form_look.h"
+#include "views/widgets/pos_dialog_shell.h"
 
 namespace {
 
@@ -96,9 +100,8 @@ SyncStatusDialog::SyncStatusDialog(SalesScreen* screen)
     setObjectName(QStringLiteral("syncStatusDialog"));
     setWindowTitle(QStringLiteral("Synchronisation & État Matériel"));
     auto* outer = new QVBoxLayout(this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // It asks for its column's height, so that the dialog opens as tall as its content.
+    auto* scroll = new FormScroll(this);
     _content = new QWidget;
     _column = new QVBoxLayout(_content);
     scroll->setWidget(_content);
@@ -119,6 +122,9 @@ SyncStatusDialog::SyncStatusDialog(SalesScreen* screen)
     connect(&TpeService::instance(), &TpeService::reachabilityChanged, this, &SyncStatusDialog::rebuild);
     connect(&LanMeshService::instance(), &LanMeshService::changed, this, &SyncStatusDialog::rebuild);
     rebuild();
+    // Up to the window less its insets (Qt's own sizing would stop at two thirds of the screen).
+    const int room = std::max(minimumHeight(), screen->window()->height() - 32);
+    resize(width(), std::clamp(PosDialogShell::contentHeight(this, width()), minimumHeight(), room));
 }
 
 QWidget* SyncStatusDialog::buildRow(const QString& iconName, const QString& title, const QString& statusText, const QColor& statusColor,
