@@ -1,5 +1,7 @@
 #include "views/widgets/customer_dialog.h"
 
+#include <algorithm>
+
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>

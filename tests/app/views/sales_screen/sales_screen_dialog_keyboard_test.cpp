@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "core/database/pos_database.h"
@@ -288,4 +289,34 @@ TEST_F(DialogKeyboardTest, WithItsKeyboardUpADialogStaysInsideA768HighWindow)
     CustomerDialog::openFor(screen);
     onModal<RefundDialog>([&](RefundDialog* d) { keysUp(d, QStringLiteral("refund"), named<QLineEdit>(d, QStringLiteral("refundSearchField"))); });
     screen->_openRefundDialog();
+}
+
+// Under its keyboard the IMEI capture of six phones scrolls; the slot that takes the focus (a
+// scan's Enter moves it on) is brought into view.
+TEST_F(DialogKeyboardTest, UnderItsKeyboardTheImeiSlotTakingTheFocusComesIntoView)
+{
+    begin(QSize(1366, 768));
+    bool ran = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        ran = true;
+        const auto closing = qScopeGuard([d] { d->reject(); });
+        ASSERT_EQ(d->slotCount(), 6);
+        keyboard->hide();
+        QTest::mouseClick(d->slotField(0), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return panelOf(d) && panelOf(d)->isPanelShown(); }));
+        settle();
+        TestSupport::settleLayouts();
+        auto* body = d->findChild<QScrollArea*>();
+        ASSERT_NE(body, nullptr);
+        const auto inView = [body](QWidget* w) {
+            return body->viewport()->rect().contains(QRect(w->mapTo(body->viewport(), QPoint(0, 0)), w->size()));
+        };
+        QLineEdit* last = d->slotField(5);
+        ASSERT_FALSE(inView(last)); // the body does scroll under the keys
+        last->setFocus();
+        EXPECT_TRUE(waitFor([&] { return inView(last); }));
+        pictureOf(d, QStringLiteral("keyboard_768_imei_last_slot.png"));
+    });
+    ScanPhoneImeiDialog::showMulti(screen, cart(), phone(), 6, {}, {});
+    EXPECT_TRUE(ran);
 }
