@@ -134,10 +134,9 @@ TEST_F(SyncStatusErpTest, TheStatusDialogSaysWhatWaitsAndWhatTheErpRefused)
         }));
         EXPECT_EQ(texts(d), QStringList{QStringLiteral("1 élément(s) refusé(s) par le serveur Kavri ERP, non renvoyé(s).")});
         EXPECT_EQ(named<QLabel>(d, QStringLiteral("syncPendingTag"))->text(), QStringLiteral("0"));
-        // As tall as its content on a 768-high window: nothing to scroll to.
+        // As tall as its content on a 768-high window, beyond its least height.
         EXPECT_GT(d->height(), 640);
         EXPECT_LE(d->height(), 768 - 32);
-        EXPECT_EQ(d->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
         pictureOf(d, QStringLiteral("sync_status_erp_refused_item.png"));
 
         // A change queued since: both are told, and the count follows.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,23 +201,36 @@ TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
 
 // Closing the dialog while its retry runs leaves the retry to finish, with no message.
 // A tap on "Réessayer" while the automatic retry is sending the job says so; the job prints
-// once, and its card goes when that attempt has printed.
+// once, and its card goes when that attempt has printed. The spooler holds the attempt until
+// the test lets it go (30 s at most), so that it is under way whatever the machine's speed.
 TEST_F(PrintQueueDialogTest, ARetryOfAJobBeingSentSaysItIsUnderWay)
 {
-    const PrintJob job = queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), {}, QStringLiteral("CMD-12"), printerTarget());
+    QTemporaryDir folder;
+    const QString lp = folder.filePath(QStringLiteral("lp"));
+    const QString lpstat = folder.filePath(QStringLiteral("lpstat"));
+    const QString asked = folder.filePath(QStringLiteral("asked"));
+    const QString release = folder.filePath(QStringLiteral("release"));
+    ASSERT_TRUE(HardwareTest::writeScript(lp, "printf '%s\\n' \"$2\" >> '" + asked.toUtf8() + "'\nn=0\nwhile [ ! -e '" + release.toUtf8()
+                                                  + "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n"));
+    ASSERT_TRUE(HardwareTest::writeScript(lpstat, "printf 'printer Cuisine is idle.\\n'\n"));
+    printerService.setSpoolerPrograms(lp, lpstat);
+    const PrintJob job = queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), {}, QStringLiteral("CMD-12"), QStringLiteral("Cuisine"));
     PrintQueueDialog dialog(queue);
     dialog.resize(640, 720);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     // The automatic retry's attempt, under way when the cashier taps.
     queue.retryJob(job.id);
+    KAVRI_WAIT_TRUE(QFile::exists(asked), 10000);
     ASSERT_TRUE(queue.isSending(job.id));
     click(dialog, 0, PrintQueueJobDelegate::Action::retry);
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Impression déjà en cours (CMD-12)."));
     EXPECT_FALSE(dialog.lastMessageIsError());
-    ASSERT_TRUE(printer.waitForClosed(1));
-    EXPECT_EQ(printer.connections, std::vector<QByteArray>{QByteArray("KITCHEN")});
-    KAVRI_WAIT_TRUE(queue.jobs().isEmpty(), 5000);
+    QFile mark(release);
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    KAVRI_WAIT_TRUE(queue.jobs().isEmpty(), 10000);
+    EXPECT_EQ(HardwareTest::readAll(asked), QByteArray("Cuisine\n"));
 }
 
 TEST_F(PrintQueueDialogTest, ARetryOutlivesItsClosedDialog)
