@@ -97,7 +97,8 @@ Footer footer(PosDialogShell* form, const FooterLook& look)
 
 void fitFormHeight(PosDialogShell* form, bool fill)
 {
-    QWidget* host = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    // The application's window, as the shell's own fit takes it (not a dialog under the form).
+    QWidget* host = form->hostWindow();
     if (host) {
         const PosDialogShell::Options& options = form->options();
         form->setMaximumHeight(PosDialogShell::sizeFor(host->size(), form->keyboardInset(), options.preferredWidth, options.maximumHeight).height());

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "test_support.h"
+#include "views/widgets/form_look.h"
 #include "views/widgets/pos_dialog_shell.h"
 
 namespace {
@@ -70,5 +71,10 @@ TEST(PosDialogShellSize, ADialogOverASmallerDialogFitsTheWindow)
     EXPECT_EQ(statement.height(), std::min(statement.sizeHint().height(), 768 - 32));
     EXPECT_GT(statement.height(), picker.height());
     EXPECT_EQ(statement.hostWindow(), &window);
+    EXPECT_NEAR(statement.geometry().center().y(), window.geometry().center().y(), 3);
+    // A form's own refit takes the same window.
+    const int fitted = statement.height();
+    FormLook::fitFormHeight(&statement);
+    EXPECT_EQ(statement.height(), fitted);
     EXPECT_NEAR(statement.geometry().center().y(), window.geometry().center().y(), 3);
 }
