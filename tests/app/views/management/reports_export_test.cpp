@@ -338,8 +338,10 @@ TEST_F(ReportsExportTest, ASecondChoiceWhileOneRunsIsIgnoredAndTheMenuGreysOut)
     QSignalSpy finished(&exporter(), &ReportsExport::finished);
     tab->exportAccountingCsv(QStringLiteral("sales_tva"));
     EXPECT_FALSE(menuButton()->isEnabled());
-    picture(tab, QStringLiteral("reports_export_running"));
+    // The second choice comes before any turn of the event loop (the picture's included), so the
+    // first export is still running whatever the machine's speed.
     tab->exportAccountingCsv(QStringLiteral("stock_valuation"));
+    picture(tab, QStringLiteral("reports_export_running"));
     ASSERT_TRUE(finished.wait(20000));
     ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(finished.size(), 1);
