@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QScrollArea>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -56,6 +57,18 @@ inline QString shownText(QString text)
     text.removeIf([](QChar c) { return c == QChar(0x200E) || c == QChar(0x200F) || (c >= QChar(0x202A) && c <= QChar(0x202E))
                                        || (c >= QChar(0x2066) && c <= QChar(0x2069)); });
     return text;
+}
+
+// The widget is drawn whole: inside the viewport of every scroll area around it, and inside
+// its window.
+inline bool wholeInSight(const QWidget* widget)
+{
+    for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(above);
+            scroll && scroll->widget() && scroll->widget()->isAncestorOf(widget)
+            && !scroll->viewport()->rect().contains(QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size())))
+            return false;
+    return widget->window()->rect().contains(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
 }
 
 // Turns the whole application to `direction` (as the language switch does) for a scope, and

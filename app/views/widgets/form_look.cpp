@@ -110,6 +110,8 @@ void fitFormHeight(PosDialogShell* form, bool fill)
         const QRect area = host->geometry();
         form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
     }
+    if (QWidget* focus = QApplication::focusWidget(); focus && form->isAncestorOf(focus))
+        PosDialogShell::keepInSight(focus);
 }
 
 void refitForm(PosDialogShell* form)

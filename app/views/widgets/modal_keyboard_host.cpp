@@ -96,9 +96,5 @@ void ModalKeyboardHost::fit(QWidget* dialog) const
     }
     // Where the window is too short for both, the fields scroll: the one typed in stays in sight.
     if (QLineEdit* field = _keyboard.activeController(); field && field->window() == dialog)
-        for (QWidget* above = field->parentWidget(); above && above != dialog; above = above->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
-                scroll->ensureWidgetVisible(field);
-                break;
-            }
+        PosDialogShell::keepInSight(field);
 }

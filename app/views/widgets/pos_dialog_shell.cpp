@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,6 +196,24 @@ void PosDialogShell::fitToWindow()
     if (QWidget* host = hostWindow()) {
         const QRect area = host->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        keepInSight(focus);
+}
+
+void PosDialogShell::keepInSight(QWidget* field)
+{
+    // The whole box, not only the text cursor that Qt's ensureWidgetVisible() takes for a line
+    // edit (a field cut in half by the keys would pass). Innermost first: an outer area then
+    // scrolls to the inner one as it now stands.
+    for (QWidget* above = field->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(above);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(field))
+            continue;
+        const QRect box(field->mapTo(scroll->widget(), QPoint(0, 0)), field->size());
+        const QSize room = scroll->viewport()->size();
+        scroll->ensureVisible(box.center().x(), box.center().y(), std::min(box.width() / 2, room.width() / 2),
+                              std::min(box.height() / 2 + 8, room.height() / 2));
     }
 }
 

@@ -64,6 +64,10 @@ public:
     // The application window the dialog is shown over, through any dialogs under it; none
     // without a parent.
     QWidget* hostWindow() const;
+    // Scrolls every scroll area around `field` so that it is drawn whole: a body that a fit
+    // has just shortened (the keyboard coming up) may have left the field being typed in below
+    // its edge.
+    static void keepInSight(QWidget* field);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,10 +2,13 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include "providers/cart_checkout.h"
+#include "providers/keyboard_provider.h"
 #include "views/restaurant/delivery_order_dialog.h"
+#include "views/widgets/virtual_keyboard.h"
 
 namespace {
 
@@ -265,6 +268,33 @@ TEST_F(DeliveryOrderDialogTest, ANarrowWindowGetsTheCompactDialogWithoutDriverCh
         DeliveryOrderDialog::show(view.get(), QStringLiteral("Hay Riad"), std::nullopt, QStringLiteral("0611"), QStringLiteral("Téléphone"), 20);
     EXPECT_EQ(seen, 1);
     EXPECT_FALSE(details.has_value());
+}
+
+// On a 1366 x 768 till the dialog with its own keyboard up stays inside the window, the keys'
+// last row in sight and the confirm button with them.
+TEST_F(DeliveryOrderDialogTest, WithItsKeyboardUpTheDialogStaysInsideA768HighWindow)
+{
+    RestaurantOrderPanel* p = startDelivery();
+    ASSERT_NE(p, nullptr);
+    addDish(steak);
+    ASSERT_TRUE(throughDialog(p, [&](DeliveryOrderDialog* d) {
+        const auto closing = qScopeGuard([&] { tap(d, QStringLiteral("delivery_cancel_btn")); });
+        view->keyboard().hide();
+        QTest::mouseClick(field(d, "delivery_address_field"), Qt::LeftButton);
+        const auto keys = [d] { return d->findChild<VirtualKeyboard*>(QStringLiteral("dialogKeyboardPanel")); };
+        ASSERT_TRUE(waitFor([&] { return view->keyboard().isVisible() && keys() && keys()->isVisible(); }));
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+        TestSupport::settleLayouts();
+        const QRect window = view->geometry();
+        EXPECT_LE(d->height(), window.height() - 32);
+        EXPECT_TRUE(window.contains(d->geometry())) << d->geometry().height();
+        EXPECT_TRUE(d->rect().contains(QRect(keys()->mapTo(d, QPoint(0, 0)), keys()->size())));
+        auto* confirm = d->findChild<QPushButton*>(QStringLiteral("delivery_confirm_btn"));
+        EXPECT_TRUE(d->rect().contains(QRect(confirm->mapTo(d, QPoint(0, 0)), confirm->size())));
+        EXPECT_TRUE(TestSupport::wholeInSight(field(d, "delivery_address_field")));
+        savePicture(d, QStringLiteral("delivery_dialog_keyboard_768.png"));
+    }));
 }
 
 TEST(DeliveryOrderDialogFees, TypedTextsAndShownFees)

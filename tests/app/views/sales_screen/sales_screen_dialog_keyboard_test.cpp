@@ -12,6 +12,8 @@
 #include "providers/keyboard_provider.h"
 #include "views/refund/refund_dialog.h"
 #include "views/widgets/customer_dialog.h"
+#include "views/widgets/item_details_dialog.h"
+#include "views/widgets/payment/receipt_email_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
 #include "views/widgets/virtual_keyboard.h"
@@ -273,6 +275,8 @@ TEST_F(DialogKeyboardTest, WithItsKeyboardUpADialogStaysInsideA768HighWindow)
         EXPECT_LE(d->height(), window.height() - 32) << name.toStdString();
         EXPECT_TRUE(window.contains(d->geometry())) << name.toStdString();
         EXPECT_TRUE(d->rect().contains(QRect(keys()->mapTo(d, QPoint(0, 0)), keys()->size()))) << name.toStdString();
+        // The field the keys type into stays in sight above them.
+        EXPECT_TRUE(TestSupport::wholeInSight(field)) << name.toStdString();
         pictureOf(d, QStringLiteral("keyboard_768_") + name + QStringLiteral(".png"));
         d->reject();
     };
@@ -281,7 +285,8 @@ TEST_F(DialogKeyboardTest, WithItsKeyboardUpADialogStaysInsideA768HighWindow)
     onModal<ArticleDiversDialog>([&](ArticleDiversDialog* d) { keysUp(d, QStringLiteral("article_divers"), named<QLineEdit>(d, QStringLiteral("articleDiversPrice"))); });
     ArticleDiversDialog::show(screen);
     onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) { keysUp(d, QStringLiteral("imei"), d->slotField(0)); });
-    ScanPhoneImeiDialog::showMulti(screen, cart(), phone(), 2, {}, {});
+    const Product iphone = phone();
+    ScanPhoneImeiDialog::showMulti(screen, cart(), iphone, 2, {}, {});
     onModal<CustomerDialog>([&](CustomerDialog* d) {
         d->openCreateForm();
         keysUp(d, QStringLiteral("customer_form"), named<QLineEdit>(d, QStringLiteral("customerName")));
@@ -289,6 +294,20 @@ TEST_F(DialogKeyboardTest, WithItsKeyboardUpADialogStaysInsideA768HighWindow)
     CustomerDialog::openFor(screen);
     onModal<RefundDialog>([&](RefundDialog* d) { keysUp(d, QStringLiteral("refund"), named<QLineEdit>(d, QStringLiteral("refundSearchField"))); });
     screen->_openRefundDialog();
+
+    // A phone's line: its price, serial and note fields, the tallest form of the details.
+    ASSERT_TRUE(cart().addProduct(iphone, 1));
+    onModal<ItemDetailsDialog>([&](ItemDetailsDialog* d) { keysUp(d, QStringLiteral("line_details"), named<QLineEdit>(d, QStringLiteral("itemDetailsNote"))); });
+    ItemDetailsDialog::openForLine(screen, 0);
+
+    SaleOrder sale;
+    sale.id = QStringLiteral("id-TK-88");
+    sale.localRef = QStringLiteral("TK-2026-000088");
+    sale.totalTtc = 240;
+    ReceiptEmailDialog email(sale, QString(), *settings, screen);
+    email.useSalesDocumentsTexts();
+    email.show();
+    keysUp(&email, QStringLiteral("receipt_email"), named<QLineEdit>(&email, QStringLiteral("emailAddressField")));
 }
 
 // Under its keyboard the IMEI capture of six phones scrolls; the slot that takes the focus (a
