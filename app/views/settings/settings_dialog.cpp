@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "views/settings/settings_users_editor.h"
 #include "views/settings/settings_users_tab.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/virtual_keyboard.h"
 
 using namespace CartViews;
@@ -209,8 +211,24 @@ void QuillonSettingsDialog::buildFrame()
         outer->addWidget(panel);
     }
 
-    if (_keyboardProvider)
+    if (_keyboardProvider) {
         connect(_keyboardProvider, &VirtualKeyboardProvider::changed, this, &QuillonSettingsDialog::restyle);
+        // The docked keys take most of a low window's height from the tab: the field they type
+        // into, tapped low in it, would be left under them.
+        connect(_keyboardProvider, &VirtualKeyboardProvider::changed, this, [this] {
+            QLineEdit* field = _keyboardProvider->isVisible() ? _keyboardProvider->activeController() : nullptr;
+            const bool shown = field && isAncestorOf(field);
+            if (shown && field != _fieldInSight) {
+                QTimer::singleShot(0, this, [this, target = QPointer<QLineEdit>(field)] {
+                    if (!target || !isVisible())
+                        return;
+                    layout()->activate();
+                    PosDialogShell::keepInSight(target);
+                });
+            }
+            _fieldInSight = shown ? field : nullptr;
+        });
+    }
     applyLayout();
 }
 

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -362,6 +365,46 @@ TEST_F(SettingsDialogTest, TheKeyboardButtonBindsTheCompanyNameFieldFromAnyTab)
     EXPECT_FALSE(keyboard.isVisible());
     delete dialog;
     VirtualKeyboardProvider::provide(window.get(), nullptr);
+}
+
+// On a 1366 x 768 till a field tapped low in a tab stays in sight once the docked keys have come
+// up under it and taken most of the tab's height.
+TEST_F(SettingsDialogTest, AFieldTappedLowInATabStaysInSightAboveTheDockedKeys)
+{
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    VirtualKeyboardProvider keyboard(store);
+    VirtualKeyboardProvider::provide(window.get(), &keyboard);
+    const auto release = qScopeGuard([&] {
+        keyboard.hide();
+        delete dialog;
+        VirtualKeyboardProvider::provide(window.get(), nullptr);
+    });
+    open(QuillonSettingsDialog::kGeneralTab, QSize(1366, 768));
+    auto* name = in<QLineEdit>(QStringLiteral("settings_company_name_field"));
+    ASSERT_NE(name, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* above = name->parentWidget(); above && !scroll; above = above->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(above);
+    ASSERT_NE(scroll, nullptr);
+    // The tab's lowest field.
+    QLineEdit* field = name;
+    for (QLineEdit* each : scroll->widget()->findChildren<QLineEdit*>())
+        if (each->isVisible() && each->mapTo(scroll->widget(), QPoint(0, 0)).y() > field->mapTo(scroll->widget(), QPoint(0, 0)).y())
+            field = each;
+    ASSERT_NE(field, name);
+    // The tab scrolled so that the field stands whole at the bottom of the window's free height.
+    const int top = field->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    scroll->verticalScrollBar()->setValue(std::max(0, top + field->height() + 12 - scroll->viewport()->height()));
+    TestSupport::settleLayouts();
+    ASSERT_TRUE(TestSupport::wholeInSight(field));
+    const int before = scroll->viewport()->height();
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard.isVisible() && keyboard.activeController() == field; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return in(QStringLiteral("settingsKeyboardPanel"))->isVisible(); }, 5000));
+    settle();
+    ASSERT_LT(scroll->viewport()->height(), before - 200); // the keys did take the height
+    EXPECT_TRUE(TestSupport::wholeInSight(field));
+    picture(dialog, QStringLiteral("settings_general_keyboard_768_low_field"));
 }
 
 TEST_F(SettingsDialogTest, AnOperatorWhoMayOnlyManageUsersLandsOnTheUsersTabUnasked)
