@@ -26,6 +26,7 @@
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/setup/setup_wizard_screen.h"
+#include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/modal_keyboard_host.h"
 #include "views/widgets/virtual_keyboard.h"
 
@@ -185,6 +186,9 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     _keyboardView = new VirtualKeyboard(*_keyboard, true, content);
     new ModalKeyboardHost(*_keyboard, this);
     column->addWidget(_keyboardView);
+    // Docked under the pages, the keys take half a low screen's height from them: a field
+    // tapped low in a scrolling page (the set-up wizard's) is brought above them.
+    DialogKeyboard::keepFieldInSight(this, _keyboard.get());
     new PointerForwarder(this, *_keyboard);
 
     _watchdog = new KavriInactivityWatchdog(content, &wiring, this);

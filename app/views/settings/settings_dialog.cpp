@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,7 +36,7 @@
 #include "views/settings/settings_users_editor.h"
 #include "views/settings/settings_users_tab.h"
 #include "views/widgets/cart_panel_support.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/virtual_keyboard.h"
 
 using namespace CartViews;
@@ -213,21 +212,8 @@ void QuillonSettingsDialog::buildFrame()
 
     if (_keyboardProvider) {
         connect(_keyboardProvider, &VirtualKeyboardProvider::changed, this, &QuillonSettingsDialog::restyle);
-        // The docked keys take most of a low window's height from the tab: the field they type
-        // into, tapped low in it, would be left under them.
-        connect(_keyboardProvider, &VirtualKeyboardProvider::changed, this, [this] {
-            QLineEdit* field = _keyboardProvider->isVisible() ? _keyboardProvider->activeController() : nullptr;
-            const bool shown = field && isAncestorOf(field);
-            if (shown && field != _fieldInSight) {
-                QTimer::singleShot(0, this, [this, target = QPointer<QLineEdit>(field)] {
-                    if (!target || !isVisible())
-                        return;
-                    layout()->activate();
-                    PosDialogShell::keepInSight(target);
-                });
-            }
-            _fieldInSight = shown ? field : nullptr;
-        });
+        // The docked keys take most of a low window's height from the tab.
+        DialogKeyboard::keepFieldInSight(this, _keyboardProvider);
     }
     applyLayout();
 }

@@ -148,8 +148,6 @@ private:
     bool _saving = false;
     bool _firstShow = true;
     QPointer<VirtualKeyboardProvider> _keyboardProvider;
-    // The field last kept in sight above the docked keys, while they type into it.
-    QPointer<QLineEdit> _fieldInSight;
     QString _initialKeyboardLayout = QStringLiteral("AZERTY");
     bool _initialKeyboardKeySound = true;
     Layout _layout;

@@ -1,9 +1,11 @@
 #include "views/widgets/dialog_keyboard.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAction>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +30,29 @@ QSize hostSize(const PosDialogShell* dialog)
 VirtualKeyboardProvider* DialogKeyboard::providerOf(const QWidget* context)
 {
     return VirtualKeyboardProvider::of(context);
+}
+
+void DialogKeyboard::keepFieldInSight(QWidget* scope, VirtualKeyboardProvider* keyboard)
+{
+    if (!scope || !keyboard)
+        return;
+    // Held by the connection, which goes with the scope.
+    auto last = std::make_shared<QPointer<QLineEdit>>();
+    QObject::connect(keyboard, &VirtualKeyboardProvider::changed, scope, [scope, keyboard, last] {
+        QLineEdit* field = keyboard->isVisible() ? keyboard->activeController() : nullptr;
+        const bool ours = field && scope->isAncestorOf(field);
+        if (ours && field != last->data())
+            QTimer::singleShot(0, scope, [scope, target = QPointer<QLineEdit>(field)] {
+                if (!target || !scope->isVisible())
+                    return;
+                if (QLayout* layout = scope->window()->layout())
+                    layout->activate();
+                if (QLayout* layout = scope->layout())
+                    layout->activate();
+                PosDialogShell::keepInSight(target);
+            });
+        *last = ours ? field : nullptr;
+    });
 }
 
 DialogKeyboard::DialogKeyboard(PosDialogShell* dialog, Sizing sizing)

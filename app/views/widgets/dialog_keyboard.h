@@ -36,6 +36,10 @@ public:
 
     // The keyboard service of the root view `context` is shown in, or null.
     static VirtualKeyboardProvider* providerOf(const QWidget* context);
+    // From now on, each time `keyboard` comes up on a field inside `scope` (or moves to another
+    // there), that field is scrolled into sight once the keys have taken their height: a field
+    // tapped low in a scrolling page would be left under them.
+    static void keepFieldInSight(QWidget* scope, VirtualKeyboardProvider* keyboard);
 
     VirtualKeyboardProvider* provider() const;
     VirtualKeyboard* panel() const { return _panel; }

@@ -4,6 +4,9 @@
 #include "setup_test_support.h"
 
 #include <QAction>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
@@ -252,6 +255,42 @@ TEST_F(SetupWizardFlowTest, TheKeyboardButtonShowsTheOnScreenKeyboardOnTheStoreN
     EXPECT_TRUE(keyboard.isNumeric());
     click(screen, "setupKeyboardButton");
     EXPECT_FALSE(keyboard.isVisible());
+}
+
+// On a 1366 x 768 till the shop's profile is typed with the keys docked under the wizard: the
+// field tapped low on the page stays in sight above them.
+TEST_F(SetupWizardFlowTest, AFieldTappedLowOnTheProfileStaysInSightAboveTheKeys)
+{
+    startStation(QSize(1366, 768));
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    TestSupport::settleLayouts();
+    VirtualKeyboardProvider& keyboard = root->keyboard();
+    const auto release = qScopeGuard([&] { keyboard.hide(); });
+    auto* name = find<QLineEdit>(screen, "setupStoreName");
+    ASSERT_NE(name, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* above = name->parentWidget(); above && !scroll; above = above->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(above);
+    ASSERT_NE(scroll, nullptr);
+    // The page's lowest field, the page scrolled so that it stands whole at the bottom.
+    QLineEdit* field = name;
+    const auto topOf = [&](QWidget* w) { return w->mapTo(scroll->widget(), QPoint(0, 0)).y(); };
+    for (QLineEdit* each : scroll->widget()->findChildren<QLineEdit*>())
+        if (each->isVisible() && topOf(each) > topOf(field))
+            field = each;
+    ASSERT_NE(field, name);
+    scroll->verticalScrollBar()->setValue(std::max(0, topOf(field) + field->height() + 12 - scroll->viewport()->height()));
+    TestSupport::settleLayouts();
+    ASSERT_TRUE(TestSupport::wholeInSight(field));
+    const int before = scroll->viewport()->height();
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard.isVisible() && keyboard.activeController() == field; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->viewport()->height() < before - 150; }, 5000)); // the keys took the height
+    TestSupport::settleLayouts();
+    EXPECT_TRUE(TestSupport::wholeInSight(field)) << field->objectName().toStdString();
+    picture(*root, QStringLiteral("setup_step2_keyboard_768_low_field.png"));
 }
 
 TEST_F(SetupWizardFlowTest, TheKeyboardPreviewFollowsTheApiKeyEye)
