@@ -110,8 +110,8 @@ void fitFormHeight(PosDialogShell* form, bool fill)
         const QRect area = host->geometry();
         form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
     }
-    if (QWidget* focus = QApplication::focusWidget(); focus && form->isAncestorOf(focus))
-        PosDialogShell::keepInSight(focus);
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && form->isAncestorOf(field))
+        PosDialogShell::keepInSight(field);
 }
 
 void refitForm(PosDialogShell* form)

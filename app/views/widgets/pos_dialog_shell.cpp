@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -197,8 +198,9 @@ void PosDialogShell::fitToWindow()
         const QRect area = host->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        keepInSight(focus);
+    // A field the keys type into; a focused list or card is where the cashier left it.
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && isAncestorOf(field))
+        keepInSight(field);
 }
 
 void PosDialogShell::keepInSight(QWidget* field)
@@ -212,8 +214,9 @@ void PosDialogShell::keepInSight(QWidget* field)
             continue;
         const QRect box(field->mapTo(scroll->widget(), QPoint(0, 0)), field->size());
         const QSize room = scroll->viewport()->size();
-        scroll->ensureVisible(box.center().x(), box.center().y(), std::min(box.width() / 2, room.width() / 2),
-                              std::min(box.height() / 2 + 8, room.height() / 2));
+        // Of a box taller than the view, its top.
+        const int shown = std::clamp(box.height(), 0, std::max(0, room.height() - 16));
+        scroll->ensureVisible(box.center().x(), box.top() + shown / 2, std::min(box.width() / 2, room.width() / 2), shown / 2 + 8);
     }
 }
 
