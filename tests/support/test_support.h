@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -69,6 +73,31 @@ inline bool wholeInSight(const QWidget* widget)
             && !scroll->viewport()->rect().contains(QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size())))
             return false;
     return widget->window()->rect().contains(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
+}
+
+// The innermost scroll area whose page holds `widget`, or none.
+inline QScrollArea* scrollAround(QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(above); scroll && scroll->widget() && scroll->widget()->isAncestorOf(widget))
+            return scroll;
+    return nullptr;
+}
+
+// The lowest shown line edit of `scroll`'s page, the page scrolled so that it stands whole just
+// above the view's bottom edge (where a keyboard coming up would cover it).
+inline QLineEdit* lowestFieldAtTheBottom(QScrollArea* scroll)
+{
+    QWidget* page = scroll->widget();
+    const auto topOf = [page](QWidget* w) { return w->mapTo(page, QPoint(0, 0)).y(); };
+    QLineEdit* lowest = nullptr;
+    for (QLineEdit* each : page->findChildren<QLineEdit*>())
+        if (each->isVisible() && (!lowest || topOf(each) > topOf(lowest)))
+            lowest = each;
+    if (lowest)
+        scroll->verticalScrollBar()->setValue(std::max(0, topOf(lowest) + lowest->height() + 12 - scroll->viewport()->height()));
+    settleLayouts();
+    return lowest;
 }
 
 // Turns the whole application to `direction` (as the language switch does) for a scope, and

@@ -382,20 +382,12 @@ TEST_F(SettingsDialogTest, AFieldTappedLowInATabStaysInSightAboveTheDockedKeys)
     open(QuillonSettingsDialog::kGeneralTab, QSize(1366, 768));
     auto* name = in<QLineEdit>(QStringLiteral("settings_company_name_field"));
     ASSERT_NE(name, nullptr);
-    QScrollArea* scroll = nullptr;
-    for (QWidget* above = name->parentWidget(); above && !scroll; above = above->parentWidget())
-        scroll = qobject_cast<QScrollArea*>(above);
+    QScrollArea* scroll = TestSupport::scrollAround(name);
     ASSERT_NE(scroll, nullptr);
-    // The tab's lowest field.
-    QLineEdit* field = name;
-    for (QLineEdit* each : scroll->widget()->findChildren<QLineEdit*>())
-        if (each->isVisible() && each->mapTo(scroll->widget(), QPoint(0, 0)).y() > field->mapTo(scroll->widget(), QPoint(0, 0)).y())
-            field = each;
+    // The tab's lowest field, standing whole at the bottom of the window's free height.
+    QLineEdit* field = TestSupport::lowestFieldAtTheBottom(scroll);
+    ASSERT_NE(field, nullptr);
     ASSERT_NE(field, name);
-    // The tab scrolled so that the field stands whole at the bottom of the window's free height.
-    const int top = field->mapTo(scroll->widget(), QPoint(0, 0)).y();
-    scroll->verticalScrollBar()->setValue(std::max(0, top + field->height() + 12 - scroll->viewport()->height()));
-    TestSupport::settleLayouts();
     ASSERT_TRUE(TestSupport::wholeInSight(field));
     const int before = scroll->viewport()->height();
     QTest::mouseClick(field, Qt::LeftButton);

@@ -270,19 +270,12 @@ TEST_F(SetupWizardFlowTest, AFieldTappedLowOnTheProfileStaysInSightAboveTheKeys)
     const auto release = qScopeGuard([&] { keyboard.hide(); });
     auto* name = find<QLineEdit>(screen, "setupStoreName");
     ASSERT_NE(name, nullptr);
-    QScrollArea* scroll = nullptr;
-    for (QWidget* above = name->parentWidget(); above && !scroll; above = above->parentWidget())
-        scroll = qobject_cast<QScrollArea*>(above);
+    QScrollArea* scroll = TestSupport::scrollAround(name);
     ASSERT_NE(scroll, nullptr);
-    // The page's lowest field, the page scrolled so that it stands whole at the bottom.
-    QLineEdit* field = name;
-    const auto topOf = [&](QWidget* w) { return w->mapTo(scroll->widget(), QPoint(0, 0)).y(); };
-    for (QLineEdit* each : scroll->widget()->findChildren<QLineEdit*>())
-        if (each->isVisible() && topOf(each) > topOf(field))
-            field = each;
+    // The page's lowest field, standing whole at the bottom.
+    QLineEdit* field = TestSupport::lowestFieldAtTheBottom(scroll);
+    ASSERT_NE(field, nullptr);
     ASSERT_NE(field, name);
-    scroll->verticalScrollBar()->setValue(std::max(0, topOf(field) + field->height() + 12 - scroll->viewport()->height()));
-    TestSupport::settleLayouts();
     ASSERT_TRUE(TestSupport::wholeInSight(field));
     const int before = scroll->viewport()->height();
     QTest::mouseClick(field, Qt::LeftButton);
