@@ -70,6 +70,17 @@ DialogKeyboard::DialogKeyboard(PosDialogShell* dialog, Sizing sizing)
         _panel->setObjectName(QStringLiteral("dialogKeyboardPanel"));
         dialog->setBottomPanel(_panel);
     }
+    // The keys may first come up on the field that had the focus and move to the one tapped
+    // after the fits that followed their coming: that one is brought into sight then.
+    keepFieldInSight(dialog, _provider);
+    // Cancelled or closed, a dialog would otherwise leave its keys up over the window under it.
+    connect(dialog, &QDialog::finished, this, [this] {
+        QList<QLineEdit*> fields;
+        for (const QPointer<QLineEdit>& field : std::as_const(_attached))
+            if (field)
+                fields << field;
+        releaseLater(fields);
+    });
     _wasVisible = _provider->isVisible();
     dialog->setPreferredWidth(_wasVisible && _panel ? _sizing.keyboardWidth : _sizing.normalWidth);
     connect(_provider, &VirtualKeyboardProvider::changed, this, [this] {
@@ -143,6 +154,8 @@ void DialogKeyboard::attach(QLineEdit* field, const QString& hint, std::optional
             onSubmitted();
     };
     _provider->attach(field, options);
+    if (!_attached.contains(field))
+        _attached << field;
 }
 
 void DialogKeyboard::onTap(QLineEdit* field, std::function<void()> action)

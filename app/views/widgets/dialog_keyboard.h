@@ -58,6 +58,7 @@ public:
     // A keyboard button for the dialog's header, lit while the keyboard is up.
     QToolButton* headerButton(const QString& tooltip, std::function<void()> action);
     // Once the current event is over: detaches these fields and hides the keyboard when up.
+    // Done by itself, for every field attached, whichever way the dialog closes.
     void releaseLater(const QList<QLineEdit*>& fields);
 
 signals:
@@ -77,6 +78,8 @@ private:
     VirtualKeyboard* _panel = nullptr;
     bool _wasVisible = false;
     QList<std::pair<QPointer<QLineEdit>, std::function<void()>>> _taps;
+    // Every field the keys were given, let go of when the dialog closes.
+    QList<QPointer<QLineEdit>> _attached;
     QList<std::pair<QAction*, std::function<bool()>>> _buttons;
     QPointer<QToolButton> _headerButton;
 };
