@@ -151,26 +151,35 @@ QWidget* CategoryManagementForm::buildForm()
     connect(_order, &QLineEdit::returnPressed, this, &CategoryManagementForm::saveCategory);
     column->addWidget(_order);
 
-    column->addSpacing(6);
+    column->addStretch(1);
+    scroll->setWidget(page);
+
+    // The answers stay under the fields rather than at their end: with the keys up on a
+    // 768-high till the fields scroll in what is left, and the answers need no scrolling to.
+    auto* pane = new QWidget(this);
+    auto* paneColumn = new QVBoxLayout(pane);
+    paneColumn->setContentsMargins(0, 0, 0, 0);
+    paneColumn->setSpacing(8);
+    scroll->setParent(pane);
+    paneColumn->addWidget(scroll, 1);
     auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(4, 0, 8, 8);
     buttons->setSpacing(10);
-    _save = new QPushButton(page);
+    _save = new QPushButton(pane);
     _save->setObjectName(QStringLiteral("categoryManagementSave"));
     _save->setAutoDefault(false);
     _save->setIconSize(QSize(20, 20));
     styleButton(_save, AppTheme::primaryGreenOf(this), Qt::white, 48, std::nullopt, true);
     connect(_save, &QPushButton::clicked, this, &CategoryManagementForm::saveCategory);
-    auto* cancelButton = new QPushButton(QStringLiteral("Annuler"), page);
+    auto* cancelButton = new QPushButton(QStringLiteral("Annuler"), pane);
     cancelButton->setObjectName(QStringLiteral("categoryManagementCancel"));
     cancelButton->setAutoDefault(false);
     styleButton(cancelButton, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderStrongOf(this));
     connect(cancelButton, &QPushButton::clicked, this, &CategoryManagementForm::cancel);
     buttons->addWidget(_save, 3);
     buttons->addWidget(cancelButton, 2);
-    column->addLayout(buttons);
-    column->addStretch(1);
-    scroll->setWidget(page);
-    return scroll;
+    paneColumn->addLayout(buttons);
+    return pane;
 }
 
 QList<QLineEdit*> CategoryManagementForm::fields() const

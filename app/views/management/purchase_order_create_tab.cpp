@@ -28,6 +28,15 @@ namespace {
 
 constexpr int kSideBySide = 620;
 constexpr int kMatchesHeight = 150;
+constexpr int kMatchRowHeight = 44; // a row's 36 and its padding, in the list's frame
+
+// The empty page's hint wraps on a narrow window, but the page is not laid out by its height for
+// the width: the dialog would take that height as a floor and squeeze the keyboard under it.
+class EmptyPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return false; }
+};
 
 } // namespace
 
@@ -78,6 +87,8 @@ PurchaseOrderCreateTab::PurchaseOrderCreateTab(PurchaseOrderDialog& dialog, Dial
     _matches->setObjectName(QStringLiteral("purchaseOrderMatches"));
     _matches->setModel(_matchesModel);
     _matches->setMaximumHeight(kMatchesHeight);
+    // Short of room (the keys up on a 768-high till), down to one match rather than the keys.
+    _matches->setMinimumHeight(kMatchRowHeight);
     _matches->setUniformItemSizes(true);
     _matches->setStyleSheet(QStringLiteral("QListView::item { min-height: 36px; padding: 2px 8px; }"));
     _matches->hide();
@@ -109,7 +120,7 @@ PurchaseOrderCreateTab::PurchaseOrderCreateTab(PurchaseOrderDialog& dialog, Dial
             break;
         }
     });
-    _empty = new QWidget(_body);
+    _empty = new EmptyPage(_body);
     _empty->setObjectName(QStringLiteral("purchaseOrderDraftEmpty"));
     auto* empty = new QVBoxLayout(_empty);
     empty->addStretch(1);
@@ -125,6 +136,10 @@ PurchaseOrderCreateTab::PurchaseOrderCreateTab(PurchaseOrderDialog& dialog, Dial
     empty->addWidget(hint);
     empty->addStretch(1);
     _body->addWidget(_empty);
+    // The lines (or the empty page) take what is left between the search and the totals and
+    // hold nothing up: with the keys up on a 768-high till, the search, the totals and the
+    // answers stay on the dialog, the lines scrolling in what remains.
+    _body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(_body, 1);
 
     auto* footer = new QHBoxLayout;

@@ -138,6 +138,10 @@ StockAuditDialog::StockAuditDialog(QWidget* parent)
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setMinimumHeight(StockAuditDelegate::kRowHeight * 2);
+    // The list takes what is left, and asks for no more than its two rows: the column
+    // header's wrapping captions lay the body out by its height for the width, which would
+    // hold the list's own wish as a floor and squeeze the keyboard under the footer instead.
+    _list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     _rows->addWidget(_list);
     auto* empty = new QLabel(QStringLiteral("Aucun article trouvé pour ce filtre."), _rows);
     empty->setObjectName(QStringLiteral("stockAuditEmpty"));
