@@ -74,12 +74,14 @@ DialogKeyboard::DialogKeyboard(PosDialogShell* dialog, Sizing sizing)
     // after the fits that followed their coming: that one is brought into sight then.
     keepFieldInSight(dialog, _provider);
     // Cancelled or closed, a dialog would otherwise leave its keys up over the window under it.
+    // One that never gave them a field leaves them to whoever has them.
     connect(dialog, &QDialog::finished, this, [this] {
         QList<QLineEdit*> fields;
         for (const QPointer<QLineEdit>& field : std::as_const(_attached))
             if (field)
                 fields << field;
-        releaseLater(fields);
+        if (!_attached.isEmpty())
+            releaseLater(fields);
     });
     _wasVisible = _provider->isVisible();
     dialog->setPreferredWidth(_wasVisible && _panel ? _sizing.keyboardWidth : _sizing.normalWidth);
