@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "settings_window_fixture.h"
+#include "../screen_gaps/keyboard_tap.h"
 #include "core/services/update_service.h"
 #include "providers/keyboard_provider.h"
 #include "views/settings/settings_about_tab.h"
@@ -380,21 +379,11 @@ TEST_F(SettingsDialogTest, AFieldTappedLowInATabStaysInSightAboveTheDockedKeys)
         VirtualKeyboardProvider::provide(window.get(), nullptr);
     });
     open(QuillonSettingsDialog::kGeneralTab, QSize(1366, 768));
-    auto* name = in<QLineEdit>(QStringLiteral("settings_company_name_field"));
-    ASSERT_NE(name, nullptr);
-    QScrollArea* scroll = TestSupport::scrollAround(name);
-    ASSERT_NE(scroll, nullptr);
     // The tab's lowest field, standing whole at the bottom of the window's free height.
-    QLineEdit* field = TestSupport::lowestFieldAtTheBottom(scroll);
+    QLineEdit* field = tapLowestFieldForKeys(in<QLineEdit>(QStringLiteral("settings_company_name_field")), keyboard, 200);
     ASSERT_NE(field, nullptr);
-    ASSERT_NE(field, name);
-    ASSERT_TRUE(TestSupport::wholeInSight(field));
-    const int before = scroll->viewport()->height();
-    QTest::mouseClick(field, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard.isVisible() && keyboard.activeController() == field; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return in(QStringLiteral("settingsKeyboardPanel"))->isVisible(); }, 5000));
+    ASSERT_TRUE(in(QStringLiteral("settingsKeyboardPanel"))->isVisible());
     settle();
-    ASSERT_LT(scroll->viewport()->height(), before - 200); // the keys did take the height
     EXPECT_TRUE(TestSupport::wholeInSight(field));
     picture(dialog, QStringLiteral("settings_general_keyboard_768_low_field"));
 }

@@ -2,11 +2,10 @@
 // ending on the sales screen with the new administrator logged in.
 
 #include "setup_test_support.h"
+#include "../screen_gaps/keyboard_tap.h"
 
 #include <QAction>
 #include <QScopeGuard>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
@@ -268,20 +267,9 @@ TEST_F(SetupWizardFlowTest, AFieldTappedLowOnTheProfileStaysInSightAboveTheKeys)
     TestSupport::settleLayouts();
     VirtualKeyboardProvider& keyboard = root->keyboard();
     const auto release = qScopeGuard([&] { keyboard.hide(); });
-    auto* name = find<QLineEdit>(screen, "setupStoreName");
-    ASSERT_NE(name, nullptr);
-    QScrollArea* scroll = TestSupport::scrollAround(name);
-    ASSERT_NE(scroll, nullptr);
     // The page's lowest field, standing whole at the bottom.
-    QLineEdit* field = TestSupport::lowestFieldAtTheBottom(scroll);
+    QLineEdit* field = tapLowestFieldForKeys(find<QLineEdit>(screen, "setupStoreName"), keyboard, 150);
     ASSERT_NE(field, nullptr);
-    ASSERT_NE(field, name);
-    ASSERT_TRUE(TestSupport::wholeInSight(field));
-    const int before = scroll->viewport()->height();
-    QTest::mouseClick(field, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard.isVisible() && keyboard.activeController() == field; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->viewport()->height() < before - 150; }, 5000)); // the keys took the height
-    TestSupport::settleLayouts();
     EXPECT_TRUE(TestSupport::wholeInSight(field)) << field->objectName().toStdString();
     picture(*root, QStringLiteral("setup_step2_keyboard_768_low_field.png"));
 }
