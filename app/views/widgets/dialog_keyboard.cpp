@@ -74,14 +74,10 @@ DialogKeyboard::DialogKeyboard(PosDialogShell* dialog, Sizing sizing)
     // after the fits that followed their coming: that one is brought into sight then.
     keepFieldInSight(dialog, _provider);
     // Cancelled or closed, a dialog would otherwise leave its keys up over the window under it.
-    // One that never gave them a field leaves them to whoever has them.
+    // Keys typing into no field of its own are left to whoever has them.
     connect(dialog, &QDialog::finished, this, [this] {
-        QList<QLineEdit*> fields;
-        for (const QPointer<QLineEdit>& field : std::as_const(_attached))
-            if (field)
-                fields << field;
-        if (!_attached.isEmpty())
-            releaseLater(fields);
+        if (QLineEdit* field = _provider ? _provider->activeController() : nullptr; field && _dialog->isAncestorOf(field))
+            releaseLater({field});
     });
     _wasVisible = _provider->isVisible();
     dialog->setPreferredWidth(_wasVisible && _panel ? _sizing.keyboardWidth : _sizing.normalWidth);
@@ -156,8 +152,6 @@ void DialogKeyboard::attach(QLineEdit* field, const QString& hint, std::optional
             onSubmitted();
     };
     _provider->attach(field, options);
-    if (!_attached.contains(field))
-        _attached << field;
 }
 
 void DialogKeyboard::onTap(QLineEdit* field, std::function<void()> action)

@@ -58,7 +58,7 @@ public:
     // A keyboard button for the dialog's header, lit while the keyboard is up.
     QToolButton* headerButton(const QString& tooltip, std::function<void()> action);
     // Once the current event is over: detaches these fields and hides the keyboard when up.
-    // Done by itself, for every field attached, whichever way the dialog closes.
+    // Done by itself for the field the keys type into, whichever way the dialog closes.
     void releaseLater(const QList<QLineEdit*>& fields);
 
 signals:
@@ -78,8 +78,6 @@ private:
     VirtualKeyboard* _panel = nullptr;
     bool _wasVisible = false;
     QList<std::pair<QPointer<QLineEdit>, std::function<void()>>> _taps;
-    // Every field the keys were given, let go of when the dialog closes.
-    QList<QPointer<QLineEdit>> _attached;
     QList<std::pair<QAction*, std::function<bool()>>> _buttons;
     QPointer<QToolButton> _headerButton;
 };
