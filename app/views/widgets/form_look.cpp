@@ -110,8 +110,7 @@ void fitFormHeight(PosDialogShell* form, bool fill)
         const QRect area = host->geometry();
         form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
     }
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && form->isAncestorOf(field))
-        PosDialogShell::keepInSight(field);
+    form->keepTypedFieldInSight();
 }
 
 void refitForm(PosDialogShell* form)
@@ -165,7 +164,7 @@ FormScroll::FormScroll(QWidget* parent)
     // brought into view when the body scrolls under a keyboard.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && widget() && widget()->isAncestorOf(now))
-            ensureWidgetVisible(now);
+            PosDialogShell::keepInSight(now);
     });
 }
 

@@ -198,7 +198,11 @@ void PosDialogShell::fitToWindow()
         const QRect area = host->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    // A field the keys type into; a focused list or card is where the cashier left it.
+    keepTypedFieldInSight();
+}
+
+void PosDialogShell::keepTypedFieldInSight()
+{
     if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && isAncestorOf(field))
         keepInSight(field);
 }

@@ -68,6 +68,9 @@ public:
     // has just shortened (the keyboard coming up) may have left the field being typed in below
     // its edge.
     static void keepInSight(QWidget* field);
+    // The same for the focused field of this dialog, when it is one the keys type into (a
+    // focused list or card stays where the cashier left it).
+    void keepTypedFieldInSight();
 
 protected:
     void showEvent(QShowEvent* event) override;
