@@ -27,6 +27,24 @@ QString colourText(const QColor& colour)
     return colour.name(QColor::HexArgb);
 }
 
+// The field with the lines of text laid out right under it (its hint, its error): they tell
+// what to type, so they come into sight with it.
+QRect fieldWithNotes(QWidget* field, QWidget* page)
+{
+    QRect box(field->mapTo(page, QPoint(0, 0)), field->size());
+    auto* column = field->parentWidget() ? qobject_cast<QBoxLayout*>(field->parentWidget()->layout()) : nullptr;
+    if (!column || (column->direction() != QBoxLayout::TopToBottom))
+        return box;
+    for (int at = column->indexOf(field) + 1; at > 0 && at < column->count(); ++at) {
+        auto* note = qobject_cast<QLabel*>(column->itemAt(at)->widget());
+        if (!note)
+            break;
+        if (note->isVisible())
+            box |= QRect(note->mapTo(page, QPoint(0, 0)), note->size());
+    }
+    return box;
+}
+
 } // namespace
 
 PosDialogShell::PosDialogShell(Options options, QWidget* parent)
@@ -216,9 +234,9 @@ void PosDialogShell::keepInSight(QWidget* field)
         auto* scroll = qobject_cast<QScrollArea*>(above);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(field))
             continue;
-        const QRect box(field->mapTo(scroll->widget(), QPoint(0, 0)), field->size());
+        const QRect box = fieldWithNotes(field, scroll->widget());
         const QSize room = scroll->viewport()->size();
-        // Of a box taller than the view, its top.
+        // Of a box taller than the view, its top (the field's own, its notes coming after).
         const int shown = std::clamp(box.height(), 0, std::max(0, room.height() - 16));
         scroll->ensureVisible(box.center().x(), box.top() + shown / 2, std::min(box.width() / 2, room.width() / 2), shown / 2 + 8);
     }

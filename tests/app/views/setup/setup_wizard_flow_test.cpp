@@ -272,6 +272,26 @@ TEST_F(SetupWizardFlowTest, AFieldTappedLowOnTheProfileStaysInSightAboveTheKeys)
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(TestSupport::wholeInSight(field)) << field->objectName().toStdString();
     picture(*root, QStringLiteral("setup_step2_keyboard_768_low_field.png"));
+
+    // The ICE tapped at the page's bottom edge, its hint just below it: the line telling what
+    // to type comes into sight with it once the keys are up.
+    auto* ice = find<QLineEdit>(screen, "setupIce");
+    auto* iceNote = find<QLabel>(screen, "setupIceNote");
+    ASSERT_TRUE(iceNote->isVisible());
+    QScrollArea* page = TestSupport::scrollAround(ice);
+    ASSERT_NE(page, nullptr);
+    const int withKeys = page->viewport()->height();
+    keyboard.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewport()->height() > withKeys; }, 5000));
+    TestSupport::settleLayouts();
+    page->verticalScrollBar()->setValue(std::max(0, ice->mapTo(page->widget(), QPoint(0, 0)).y() + ice->height() + 2 - page->viewport()->height()));
+    TestSupport::settleLayouts();
+    ASSERT_TRUE(TestSupport::wholeInSight(ice));
+    ASSERT_FALSE(TestSupport::wholeInSight(iceNote));
+    QTest::mouseClick(ice, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard.activeController() == ice && TestSupport::wholeInSight(iceNote); }, 5000));
+    EXPECT_TRUE(TestSupport::wholeInSight(ice));
+    picture(*root, QStringLiteral("setup_step2_keyboard_768_ice_hint.png"));
 }
 
 TEST_F(SetupWizardFlowTest, TheKeyboardPreviewFollowsTheApiKeyEye)
