@@ -28,6 +28,7 @@
 #include "views/setup/setup_wizard_screen.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/modal_keyboard_host.h"
+#include "views/widgets/sideways_wheel.h"
 #include "views/widgets/virtual_keyboard.h"
 
 namespace {
@@ -190,6 +191,7 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     // tapped low in a scrolling page (the set-up wizard's) is brought above them.
     DialogKeyboard::keepFieldInSight(this, _keyboard.get());
     new PointerForwarder(this, *_keyboard);
+    SidewaysWheel::installOnce();
 
     _watchdog = new KavriInactivityWatchdog(content, &wiring, this);
     auto* layout = new QVBoxLayout(this);

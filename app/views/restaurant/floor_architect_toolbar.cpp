@@ -1,12 +1,11 @@
 #include "views/restaurant/floor_architect_toolbar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScroller>
-#include <QWheelEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include "config/app_theme.h"
 #include "core/services/sound_service.h"
@@ -46,7 +45,6 @@ FloorArchitectToolbar::FloorArchitectToolbar(FloorPlanWorkspace& workspace, QWid
     // scrolled with the wheel instead.
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->viewport()->installEventFilter(this);
     QScroller::grabGesture(_scroll->viewport(), QScroller::TouchGesture);
     outer->addWidget(_scroll);
 
@@ -91,15 +89,6 @@ bool FloorArchitectToolbar::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (auto* button = qobject_cast<QPushButton*>(watched); button && button->parentWidget() == _row)
             _scroll->ensureWidgetVisible(button, 8, 0);
-    }
-    // The row only scrolls sideways: an ordinary wheel turns it too.
-    if (watched == _scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint delta = wheel->angleDelta();
-        const int step = delta.x() != 0 ? delta.x() : delta.y();
-        QScrollBar* bar = _scroll->horizontalScrollBar();
-        bar->setValue(bar->value() - step);
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,9 +1,12 @@
 #include "floor_work_fixture.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "views/restaurant/floor_plan_rail_card.h"
 #include "views/restaurant/floor_plan_status_filter_menu.h"
+#include "views/restaurant/floor_plan_status_filter_pills.h"
+#include "views/widgets/sideways_wheel.h"
 
 // Whatever room the strip leaves them, the status pills keep their whole label and the row
 // reads from "Toutes": what does not fit scrolls, it is not cut.
@@ -50,4 +53,25 @@ TEST_F(FloorWorkTest, TheNarrowFilterMenuIsLightOnALightStation)
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isVisible());
     EXPECT_GT(menu->grab().toImage().pixelColor(menu->width() / 2, 4).lightness(), 200);
+}
+
+// On a till with a mouse, the pills cut at the strip's end are reached with the wheel.
+TEST_F(FloorWorkTest, AMouseWheelBringsTheLastStatusPillsIntoSight)
+{
+    SidewaysWheel::installOnce();
+    begin();
+    plan->resize(1100, 768);
+    ASSERT_TRUE(waitFor([&] { return strip()->width() <= 1100 && strip()->pills()->isVisible(); }));
+    TestSupport::settleLayouts();
+    FloorStatusFilterPills* pills = strip()->pills();
+    QPushButton* last = pills->pill(FloorPlanStatusFilter::members().last());
+    ASSERT_FALSE(TestSupport::wholeInSight(last));
+    QWidget* viewport = pills->viewport();
+    for (int notch = 0; notch < 40 && !TestSupport::wholeInSight(last); ++notch) {
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_TRUE(TestSupport::wholeInSight(last)) << last->text().toStdString();
+    pictureOf(strip(), QStringLiteral("floor_work_strip_wheel_1100.png"));
 }
