@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "views/management/product_form_fields.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
+#include "views/widgets/form_look.h"
 #include "views/widgets/toggle_switch.h"
 
 using namespace CartViews;
@@ -91,12 +91,10 @@ QString QuickArticleModifierGroupDialog::symbol() const
 
 QWidget* QuickArticleModifierGroupDialog::buildBody()
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new FormScroll(this);
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 4, 0);
+    column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(12);
 
     _name = lineEdit(QStringLiteral("quick_article_mod_group_name"), QStringLiteral("ex: Taille, Suppléments Tacos, Parfum..."), false, body);
@@ -162,8 +160,10 @@ QWidget* QuickArticleModifierGroupDialog::buildBody()
     column->addWidget(_error);
     column->addStretch(1);
     scroll->setWidget(body);
-    // Tall enough for the form and a few options before it scrolls, on a window that has room.
-    scroll->setMinimumHeight(std::min(body->sizeHint().height() + 120, 460));
+    // Tall enough for the form and a few options before it scrolls, on a window that has room;
+    // a wish, not a floor: with the keys up the body gives way and scrolls, the dialog staying
+    // on the window with its answers above the keys.
+    scroll->setPreferredHeight(std::min(body->sizeHint().height() + 120, 460));
     return scroll;
 }
 
