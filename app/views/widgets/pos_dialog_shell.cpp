@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -21,6 +22,8 @@
 #include "utils/material_icons.h"
 
 namespace {
+
+constexpr char kSightCompanion[] = "kavriSightCompanion";
 
 QString colourText(const QColor& colour)
 {
@@ -234,12 +237,20 @@ void PosDialogShell::keepInSight(QWidget* field)
         auto* scroll = qobject_cast<QScrollArea*>(above);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(field))
             continue;
-        const QRect box = fieldWithNotes(field, scroll->widget());
+        QRect box = fieldWithNotes(field, scroll->widget());
+        const auto companion = field->property(kSightCompanion).value<QPointer<QWidget>>();
+        if (companion && companion->isVisible() && scroll->widget()->isAncestorOf(companion))
+            box |= QRect(companion->mapTo(scroll->widget(), QPoint(0, 0)), companion->size());
         const QSize room = scroll->viewport()->size();
         // Of a box taller than the view, its top (the field's own, its notes coming after).
         const int shown = std::clamp(box.height(), 0, std::max(0, room.height() - 16));
         scroll->ensureVisible(box.center().x(), box.top() + shown / 2, std::min(box.width() / 2, room.width() / 2), shown / 2 + 8);
     }
+}
+
+void PosDialogShell::keepInSightWith(QWidget* field, QWidget* companion)
+{
+    field->setProperty(kSightCompanion, QVariant::fromValue(QPointer<QWidget>(companion)));
 }
 
 int PosDialogShell::contentHeight(QWidget* dialog, int width)

@@ -68,6 +68,9 @@ public:
     // has just shortened (the keyboard coming up) may have left the field being typed in below
     // its edge.
     static void keepInSight(QWidget* field);
+    // From then on `field` is brought into sight with `companion` under it (a search field with
+    // its results): as much of both as the view holds, the field first.
+    static void keepInSightWith(QWidget* field, QWidget* companion);
     // The same for the focused field of this dialog, when it is one the keys type into (a
     // focused list or card stays where the cashier left it).
     void keepTypedFieldInSight();

@@ -264,6 +264,8 @@ QWidget* ModifierGroupEditorDialog::buildArticlesPanel(QWidget* parent)
     // Space or Enter on the focused row ticks it, as a tap does.
     _articleList->installEventFilter(this);
     column->addWidget(_articleList);
+    // Typed on the on-screen keys, a search shows its results: the list comes up with the field.
+    PosDialogShell::keepInSightWith(_search, _articleList);
     _articlesEmpty = mutedLine(QString(), QStringLiteral("modifierArticlesEmpty"), _articlesPanel);
     column->addWidget(_articlesEmpty);
     return _articlesPanel;
