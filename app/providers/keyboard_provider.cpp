@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValidator>
 #include <QVariant>
@@ -71,8 +72,18 @@ void VirtualKeyboardProvider::setSoundsMasterSource(std::function<bool()> source
 
 void VirtualKeyboardProvider::notify()
 {
-    if (!_isDisposed)
-        emit changed();
+    if (_isDisposed)
+        return;
+    if (_watchedController != _activeController) {
+        QObject::disconnect(_textConnection);
+        _watchedController = _activeController;
+        if (_activeController)
+            _textConnection = connect(_activeController, &QLineEdit::textChanged, this, [this] {
+                if (!_settingText)
+                    notify();
+            });
+    }
+    emit changed();
 }
 
 QString VirtualKeyboardProvider::activeText() const
@@ -227,6 +238,8 @@ void VirtualKeyboardProvider::clearPrimarySearch()
 void VirtualKeyboardProvider::setFieldText(const QString& text, int caret)
 {
     QLineEdit* field = _activeController;
+    // The key's own change is told once, by the caller.
+    const QScopedValueRollback<bool> own(_settingText, true);
     field->setText(text);
     field->setCursorPosition(qMin(caret, static_cast<int>(field->text().size())));
 }

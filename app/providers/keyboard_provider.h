@@ -151,4 +151,9 @@ private:
     QList<const QObject*> _topLocalKeyboards;
     bool _isDisposed = false;
     QMetaObject::Connection _focusConnection;
+    // The field whose text the preview shows, followed when a screen sets it (a list's editor is
+    // given its value after it is attached) or a hardware key types into it.
+    QPointer<QLineEdit> _watchedController;
+    QMetaObject::Connection _textConnection;
+    bool _settingText = false;
 };

@@ -201,11 +201,16 @@ TEST_F(VirtualKeyboardTest, TypesLettersAccentsSymbolsAndNumbersIntoTheFocusedFi
     EXPECT_EQ(QApplication::focusWidget(), field) << "the keys never take the focus";
     EXPECT_EQ(preview()->shownText(), field->text());
 
-    // The hardware keyboard types into the same field.
+    // The hardware keyboard types into the same field, and the preview follows it; so it does
+    // a value the screen sets (a list's editor is given its value once attached).
     QTest::keyClicks(field, QStringLiteral(" ok"));
     EXPECT_EQ(field->text(), QStringLiteral("café Ç@€400.5 ok"));
+    EXPECT_EQ(preview()->shownText(), field->text());
+    field->setText(QStringLiteral("17"));
+    EXPECT_EQ(preview()->shownText(), QStringLiteral("17"));
     tap(control(keyboard, QStringLiteral("Effacer")));
     EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(preview()->shownText(), QStringLiteral("Nom du client"));
     tap(control(keyboard, QStringLiteral("Masquer")));
     EXPECT_FALSE(keyboard->isPanelShown());
     EXPECT_EQ(keyboard->height(), 0);
