@@ -1,6 +1,7 @@
 #include "views/widgets/virtual_keyboard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QVBoxLayout>
@@ -79,8 +80,13 @@ bool VirtualKeyboard::isPanelShown() const
 
 bool VirtualKeyboard::isCompact() const
 {
+    // The height is the application window's, a dialog's keys included: a dialog's own height
+    // changes as it is fitted around its keys, and with it the keys would change size under
+    // the cashier's finger at the next key.
     const QWidget* top = window();
     const int available = width() > 0 ? width() : top->width();
+    while (qobject_cast<const QDialog*>(top) && top->parentWidget())
+        top = top->parentWidget()->window();
     return available < 760 || top->height() < 700;
 }
 

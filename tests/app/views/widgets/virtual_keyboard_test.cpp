@@ -323,6 +323,44 @@ TEST_F(VirtualKeyboardTest, ADialogKeyboardOnTopHidesTheDockedOne)
     EXPECT_TRUE(keyboard->isPanelShown());
 }
 
+// A dialog's keys take the size the application's window calls for: the dialog's own height
+// changes as it is fitted around them, and the keys must not change size with it at the next
+// key under the cashier's finger.
+TEST_F(VirtualKeyboardTest, ADialogsKeysKeepTheirSizeWhateverTheDialogsHeight)
+{
+    QDialog dialog(window.get());
+    const auto [amount, local] = fieldAndKeyboardIn(dialog);
+    dialog.resize(900, 600);
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    amount->setFocus();
+    settle();
+    ASSERT_TRUE(local->isPanelShown());
+    EXPECT_FALSE(local->isCompact()) << "a 768-high window";
+    const int keys = local->sizeHint().height();
+    const VirtualKeyboardKey* seven = keyInserting(local, QStringLiteral("7"));
+    ASSERT_NE(seven, nullptr);
+    dialog.resize(900, 740);
+    settle();
+    tapText(local, QStringLiteral("7"));
+    settle();
+    EXPECT_EQ(amount->text(), QStringLiteral("7"));
+    EXPECT_EQ(local->sizeHint().height(), keys);
+    EXPECT_EQ(keyInserting(local, QStringLiteral("7")), seven) << "the board was built again";
+
+    // A low window calls for the compact keys.
+    dialog.close();
+    window->resize(1024, 650);
+    settle();
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    amount->setFocus();
+    settle();
+    EXPECT_TRUE(local->isCompact());
+    dialog.close();
+    settle();
+}
+
 // Dialogs are run with exec() and destroyed as soon as it returns, before the event loop runs
 // again: the docked keyboard must come back all the same.
 TEST_F(VirtualKeyboardTest, TheDockedKeyboardComesBackAfterADialogDestroyedAsItCloses)
