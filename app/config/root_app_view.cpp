@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -220,6 +221,14 @@ KavriPosApp::~KavriPosApp()
     // The pages and the keyboard view read the holders below: they go first.
     delete _watchdog;
     _watchdog = nullptr;
+    // So do the dialogs still over the window (one closed but not yet deleted, or the window
+    // closed under them): their own keys read the keyboard service, which goes next.
+    QList<QPointer<QWidget>> dialogs;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            dialogs << child;
+    for (const QPointer<QWidget>& dialog : std::as_const(dialogs))
+        delete dialog.data();
     if (_keyboard)
         _keyboard->dispose();
     VirtualKeyboard::setClickPlayer({});
