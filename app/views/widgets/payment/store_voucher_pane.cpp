@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/hardware/barcode_scanner_service.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "utils/money.h"
@@ -31,6 +33,9 @@ StoreVoucherPane::StoreVoucherPane(PaymentModel& model, QWidget* parent)
         }
     });
     connect(_code, &QLineEdit::returnPressed, this, [this] { _model.lookupStoreVoucher(); });
+    // The voucher's barcode is scanned into the field: the scanner lets the burst reach it and
+    // hands the code to this pane (see showEvent) rather than keeping it out as typing.
+    _code->setProperty("searchField", true);
     row->addWidget(_code, 1);
     _check = new QPushButton(QStringLiteral("Vérifier"), _card);
     _check->setObjectName(QStringLiteral("voucherCheckButton"));
@@ -80,6 +85,33 @@ StoreVoucherPane::StoreVoucherPane(PaymentModel& model, QWidget* parent)
     toggles->addWidget(_topUpCard, 1);
     c->addLayout(toggles);
     _content->addWidget(_complement);
+}
+
+StoreVoucherPane::~StoreVoucherPane()
+{
+    BarcodeScannerService::instance().removeListenerCallback(this);
+}
+
+void StoreVoucherPane::showEvent(QShowEvent* event)
+{
+    PaymentPane::showEvent(event);
+    // While the voucher tender is chosen a scan is the customer's voucher, looked up as Enter
+    // would: the scanner keeps the Enter that ends it, and the code never reaches the ticket.
+    const QPointer<StoreVoucherPane> self(this);
+    BarcodeScannerService::instance().addListenerCallback(this, [self](const QString& scanned) {
+        if (!self)
+            return;
+        const QString code = scanned.trimmed().toUpper();
+        self->_code->setText(code);
+        self->_model.state().voucherCode = code;
+        self->_model.lookupStoreVoucher();
+    });
+}
+
+void StoreVoucherPane::hideEvent(QHideEvent* event)
+{
+    BarcodeScannerService::instance().removeListenerCallback(this);
+    PaymentPane::hideEvent(event);
 }
 
 void StoreVoucherPane::refresh(double total, double change)

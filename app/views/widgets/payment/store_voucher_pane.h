@@ -13,7 +13,12 @@ class StoreVoucherPane : public PaymentPane {
 
 public:
     explicit StoreVoucherPane(PaymentModel& model, QWidget* parent = nullptr);
+    ~StoreVoucherPane() override;
     void refresh(double total, double change) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLineEdit* _code = nullptr;

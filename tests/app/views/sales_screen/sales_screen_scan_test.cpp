@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -30,6 +31,7 @@
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -110,6 +112,38 @@ TEST_F(SalesScreenScanTest, AScanThatArrivesWhileADialogIsOpenIsAddedOnceItClose
     EXPECT_TRUE(scannedWhileOpen);
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
     EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Café Dubois 250g"));
+}
+
+// A store voucher handed over at the checkout is scanned into its field, as the pane invites:
+// it is looked up at once, and never reaches the ticket as an article once the payment closes.
+TEST_F(SalesScreenScanTest, AStoreVoucherScannedAtTheCheckoutIsLookedUpAndNeverSold)
+{
+    addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5);
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    // The payment dialog looks vouchers up in the process's database.
+    const StoreVoucher voucher = PosDatabase::instance().sales().createStoreVoucher(20, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    press(Qt::Key_F12);
+    PaymentDialog* payment = shownPayment();
+    ASSERT_NE(payment, nullptr);
+    const QPointer<PaymentDialog> open(payment);
+    const auto closing = qScopeGuard([&] {
+        if (open && open->isVisible())
+            open->reject();
+    });
+    payment->findChild<QPushButton*>(QStringLiteral("methodButton_voucher"))->click();
+    auto* code = payment->findChild<QLineEdit*>(QStringLiteral("voucherCodeField"));
+    ASSERT_NE(code, nullptr);
+    QTest::mouseClick(code, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return code->hasFocus(); }));
+    scan(voucher.code);
+    EXPECT_TRUE(waitFor([&] { return payment->state().validatedVoucher && payment->state().validatedVoucher->code == voucher.code; }))
+        << payment->state().voucherError.value_or(QString()).toStdString();
+    EXPECT_EQ(code->text(), voucher.code);
+    payment->reject();
+    ASSERT_TRUE(routed());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().quantity, 1);
 }
 
 // A scan held under a dialog that ends its ticket (the payment, which empties the ticket and
