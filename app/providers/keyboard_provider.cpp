@@ -79,8 +79,8 @@ void VirtualKeyboardProvider::notify()
         _watchedController = _activeController;
         if (_activeController)
             _textConnection = connect(_activeController, &QLineEdit::textChanged, this, [this] {
-                if (!_settingText)
-                    notify();
+                if (!_settingText && !_isDisposed)
+                    emit activeTextChanged();
             });
     }
     emit changed();

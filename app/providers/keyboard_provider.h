@@ -118,6 +118,10 @@ public:
 signals:
     // Every change of the state above, edits included.
     void changed();
+    // The active field's text changed otherwise than by the keys (its screen set it, or the
+    // hardware keys typed into it): only what shows that text follows, not every listener of
+    // changed() (a scan typed into the search would otherwise redraw them at each character).
+    void activeTextChanged();
 
 private:
     void notify();

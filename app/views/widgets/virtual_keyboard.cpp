@@ -41,6 +41,7 @@ VirtualKeyboard::VirtualKeyboard(VirtualKeyboardProvider& provider, bool isAppWi
     connect(&_backspaceRepeatTimer, &QTimer::timeout, this, &VirtualKeyboard::backspaceTick);
 
     connect(&_provider, &VirtualKeyboardProvider::changed, this, &VirtualKeyboard::refresh);
+    connect(&_provider, &VirtualKeyboardProvider::activeTextChanged, this, &VirtualKeyboard::showPreview);
     refresh();
 }
 
@@ -127,6 +128,11 @@ void VirtualKeyboard::refresh()
         _builtSignature = signature;
         rebuild();
     }
+    showPreview();
+}
+
+void VirtualKeyboard::showPreview()
+{
     if (_preview)
         _preview->setContent(_provider.activeText(), _provider.hint().value_or(QString()), _provider.isObscure());
 }

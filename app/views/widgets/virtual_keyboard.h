@@ -51,6 +51,8 @@ protected:
 
 private:
     void refresh();
+    // The field's text in the bar above the keys.
+    void showPreview();
     void rebuild();
     bool isRouteCurrent() const;
     void checkRegistration();

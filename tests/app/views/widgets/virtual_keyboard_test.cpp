@@ -10,6 +10,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -202,10 +203,14 @@ TEST_F(VirtualKeyboardTest, TypesLettersAccentsSymbolsAndNumbersIntoTheFocusedFi
     EXPECT_EQ(preview()->shownText(), field->text());
 
     // The hardware keyboard types into the same field, and the preview follows it; so it does
-    // a value the screen sets (a list's editor is given its value once attached).
+    // a value the screen sets (a list's editor is given its value once attached). The screens
+    // that follow the keyboard's state are not redrawn for it: a scan typed into the search
+    // would redraw them at each character.
+    QSignalSpy changes(provider.get(), &VirtualKeyboardProvider::changed);
     QTest::keyClicks(field, QStringLiteral(" ok"));
     EXPECT_EQ(field->text(), QStringLiteral("café Ç@€400.5 ok"));
     EXPECT_EQ(preview()->shownText(), field->text());
+    EXPECT_EQ(changes.count(), 0);
     field->setText(QStringLiteral("17"));
     EXPECT_EQ(preview()->shownText(), QStringLiteral("17"));
     tap(control(keyboard, QStringLiteral("Effacer")));
