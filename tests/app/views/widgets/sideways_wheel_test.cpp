@@ -75,23 +75,30 @@ struct Page {
 
 // On a till with a mouse, a row cut at its end is turned by the wheel until its last item
 // stands whole; from there the wheel scrolls the page around it, as anywhere else.
+// Under Arabic the row starts on the right and the wheel turns it towards its end all the same.
 TEST(SidewaysWheel, AnOrdinaryWheelTurnsARowThatOnlyScrollsSideways)
 {
-    Page p(true);
-    ASSERT_GT(p.row->verticalScrollBar()->maximum(), 0);
-    QScrollBar* across = p.row->horizontalScrollBar();
-    ASSERT_GT(across->maximum(), 0);
-    ASSERT_FALSE(TestSupport::wholeInSight(p.buttons.last()));
-    for (int notch = 0; notch < 100 && across->value() < across->maximum(); ++notch)
-        EXPECT_TRUE(Page::turn(p.row));
-    EXPECT_EQ(across->value(), across->maximum());
-    EXPECT_TRUE(TestSupport::wholeInSight(p.buttons.last()));
-    EXPECT_EQ(p.row->verticalScrollBar()->value(), 0);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        const TestSupport::ApplicationDirection turned(direction);
+        Page p(true);
+        ASSERT_GT(p.row->verticalScrollBar()->maximum(), 0);
+        ASSERT_GT(p.row->horizontalScrollBar()->maximum(), 0);
+        ASSERT_TRUE(TestSupport::wholeInSight(p.buttons.first()));
+        ASSERT_FALSE(TestSupport::wholeInSight(p.buttons.last()));
+        bool taken = true;
+        for (int notch = 0; notch < 100 && taken && !TestSupport::wholeInSight(p.buttons.last()); ++notch)
+            taken = Page::turn(p.row);
+        EXPECT_TRUE(TestSupport::wholeInSight(p.buttons.last()));
+        EXPECT_EQ(p.row->verticalScrollBar()->value(), 0);
 
-    // At the row's end the wheel is left to the page.
-    EXPECT_FALSE(Page::turn(p.row));
-    EXPECT_EQ(across->value(), across->maximum());
-    EXPECT_EQ(p.row->verticalScrollBar()->value(), 0);
+        // At the row's end the wheel is left to the page.
+        for (int notch = 0; notch < 100 && taken; ++notch)
+            taken = Page::turn(p.row);
+        EXPECT_FALSE(taken);
+        EXPECT_TRUE(TestSupport::wholeInSight(p.buttons.last()));
+        EXPECT_EQ(p.row->verticalScrollBar()->value(), 0);
+    }
 }
 
 // A list that scrolls down keeps the wheel for itself, and a row with room for all its items
