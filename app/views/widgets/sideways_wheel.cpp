@@ -5,8 +5,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include <cstdlib>
-
 void SidewaysWheel::installOnce()
 {
     auto* app = QCoreApplication::instance();
