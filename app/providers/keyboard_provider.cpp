@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValidator>
 #include <QVariant>
@@ -79,7 +78,7 @@ void VirtualKeyboardProvider::notify()
         _watchedController = _activeController;
         if (_activeController)
             _textConnection = connect(_activeController, &QLineEdit::textChanged, this, [this] {
-                if (!_settingText && !_isDisposed)
+                if (!_isDisposed)
                     emit activeTextChanged();
             });
     }
@@ -238,8 +237,6 @@ void VirtualKeyboardProvider::clearPrimarySearch()
 void VirtualKeyboardProvider::setFieldText(const QString& text, int caret)
 {
     QLineEdit* field = _activeController;
-    // The key's own change is told once, by the caller.
-    const QScopedValueRollback<bool> own(_settingText, true);
     field->setText(text);
     field->setCursorPosition(qMin(caret, static_cast<int>(field->text().size())));
 }

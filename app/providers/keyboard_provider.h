@@ -118,7 +118,7 @@ public:
 signals:
     // Every change of the state above, edits included.
     void changed();
-    // The active field's text changed otherwise than by the keys (its screen set it, or the
+    // The active field's text changed, the keys' own edits included (its screen set it, or the
     // hardware keys typed into it): only what shows that text follows, not every listener of
     // changed() (a scan typed into the search would otherwise redraw them at each character).
     void activeTextChanged();
@@ -159,5 +159,4 @@ private:
     // given its value after it is attached) or a hardware key types into it.
     QPointer<QLineEdit> _watchedController;
     QMetaObject::Connection _textConnection;
-    bool _settingText = false;
 };
