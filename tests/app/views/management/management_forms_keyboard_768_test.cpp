@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "../screen_gaps/dialog_keys_check.h"
 #include "../screen_gaps/keyboard_tap.h"
 #include "stock_dialog_fixture.h"
 #include "views/management/add_product_lot_dialog.h"
@@ -66,8 +67,6 @@ protected:
         return dialog;
     }
 
-    static QRect inDialog(const QWidget* widget, const QWidget* dialog) { return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size()); }
-
     // Scrolls the field into the body's view as a cashier would, taps it, and checks the
     // dialog once its keyboard is up.
     void check(ProvidedKeyboard& kb, const Case& c)
@@ -82,38 +81,9 @@ protected:
         ASSERT_FALSE(named.isEmpty()) << c.field.toStdString();
         QLineEdit* field = named.last();
         ASSERT_TRUE(field->isVisible()) << c.field.toStdString();
-        for (QWidget* above = field->parentWidget(); above; above = above->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(above))
-                scroll->ensureWidgetVisible(field, 0, 0);
-        TestSupport::settleLayouts();
-
-        QTest::mouseClick(field, Qt::LeftButton);
-        VirtualKeyboard* panel = nullptr;
-        KAVRI_WAIT_TRUE((panel = dialog->findChild<VirtualKeyboard*>(QStringLiteral("dialogKeyboardPanel"))) && panel->isVisible()
-                            && kb.keyboard.activeController() == field,
-                        5000);
-        TestSupport::settleLayouts();
-        picture(dialog.get(), QStringLiteral("forms_keyboard_768_") + c.name);
-
-        EXPECT_TRUE(window->geometry().contains(dialog->geometry())) << "dialog " << dialog->geometry().y() << "+" << dialog->height();
-        EXPECT_LE(dialog->height(), window->height() - 32);
-        const QRect keys = inDialog(panel, dialog.get());
-        EXPECT_TRUE(dialog->rect().contains(keys)) << "keys " << keys.y() << "+" << keys.height() << " in " << dialog->height();
-        // A panel squeezed below what its rows ask draws its last row past its own edge.
-        EXPECT_GE(panel->height(), panel->sizeHint().height()) << "keys squeezed";
-        EXPECT_TRUE(TestSupport::wholeInSight(field)) << "field at " << inDialog(field, dialog.get()).y();
-        EXPECT_FALSE(inDialog(field, dialog.get()).intersects(keys));
-        for (const QString& name : c.footer) {
-            auto* button = dialog->findChild<QPushButton*>(name);
-            ASSERT_TRUE(button) << name.toStdString();
-            const QRect drawn = inDialog(button, dialog.get());
-            EXPECT_TRUE(button->isVisible() && dialog->rect().contains(drawn)) << name.toStdString() << " at " << drawn.y();
-            EXPECT_FALSE(drawn.intersects(keys)) << name.toStdString() << " under the keys";
-        }
-
-        // Closed, the dialog leaves no keys up over the window under it.
-        dialog->reject();
-        KAVRI_WAIT_TRUE(!kb.keyboard.isVisible() && kb.keyboard.activeController() == nullptr, 5000);
+        DialogKeys::expectUsableWithItsKeys(window.get(), dialog.get(), kb.keyboard, [field] { return DialogKeys::scrollToAndTap(field); }, c.footer,
+                                            QStringLiteral("forms_keyboard_768_") + c.name,
+                                            [&] { EXPECT_LE(dialog->height(), window->height() - 32); });
     }
 
     void checkAll(const QList<Case>& cases)
