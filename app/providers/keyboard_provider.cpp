@@ -1,7 +1,9 @@
 #include "providers/keyboard_provider.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTimer>
 #include <QValidator>
 #include <QVariant>
@@ -73,21 +75,33 @@ void VirtualKeyboardProvider::notify()
 {
     if (_isDisposed)
         return;
-    if (_watchedController != _activeController) {
+    if (QWidget* field = activeField(); _watchedController != field) {
         QObject::disconnect(_textConnection);
-        _watchedController = _activeController;
+        _watchedController = field;
+        const auto follow = [this] {
+            if (!_isDisposed)
+                emit activeTextChanged();
+        };
         if (_activeController)
-            _textConnection = connect(_activeController, &QLineEdit::textChanged, this, [this] {
-                if (!_isDisposed)
-                    emit activeTextChanged();
-            });
+            _textConnection = connect(_activeController, &QLineEdit::textChanged, this, follow);
+        else if (_activeNotes)
+            _textConnection = connect(_activeNotes, &QPlainTextEdit::textChanged, this, follow);
     }
     emit changed();
 }
 
 QString VirtualKeyboardProvider::activeText() const
 {
+    if (_activeNotes)
+        return _activeNotes->toPlainText();
     return _activeController ? _activeController->text() : QString();
+}
+
+QWidget* VirtualKeyboardProvider::activeField() const
+{
+    if (_activeNotes)
+        return _activeNotes;
+    return _activeController;
 }
 
 QString VirtualKeyboardProvider::layoutDisplayLabel() const
@@ -114,7 +128,20 @@ void VirtualKeyboardProvider::attach(QLineEdit* controller, const AttachOptions&
     const bool same = controller && controller == _activeController;
     const bool primary = controller && controller == _primarySearchController;
     _activeController = controller;
+    _activeNotes = nullptr;
+    takeAttachOptions(same, primary, options);
+}
 
+void VirtualKeyboardProvider::attach(QPlainTextEdit* notes, const AttachOptions& options)
+{
+    const bool same = notes && notes == _activeNotes;
+    _activeNotes = notes;
+    _activeController = nullptr;
+    takeAttachOptions(same, false, options);
+}
+
+void VirtualKeyboardProvider::takeAttachOptions(bool same, bool primary, const AttachOptions& options)
+{
     if (options.onChanged)
         _onChanged = options.onChanged;
     else if (!same)
@@ -153,11 +180,12 @@ void VirtualKeyboardProvider::followMasking(QLineEdit* controller)
     notify();
 }
 
-void VirtualKeyboardProvider::detach(QLineEdit* controller)
+void VirtualKeyboardProvider::detach(QWidget* field)
 {
-    if (!controller || controller != _activeController)
+    if (!field || field != activeField())
         return;
     _activeController = nullptr;
+    _activeNotes = nullptr;
     _onChanged = {};
     _onSubmitted = {};
     _hint.reset();
@@ -167,13 +195,13 @@ void VirtualKeyboardProvider::detach(QLineEdit* controller)
 
 bool VirtualKeyboardProvider::fallBackToPrimarySearch()
 {
-    if (!_activeController && _primarySearchController) {
+    if (!_activeController && !_activeNotes && _primarySearchController) {
         _activeController = _primarySearchController;
         _onChanged = _primarySearchOnChanged;
         _onSubmitted = _primarySearchOnSubmitted;
         _hint = _primarySearchHint;
     }
-    return !_activeController.isNull();
+    return activeField() != nullptr;
 }
 
 void VirtualKeyboardProvider::show()
@@ -241,12 +269,27 @@ void VirtualKeyboardProvider::setFieldText(const QString& text, int caret)
     field->setCursorPosition(qMin(caret, static_cast<int>(field->text().size())));
 }
 
+// A note is edited through its cursor, which keeps its undo steps and its line feeds.
+void VirtualKeyboardProvider::editNotes(const std::function<void(QPlainTextEdit&)>& edit)
+{
+    QPlainTextEdit* notes = _activeNotes;
+    edit(*notes);
+    notes->ensureCursorVisible();
+    if (const ChangedCallback onChanged = _onChanged)
+        onChanged(notes->toPlainText());
+    notify();
+}
+
 void VirtualKeyboardProvider::insert(const QString& text)
 {
     if (!fallBackToPrimarySearch())
         return;
-    QLineEdit* field = _activeController;
     const QString converted = _isCaps ? text.toUpper() : text.toLower();
+    if (_activeNotes) {
+        editNotes([&converted](QPlainTextEdit& notes) { notes.insertPlainText(converted); });
+        return;
+    }
+    QLineEdit* field = _activeController;
     const QString current = field->text();
     auto [start, end] = selectionOf(*field);
     if (start < 0 || end < start)
@@ -270,6 +313,17 @@ void VirtualKeyboardProvider::backspace()
 {
     if (!fallBackToPrimarySearch())
         return;
+    if (_activeNotes) {
+        editNotes([](QPlainTextEdit& notes) {
+            QTextCursor cursor = notes.textCursor();
+            if (cursor.hasSelection())
+                cursor.removeSelectedText();
+            else
+                cursor.deletePreviousChar();
+            notes.setTextCursor(cursor);
+        });
+        return;
+    }
     QLineEdit* field = _activeController;
     QString text = field->text();
     const auto [start, end] = selectionOf(*field);
@@ -299,6 +353,10 @@ void VirtualKeyboardProvider::clear()
 {
     if (!fallBackToPrimarySearch())
         return;
+    if (_activeNotes) {
+        editNotes([](QPlainTextEdit& notes) { notes.clear(); });
+        return;
+    }
     setFieldText(QString(), 0);
     if (const ChangedCallback onChanged = _onChanged)
         onChanged(QString());

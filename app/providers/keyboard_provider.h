@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 
@@ -19,7 +20,9 @@ class PreferenceStore;
 // Fields attach explicitly (attach) and also by focus: whenever a text field gets the focus,
 // or after a press on the page while one holds it, the keyboard attaches to it and shows.
 // The provider only refers to fields and callbacks; it never owns them. A field that goes
-// away is simply no longer attached.
+// away is simply no longer attached. A field is a one-line edit or a multi-line note; the keys
+// type into a note the way they do into a line (the note's own line feeds come from the
+// hardware keys: the keys' Enter validates).
 //
 // Preferences: "pos_vk_play_key_sound" (bool, true) and "pos_virtual_keyboard_layout" (text,
 // "AZERTY"), read shortly after construction and written on change.
@@ -52,7 +55,12 @@ public:
     void setSoundsMasterSource(std::function<bool()> source);
 
     bool isVisible() const { return _isVisible; }
+    // The attached one-line field; none while a note or nothing is attached.
     QLineEdit* activeController() const { return _activeController; }
+    // The attached multi-line note; none while a line or nothing is attached.
+    QPlainTextEdit* activeNotes() const { return _activeNotes; }
+    // Whichever field is attached, line or note.
+    QWidget* activeField() const;
     std::optional<QString> hint() const { return _hint; }
     bool hasOnChanged() const { return static_cast<bool>(_onChanged); }
     bool hasOnSubmitted() const { return static_cast<bool>(_onSubmitted); }
@@ -74,7 +82,9 @@ public:
 
     void attach(QLineEdit* controller);
     void attach(QLineEdit* controller, const AttachOptions& options);
-    void detach(QLineEdit* controller);
+    void attach(QPlainTextEdit* notes, const AttachOptions& options);
+    // Either kind of field; any other than the attached one: nothing happens.
+    void detach(QWidget* field);
     // The preview shows what it types: it masks it again, or shows it, when the attached field's
     // masking is switched (an eye beside a PIN or a key), which no signal of the field tells.
     void followMasking(QLineEdit* controller);
@@ -127,7 +137,10 @@ private:
     void notify();
     bool fallBackToPrimarySearch();
     void setFieldText(const QString& text, int caret);
+    void takeAttachOptions(bool same, bool primary, const AttachOptions& options);
+    void editNotes(const std::function<void(QPlainTextEdit&)>& edit);
     void attachToFocusedField();
+    void attachFocusedNotes(QPlainTextEdit* notes);
     void scheduleFocusCheck();
     void loadPreferences();
     PreferenceStore& preferences() const;
@@ -137,6 +150,7 @@ private:
 
     bool _isVisible = false;
     QPointer<QLineEdit> _activeController;
+    QPointer<QPlainTextEdit> _activeNotes;
     ChangedCallback _onChanged;
     SubmittedCallback _onSubmitted;
     std::optional<QString> _hint;
@@ -157,6 +171,6 @@ private:
     QMetaObject::Connection _focusConnection;
     // The field whose text the preview shows, followed when a screen sets it (a list's editor is
     // given its value after it is attached) or a hardware key types into it.
-    QPointer<QLineEdit> _watchedController;
+    QPointer<QWidget> _watchedController;
     QMetaObject::Connection _textConnection;
 };

@@ -7,6 +7,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -26,6 +27,19 @@ QLineEdit* editableTextOf(QWidget* widget)
         else
             continue;
         return edit && !edit->isReadOnly() ? edit : nullptr;
+    }
+    return nullptr;
+}
+
+// The focused note, or the note the focused widget (its viewport) belongs to; none when the
+// note is read-only (a statement's preview) or a line field is nearer.
+QPlainTextEdit* editableNotesOf(QWidget* widget)
+{
+    for (QWidget* candidate = widget; candidate; candidate = candidate->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(candidate))
+            return nullptr;
+        if (auto* notes = qobject_cast<QPlainTextEdit*>(candidate))
+            return notes->isReadOnly() ? nullptr : notes;
     }
     return nullptr;
 }
@@ -101,6 +115,10 @@ void VirtualKeyboardProvider::attachToFocusedField()
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !focused->hasFocus() || !focused->isVisible())
         return;
+    if (QPlainTextEdit* notes = editableNotesOf(focused)) {
+        attachFocusedNotes(notes);
+        return;
+    }
     QLineEdit* edit = editableTextOf(focused);
     if (!edit)
         return;
@@ -137,4 +155,22 @@ void VirtualKeyboardProvider::attachToFocusedField()
             emit field->editingFinished();
     };
     attach(edit, options);
+}
+
+void VirtualKeyboardProvider::attachFocusedNotes(QPlainTextEdit* notes)
+{
+    if (notes == _activeNotes && _isVisible)
+        return;
+    AttachOptions options;
+    options.autoShow = true;
+    if (!notes->placeholderText().isEmpty())
+        options.hint = notes->placeholderText();
+    else if (const QString label = labelTextOf(notes); !label.isEmpty())
+        options.hint = label;
+    else if (_hint)
+        options.hint = _hint;
+    else
+        options.hint = QStringLiteral("Saisie tactile...");
+    options.isNumeric = false;
+    attach(notes, options);
 }

@@ -356,13 +356,13 @@ void ManagementDialog::done(int result)
     disconnect(_settingsConnection);
     if (VirtualKeyboardProvider* keyboard = VirtualKeyboardProvider::of(this)) {
         QPointer<VirtualKeyboardProvider> provider(keyboard);
-        QPointer<QLineEdit> active(keyboard->activeController());
+        QPointer<QWidget> active(keyboard->activeField());
         const bool ours = active && isAncestorOf(active);
         // After the current event, as the field may be the one that closed the window.
         QTimer::singleShot(0, keyboard, [provider, active, ours] {
             if (!provider)
                 return;
-            if (ours && active && provider->activeController() == active)
+            if (ours && active && provider->activeField() == active)
                 provider->detach(active);
             if (ours && provider->isVisible())
                 provider->hide();

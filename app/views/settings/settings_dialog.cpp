@@ -326,8 +326,8 @@ void QuillonSettingsDialog::showTab(int index)
 {
     _selectedNavIndex = index;
     _companyNameField = nullptr;
-    if (_keyboardProvider && _content && _keyboardProvider->activeController() && _content->isAncestorOf(_keyboardProvider->activeController()))
-        _keyboardProvider->detach(_keyboardProvider->activeController());
+    if (QWidget* field = _keyboardProvider ? _keyboardProvider->activeField() : nullptr; field && _content && _content->isAncestorOf(field))
+        _keyboardProvider->detach(field);
     _content = buildRightContent(index);
     _scroll->setWidget(_content); // deletes the previous tab
     _rail->setSelected(index);

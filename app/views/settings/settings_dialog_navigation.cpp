@@ -172,7 +172,7 @@ void QuillonSettingsDialog::toggleKeyboard()
     playClick(this);
     if (!_keyboardProvider)
         return;
-    if (_keyboardProvider->isVisible() || _keyboardProvider->activeController()) {
+    if (_keyboardProvider->isVisible() || _keyboardProvider->activeField()) {
         _keyboardProvider->toggleVisibility();
         return;
     }

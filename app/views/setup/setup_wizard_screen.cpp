@@ -315,7 +315,7 @@ void SetupWizardScreen::_toggleKeyboard()
         return;
     if (keyboard->isVisible()) {
         keyboard->hide();
-    } else if (!keyboard->activeController() && _state->drafts().step == 1) {
+    } else if (!keyboard->activeField() && _state->drafts().step == 1) {
         KeyboardAttachHook::attach({_store->storeNameField(), QStringLiteral("Nom du Magasin"), false, false, true});
         keyboard->show();
     } else {

@@ -37,12 +37,12 @@ void DialogKeyboard::keepFieldInSight(QWidget* scope, VirtualKeyboardProvider* k
     if (!scope || !keyboard)
         return;
     // Held by the connection, which goes with the scope.
-    auto last = std::make_shared<QPointer<QLineEdit>>();
+    auto last = std::make_shared<QPointer<QWidget>>();
     QObject::connect(keyboard, &VirtualKeyboardProvider::changed, scope, [scope, keyboard, last] {
-        QLineEdit* field = keyboard->isVisible() ? keyboard->activeController() : nullptr;
+        QWidget* field = keyboard->isVisible() ? keyboard->activeField() : nullptr;
         const bool ours = field && scope->isAncestorOf(field);
         if (ours && field != last->data())
-            QTimer::singleShot(0, scope, [scope, target = QPointer<QLineEdit>(field)] {
+            QTimer::singleShot(0, scope, [scope, target = QPointer<QWidget>(field)] {
                 if (!target || !scope->isVisible())
                     return;
                 if (QLayout* layout = scope->window()->layout())
@@ -76,8 +76,8 @@ DialogKeyboard::DialogKeyboard(PosDialogShell* dialog, Sizing sizing)
     // Cancelled or closed, a dialog would otherwise leave its keys up over the window under it.
     // Keys typing into no field of its own are left to whoever has them.
     connect(dialog, &QDialog::finished, this, [this] {
-        if (QLineEdit* field = _provider ? _provider->activeController() : nullptr; field && _dialog->isAncestorOf(field))
-            releaseLater({field});
+        if (QWidget* field = _provider ? _provider->activeField() : nullptr; field && _dialog->isAncestorOf(field))
+            releaseFieldsLater({field});
     });
     _wasVisible = _provider->isVisible();
     dialog->setPreferredWidth(_wasVisible && _panel ? _sizing.keyboardWidth : _sizing.normalWidth);
@@ -212,17 +212,22 @@ QToolButton* DialogKeyboard::headerButton(const QString& tooltip, std::function<
 
 void DialogKeyboard::releaseLater(const QList<QLineEdit*>& fields)
 {
+    releaseFieldsLater(QList<QWidget*>(fields.cbegin(), fields.cend()));
+}
+
+void DialogKeyboard::releaseFieldsLater(const QList<QWidget*>& fields)
+{
     if (!_provider)
         return;
-    QList<QPointer<QLineEdit>> held;
-    for (QLineEdit* field : fields)
-        held << QPointer<QLineEdit>(field);
+    QList<QPointer<QWidget>> held;
+    for (QWidget* field : fields)
+        held << QPointer<QWidget>(field);
     QPointer<VirtualKeyboardProvider> provider = _provider;
     QTimer::singleShot(0, provider, [provider, held] {
         if (!provider)
             return;
-        for (const QPointer<QLineEdit>& field : held)
-            if (field && provider->activeController() == field)
+        for (const QPointer<QWidget>& field : held)
+            if (field && provider->activeField() == field)
                 provider->detach(field);
         if (provider->isVisible())
             provider->hide();

@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lines and notes alike.
+    void releaseFieldsLater(const QList<QWidget*>& fields);
     void refit();
     void paintButtons();
 

@@ -35,7 +35,7 @@ void ModalKeyboardHost::onChanged()
             QTimer::singleShot(0, dialog, [this, dialog] { fit(dialog); });
         return;
     }
-    QLineEdit* field = _keyboard.activeController();
+    QWidget* field = _keyboard.activeField();
     if (!field || !_root)
         return;
     QWidget* dialog = field->window();
@@ -95,6 +95,6 @@ void ModalKeyboardHost::fit(QWidget* dialog) const
         dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
     }
     // Where the window is too short for both, the fields scroll: the one typed in stays in sight.
-    if (QLineEdit* field = _keyboard.activeController(); field && field->window() == dialog)
+    if (QWidget* field = _keyboard.activeField(); field && field->window() == dialog)
         PosDialogShell::keepInSight(field);
 }

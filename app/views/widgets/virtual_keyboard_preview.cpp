@@ -26,7 +26,9 @@ QString VirtualKeyboardPreview::shownText() const
         return _hint.isEmpty() ? QStringLiteral("Saisie tactile...") : _hint;
     if (_obscure)
         return QString(_text.size(), QChar(0x2022));
-    return _text;
+    // A note's line feeds, which a one-line box would draw over its border.
+    QString shown = _text;
+    return shown.replace(QLatin1Char('\n'), QStringLiteral(" \u21B5 "));
 }
 
 VirtualKeyboardPreview::Icon VirtualKeyboardPreview::icon() const

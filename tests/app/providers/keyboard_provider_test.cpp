@@ -6,6 +6,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -315,10 +316,18 @@ protected:
         quantity = new QSpinBox(&window);
         quantityLabel->setBuddy(quantity);
         name = new QLineEdit(&window);
+        notesLabel = new QLabel(QStringLiteral("Notes diagnostic :"), &window);
+        notes = new QPlainTextEdit(&window);
+        notesLabel->setBuddy(notes);
+        preview = new QPlainTextEdit(&window);
+        preview->setReadOnly(true);
         layout->addWidget(pin);
         layout->addWidget(quantityLabel);
         layout->addWidget(quantity);
         layout->addWidget(name);
+        layout->addWidget(notesLabel);
+        layout->addWidget(notes);
+        layout->addWidget(preview);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -335,6 +344,9 @@ protected:
     QLabel* quantityLabel = nullptr;
     QSpinBox* quantity = nullptr;
     QLineEdit* name = nullptr;
+    QLabel* notesLabel = nullptr;
+    QPlainTextEdit* notes = nullptr;
+    QPlainTextEdit* preview = nullptr;
 };
 
 TEST_F(KeyboardFocusTest, FocusedFieldsAttachWithTheirHintMaskAndKind)
@@ -394,4 +406,60 @@ TEST_F(KeyboardFocusTest, ATouchOnThePageShowsTheKeyboardAgainExceptFromInsideIt
     QCoreApplication::processEvents();
     EXPECT_TRUE(provider->isVisible());
     EXPECT_EQ(provider->activeController(), name);
+}
+
+// A note took the focus while the keys still typed into the line before it: what the cashier
+// typed on them landed in that line.
+TEST_F(KeyboardFocusTest, ANoteTakesTheKeysFromTheLineBeforeItAndKeepsItsLineFeeds)
+{
+    QSignalSpy followed(provider.get(), &VirtualKeyboardProvider::activeTextChanged);
+    focus(name);
+    provider->insert(QStringLiteral("x"));
+    focus(notes);
+    ASSERT_EQ(provider->activeNotes(), notes);
+    EXPECT_EQ(provider->activeField(), notes);
+    EXPECT_EQ(provider->activeController(), nullptr);
+    EXPECT_TRUE(provider->isVisible());
+    EXPECT_FALSE(provider->isNumeric());
+    EXPECT_EQ(provider->hint(), QStringLiteral("Notes diagnostic")) << "named by its label";
+
+    QTest::keyClicks(notes, QStringLiteral("Bruit"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    provider->insert(QStringLiteral("F"));
+    provider->insert(QStringLiteral("R"));
+    provider->insert(QStringLiteral("E"));
+    provider->backspace();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Bruit\nfr"));
+    EXPECT_EQ(provider->activeText(), notes->toPlainText());
+    EXPECT_EQ(name->text(), QStringLiteral("x")) << "the line keeps only what was typed into it";
+    const qsizetype beforeClear = followed.count();
+
+    QTextCursor firstWord = notes->textCursor();
+    firstWord.setPosition(0);
+    firstWord.setPosition(5, QTextCursor::KeepAnchor);
+    notes->setTextCursor(firstWord);
+    provider->insert(QStringLiteral("c"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("c\nfr")) << "the selection is replaced";
+    provider->clear();
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+    EXPECT_GT(followed.count(), beforeClear) << "the preview follows the note";
+
+    provider->submit();
+    EXPECT_FALSE(provider->isVisible());
+    EXPECT_EQ(provider->activeNotes(), notes) << "validated, the note stays attached";
+
+    // A read-only note is no target; detaching a note frees the keys.
+    focus(preview);
+    EXPECT_EQ(provider->activeNotes(), notes);
+    provider->detach(notes);
+    EXPECT_EQ(provider->activeField(), nullptr);
+    provider->insert(QStringLiteral("z"));
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+
+    focus(notes);
+    delete notes;
+    notes = nullptr;
+    EXPECT_EQ(provider->activeField(), nullptr) << "a note that goes away is no longer attached";
+    provider->insert(QStringLiteral("z"));
+    provider->backspace();
 }

@@ -12,6 +12,7 @@
 #include "models/product_recipe.h"
 #include "views/management/barcode_label_dialog.h"
 #include "views/management/consigne_create_dialog.h"
+#include "views/management/consigne_refund_dialog.h"
 #include "views/management/online_image_search_dialog.h"
 #include "views/management/options_manager_option_editor.h"
 #include "views/management/production_batch_dialog.h"
@@ -27,6 +28,7 @@
 #include "views/management/variant_matrix_editor_delegate.h"
 #include "views/management/variant_matrix_editor_dialog.h"
 #include "views/management/variant_matrix_editor_model.h"
+#include "views/widgets/virtual_keyboard_key.h"
 
 namespace {
 
@@ -271,3 +273,62 @@ TEST_F(DialogsKeyboard768Test, OnlineImageSearchKeepsItsSearchAndAnswersAboveThe
 }
 
 } // namespace
+
+// The garage's notes, the one field of their forms the keys could not type into: tapped, the
+// keys come up for it and what they type lands in it, not in the line tapped before.
+TEST_F(DialogsKeyboard768Test, GarageNotesTakeTheKeysAndWhatTheyType)
+{
+    ProvidedKeyboard kb(window.get());
+    // Taps on the dialog's own keys the key inserting each letter of `word`.
+    const auto typeOnKeys = [&](QDialog* dialog, const QString& word) {
+        auto* panel = dialog->findChild<VirtualKeyboard*>(QStringLiteral("dialogKeyboardPanel"));
+        ASSERT_TRUE(panel);
+        for (const QChar letter : word) {
+            VirtualKeyboardKey* key = nullptr;
+            for (VirtualKeyboardKey* each : panel->findChildren<VirtualKeyboardKey*>())
+                if (each->isVisible() && each->insertText().compare(QString(letter), Qt::CaseInsensitive) == 0)
+                    key = each;
+            ASSERT_TRUE(key) << QString(letter).toStdString();
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    };
+    const auto notesTyped = [&](QDialog* dialog, const QString& lineName, const QString& notesName) {
+        return [&, dialog, lineName, notesName] {
+            auto* notes = dialog->findChild<QPlainTextEdit*>(notesName);
+            auto* line = dialog->findChild<QLineEdit*>(lineName);
+            ASSERT_TRUE(notes && line);
+            const QString lineBefore = line->text();
+            typeOnKeys(dialog, QStringLiteral("bruit"));
+            EXPECT_EQ(notes->toPlainText(), QStringLiteral("bruit"));
+            EXPECT_EQ(line->text(), lineBefore) << "the line tapped before keeps its text";
+            EXPECT_TRUE(kb.keyboard.isVisible());
+        };
+    };
+    {
+        RepairOrderEditorDialog order(window.get(), {}, std::nullopt, products());
+        if (!order.lookupsLoaded()) {
+            QSignalSpy ready(&order, &RepairOrderEditorDialog::lookupsReady);
+            ASSERT_TRUE(ready.wait(10000));
+        }
+        order.show();
+        expectUsableWithItsKeys(window.get(), &order, kb.keyboard,
+                                [&]() -> QWidget* {
+                                    tapNamed(&order, QStringLiteral("or_plate_field"));
+                                    return tapNamed<QPlainTextEdit>(&order, QStringLiteral("or_notes_field"));
+                                },
+                                {QStringLiteral("or_cancel_btn"), QStringLiteral("or_save_btn")}, QStringLiteral("notes_keyboard_768_repair_order"),
+                                notesTyped(&order, QStringLiteral("or_plate_field"), QStringLiteral("or_notes_field")));
+    }
+    {
+        ConsigneCreateDialog deposit(window.get(), {}, {});
+        deposit.show();
+        expectUsableWithItsKeys(window.get(), &deposit, kb.keyboard,
+                                [&]() -> QWidget* {
+                                    tapNamed(&deposit, QStringLiteral("consigne_part_label_field"));
+                                    return tapNamed<QPlainTextEdit>(&deposit, QStringLiteral("consigne_notes_field"));
+                                },
+                                {QStringLiteral("consigne_cancel_btn"), QStringLiteral("consigne_save_btn")},
+                                QStringLiteral("notes_keyboard_768_consigne_create"),
+                                notesTyped(&deposit, QStringLiteral("consigne_part_label_field"), QStringLiteral("consigne_notes_field")));
+    }
+}

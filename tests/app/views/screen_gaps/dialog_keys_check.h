@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -35,8 +36,10 @@ inline bool wholeInEveryView(const QWidget* widget)
     return TestSupport::wholeInSight(widget);
 }
 
-// Brings `field` into the view of every scrolling page around it, then taps it.
-inline QLineEdit* scrollToAndTap(QLineEdit* field)
+// Brings `field` into the view of every scrolling page around it, then taps it (a note where
+// its text is drawn).
+template <typename Field>
+Field* scrollToAndTap(Field* field)
 {
     if (!field)
         return nullptr;
@@ -44,15 +47,19 @@ inline QLineEdit* scrollToAndTap(QLineEdit* field)
         if (auto* scroll = qobject_cast<QScrollArea*>(above))
             scroll->ensureWidgetVisible(field, 0, 0);
     TestSupport::settleLayouts();
-    QTest::mouseClick(field, Qt::LeftButton);
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(field))
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+    else
+        QTest::mouseClick(field, Qt::LeftButton);
     return field;
 }
 
-// The last shown field named `name` of `dialog`, tapped.
-inline QLineEdit* tapNamed(QWidget* dialog, const QString& name)
+// The last shown field (a line, or a note when so asked) named `name` of `dialog`, tapped.
+template <typename Field = QLineEdit>
+Field* tapNamed(QWidget* dialog, const QString& name)
 {
-    QLineEdit* last = nullptr;
-    for (QLineEdit* each : dialog->findChildren<QLineEdit*>(name))
+    Field* last = nullptr;
+    for (Field* each : dialog->findChildren<Field*>(name))
         if (each->isVisible())
             last = each;
     return scrollToAndTap(last);
@@ -62,17 +69,17 @@ inline QLineEdit* tapNamed(QWidget* dialog, const QString& name)
 // saves the picture `name` and checks the dialog as a cashier would see it, with `alsoCheck`
 // when given; then closes it.
 inline void expectUsableWithItsKeys(const QWidget* window, QDialog* dialog, VirtualKeyboardProvider& keyboard,
-                                    const std::function<QLineEdit*()>& tap, const QStringList& footer, const QString& name,
+                                    const std::function<QWidget*()>& tap, const QStringList& footer, const QString& name,
                                     const std::function<void()>& alsoCheck = {})
 {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(dialog->isVisible());
     TestSupport::settleLayouts();
-    QLineEdit* field = tap();
+    QWidget* field = tap();
     ASSERT_TRUE(field) << "no field to tap";
     VirtualKeyboard* panel = nullptr;
     KAVRI_WAIT_TRUE((panel = dialog->findChild<VirtualKeyboard*>(QStringLiteral("dialogKeyboardPanel"))) && panel->isVisible()
-                        && keyboard.activeController() == field,
+                        && keyboard.activeField() == field,
                     5000);
     // The field is brought into sight once the keys have taken their height.
     (void)QTest::qWaitFor([&] { return wholeInEveryView(field); }, 2000);
@@ -100,7 +107,7 @@ inline void expectUsableWithItsKeys(const QWidget* window, QDialog* dialog, Virt
 
     // Closed, the dialog leaves no keys up over the window under it.
     dialog->reject();
-    KAVRI_WAIT_TRUE(!keyboard.isVisible() && keyboard.activeController() == nullptr, 5000);
+    KAVRI_WAIT_TRUE(!keyboard.isVisible() && keyboard.activeField() == nullptr, 5000);
 }
 
 } // namespace DialogKeys

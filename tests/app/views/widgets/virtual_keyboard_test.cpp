@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -446,6 +447,47 @@ TEST_F(VirtualKeyboardTest, ADialogGivenTheKeyboardShrinksBackWhenTheKeysGo)
         dialog->close();
         settle();
     }
+}
+
+// A note in a dialog that has no keys of its own (a waste's, a recipe's): touched, it is given
+// the window's keys, which type into it, and their box shows its line feeds on one line.
+TEST_F(VirtualKeyboardTest, ANoteInADialogIsGivenTheKeysAndTyped)
+{
+    ModalKeyboardHost host(*provider, window.get());
+    QDialog dialog(window.get());
+    auto* column = new QVBoxLayout(&dialog);
+    auto* confirm = new QPushButton(QStringLiteral("Valider"));
+    auto* note = new QPlainTextEdit;
+    note->setPlaceholderText(QStringLiteral("Ex: Bouteille cassée en réserve..."));
+    column->addWidget(confirm);
+    column->addWidget(note);
+    dialog.resize(460, 180);
+    provider->hide();
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+
+    QTest::mouseClick(note->viewport(), Qt::LeftButton);
+    VirtualKeyboard* hosted = nullptr;
+    KAVRI_WAIT_TRUE((hosted = dialog.findChild<VirtualKeyboard*>(QStringLiteral("hostedDialogKeyboard"))) && hosted->isVisible()
+                        && provider->activeNotes() == note,
+                    3000);
+    QTest::keyClicks(note, QStringLiteral("Casse"));
+    QTest::keyClick(note, Qt::Key_Return);
+    for (const QString& letter : {QStringLiteral("R"), QStringLiteral("A"), QStringLiteral("Z")})
+        tap(keyInserting(hosted, letter));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Casse\nraz"));
+    auto* box = hosted->findChild<VirtualKeyboardPreview*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->shownText(), QStringLiteral("Casse \u21B5 raz"));
+    settle();
+    saveShot(&dialog, QStringLiteral("virtual_keyboard_note_in_dialog"));
+
+    tap(control(hosted, QStringLiteral("VALIDER")));
+    EXPECT_FALSE(provider->isVisible());
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Casse\nraz")) << "the keys' Enter validates, it adds no line";
+    dialog.close();
+    settle();
 }
 
 TEST_F(VirtualKeyboardTest, TheCompactPanelKeepsOnlyTheClearIcon)
