@@ -114,6 +114,10 @@ public:
     bool isVatExempt() const;
     double totalHt() const;
     double totalVat() const;
+    // The VAT shown beside the HT: the total in cents less the HT in cents, so that the two
+    // figures a cashier reads add up to the total (each rounded alone, 1 591,875 and 318,375
+    // read 1 591,88 and 318,38 under a total of 1 910,25).
+    double shownVat() const;
     double totalDiscount() const;
     double amountDueTtc() const;
     double serviceChargeAmount() const;

@@ -102,6 +102,16 @@ double CartProvider::totalVat() const
     return std::clamp(ttc - totalHt(), 0.0, ttc);
 }
 
+double CartProvider::shownVat() const
+{
+    if (isVatExempt())
+        return 0;
+    const double ttc = Rounding::cents(totalTtc());
+    if (ttc <= 0)
+        return 0;
+    return std::clamp(Rounding::cents(ttc - Rounding::cents(totalHt())), 0.0, ttc);
+}
+
 double CartProvider::totalDiscount() const
 {
     if (const CartLineIndex* index = currentLineIndex())

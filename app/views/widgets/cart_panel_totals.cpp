@@ -121,7 +121,7 @@ void CartPanelTotals::refresh(const CartProvider& cart, const SettingsProvider& 
         for (const CartItem& line : cart.items())
             rates << line.product.vatRate;
         _vatLabel->setText(CartPanel::formatVatLabel(rates, settings.defaultVatRate()));
-        _vatValue->setText(AppTheme::formatCurrency(cart.totalVat()));
+        _vatValue->setText(AppTheme::formatCurrency(cart.shownVat()));
     }
     const double discount = cart.totalDiscount();
     const bool strip = discount > 0;

@@ -256,7 +256,7 @@ void StandardOrderView::_updateCompactPieces()
     QStringList parts;
     if (breakdown)
         parts << (QStringLiteral("HT ") + AppTheme::formatCurrency(c.totalHt()) + QStringLiteral(" · ") + formatVatLabel(c.items(), s.defaultVatRate())
-                  + u' ' + AppTheme::formatCurrency(c.totalVat()))
+                  + u' ' + AppTheme::formatCurrency(c.shownVat()))
                      .toHtmlEscaped();
     if (discount > 0)
         parts << QStringLiteral("<b style=\"color:%1\">Remise -%2</b>")

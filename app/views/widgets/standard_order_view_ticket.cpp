@@ -355,7 +355,7 @@ void StandardOrderView::_updateTotals()
     _vatRow->setVisible(breakdown);
     _htValue->setText(AppTheme::formatCurrency(c.totalHt()));
     _vatLabel->setText(formatVatLabel(c.items(), s.defaultVatRate()));
-    _vatValue->setText(AppTheme::formatCurrency(c.totalVat()));
+    _vatValue->setText(AppTheme::formatCurrency(c.shownVat()));
     const double discount = c.totalDiscount();
     _discountStrip->setVisible(discount > 0);
     const double percent = c.globalDiscountPercent();

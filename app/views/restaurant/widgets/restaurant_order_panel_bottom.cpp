@@ -282,7 +282,7 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
         for (const CartItem& line : tab.items)
             rates << line.product.vatRate;
         _vatLabel->setText(CartPanel::formatVatLabel(rates, s.defaultVatRate()));
-        _vatValue->setText(AppTheme::formatCurrency(cart.totalVat()));
+        _vatValue->setText(AppTheme::formatCurrency(cart.shownVat()));
     }
     const double discount = cart.totalDiscount();
     _discountStrip->setVisible(discount > 0.005);

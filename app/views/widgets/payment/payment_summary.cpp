@@ -186,7 +186,7 @@ void PaymentSummary::refresh(double total)
         for (const CartItem& line : lines)
             rates << line.vatRateOverride.value_or(line.product.vatRate);
         addRow(QStringLiteral("ht"), QStringLiteral("Total HT"), PaymentUi::money(cart.totalHt()), text);
-        addRow(QStringLiteral("vat"), PaymentState::formatVatLabel(rates, settings.defaultVatRate()), PaymentUi::money(cart.totalVat()), text);
+        addRow(QStringLiteral("vat"), PaymentState::formatVatLabel(rates, settings.defaultVatRate()), PaymentUi::money(cart.shownVat()), text);
     }
     if (cart.serviceChargeAmount() > Money::kTolerance)
         addRow(QStringLiteral("service"), PaymentState::formatServiceChargeLabel(settings.serviceChargePercent()),

@@ -563,6 +563,10 @@ TEST_F(StandardOrderViewTest, TheCompactColumnShowsRowsPillsAndFooter)
     EXPECT_EQ(find<QLabel>("standardOrderCompactCount")->text(), QStringLiteral("3 articles"));
     EXPECT_TRUE(find<QPushButton>("standardOrderCompactPay")->isEnabled());
     EXPECT_TRUE(find<QPushButton>("standardOrderShortcutDetails")->text().endsWith(QStringLiteral("Prix / Note")));
+    // 1 591,875 HT and 318,375 VAT: each rounded alone they would read a centime over the total.
+    EXPECT_TRUE(find<QLabel>("standardOrderCompactSummary")->text().contains(QStringLiteral("HT 1 591,88 DH · TVA (20%) 318,37 DH")))
+        << find<QLabel>("standardOrderCompactSummary")->text().toStdString();
+    EXPECT_EQ(find<QLabel>("standardOrderCompactTotal")->text(), QStringLiteral("1 910,25 DH"));
     savePicture(window.get(), QStringLiteral("standard_order_view_compact.png"));
     // A short column scrolls as a whole, the rows laid out at their full height.
     window->resize(600, 420);
