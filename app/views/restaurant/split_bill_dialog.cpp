@@ -209,8 +209,15 @@ double SplitBillDialog::guestRowAmount(int k, const Figures& f, int guestCount)
 {
     if (k == f.sharesPaid + 1 && f.remaining > 0.01)
         return f.shareAmount;
-    if (k == guestCount)
-        return std::clamp(f.total - f.share * (guestCount - 1), 0.0, std::max(0.0, f.total));
+    // The last share carries what the others leave of what remains: the current share and the
+    // full ones between (the bill less full shares would read 33,34 beside a current 33,34 of
+    // the 66,67 left of 100,00 in three, and forget an amount paid freely before).
+    if (k == guestCount) {
+        if (f.remaining <= 0.01)
+            return std::clamp(f.total - f.share * (guestCount - 1), 0.0, std::max(0.0, f.total));
+        const int between = std::max(0, guestCount - f.sharesPaid - 2);
+        return std::clamp(Rounding::cents(f.remaining - f.shareAmount - f.share * between), 0.0, std::max(0.0, f.remaining));
+    }
     return f.share;
 }
 

@@ -26,13 +26,15 @@ TEST(SplitBillFigures, EqualSharesLeaveTheRoundingToTheLastShare)
     };
     const QList<Case> cases = {
         {100, 3, 0, 33.33, 0, 33.33, {33.33, 33.33, 33.34}},
-        {100, 3, 33.33, 33.33, 1, 33.34, {33.33, 33.34, 33.34}},
+        // Once a share is paid, the rows still to pay add up to what remains: the last takes
+        // what the current one and those between leave of it.
+        {100, 3, 33.33, 33.33, 1, 33.34, {33.33, 33.34, 33.33}},
         {100, 3, 66.67, 33.33, 2, 33.33, {33.33, 33.33, 33.33}},
         // The last row paid first still counts as one share paid: the second row is next.
-        {100, 3, 33.34, 33.33, 1, 33.33, {33.33, 33.33, 33.34}},
+        {100, 3, 33.34, 33.33, 1, 33.33, {33.33, 33.33, 33.33}},
         {100, 6, 0, 16.67, 0, 16.67, {16.67, 16.67, 16.67, 16.67, 16.67, 16.65}},
         // A free amount between shares counts by whole shares; what follows shares the remainder.
-        {100, 4, 40, 25, 1, 20, {25, 20, 25, 25}},
+        {100, 4, 40, 25, 1, 20, {25, 20, 25, 15}},
         {100, 3, 100, 33.33, 3, 0, {33.33, 33.33, 33.34}},
     };
     for (const Case& c : cases) {
@@ -207,8 +209,15 @@ TEST_F(SplitBillTest, AHundredInThreeSharesIsPaidShareByShareAndFreesTheTable)
     QPointer<SplitBillDialog> guard(dialog);
     for (int i = 0; i < parts.size(); ++i) {
         ASSERT_TRUE(waitFor([&] { return text(dialog, QStringLiteral("splitPrimary")) == parts.at(i).first; })) << text(dialog, QStringLiteral("splitPrimary")).toStdString();
-        if (i == 1)
+        if (i == 1) {
+            // What the rows read adds up to the bill: the last share takes what the current
+            // one leaves of the 66,67 still owed.
+            QStringList shown;
+            for (QWidget* row : rows(dialog, QStringLiteral("splitGuestRow")))
+                shown << control<QLabel>(row, QStringLiteral("splitGuestAmount"))->text();
+            EXPECT_EQ(shown, QStringList({QStringLiteral("33,33 DH"), QStringLiteral("33,34 DH"), QStringLiteral("33,33 DH")}));
             savePicture(dialog, QStringLiteral("split_bill_equal_shares.png"));
+        }
         click(dialog, QStringLiteral("splitPrimary"));
         ASSERT_EQ(sales().size(), i + 1);
         EXPECT_DOUBLE_EQ(sales().first().totalTtc, parts.at(i).second);
