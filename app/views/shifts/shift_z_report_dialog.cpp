@@ -80,6 +80,14 @@ ShiftZReportDialog::ShiftZReportDialog(const Shift& shift, const QVariantMap& re
         if (F::isPresent(value))
             R::add(column, QString::fromUtf8(label), money(value));
     R::add(column, QStringLiteral("Total Ventes :"), money(F::totalSales(shift)), true, {}, {}, QStringLiteral("zTotalSales"));
+    // Without them the float and the cash sales would not add up to the expected cash below
+    // (after the sales' total, which they are no part of).
+    if (F::isPresent(shift.cash_in))
+        R::add(column, QStringLiteral("Entrées d'espèces (+):"), QStringLiteral("+") + money(shift.cash_in), false, {}, {},
+               QStringLiteral("zCashIn"));
+    if (F::isPresent(shift.cash_out))
+        R::add(column, QStringLiteral("Sorties d'espèces (-):"), QStringLiteral("-") + money(shift.cash_out), false, {}, {},
+               QStringLiteral("zCashOut"));
     R::add(column, QStringLiteral("Espèces théoriques :"), money(F::expectedCash(shift)), false, {}, {},
            QStringLiteral("zExpectedCash"));
     R::add(column, QStringLiteral("Espèces comptées :"), money(shift.actual_cash.value_or(0)), true, {}, {},

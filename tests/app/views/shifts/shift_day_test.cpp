@@ -101,6 +101,9 @@ TEST_F(ShiftDialogTest, ADayFromTheFloatToThePrintedZReport)
     EXPECT_FALSE(shifts().activeShift());
     EXPECT_EQ(z->windowTitle(), QStringLiteral("Session de Caisse Clôturée (Rapport Z)"));
     EXPECT_EQ(text(z, "zTotalSales"), QStringLiteral("200,00 DH"));
+    // 1 500 of float and 120 of cash sales, less the drop of 200.
+    EXPECT_EQ(text(z, "zCashOut"), QStringLiteral("-200,00 DH"));
+    EXPECT_FALSE(z->findChild<QLabel*>(QStringLiteral("zCashIn")));
     EXPECT_EQ(text(z, "zExpectedCash"), QStringLiteral("1 420,00 DH"));
     EXPECT_EQ(text(z, "zCountedCash"), QStringLiteral("1 420,00 DH"));
     EXPECT_EQ(text(z, "zDifference"), QStringLiteral("+0,00 DH"));

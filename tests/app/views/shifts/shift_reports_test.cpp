@@ -258,3 +258,40 @@ TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
     // Without a database the read says so instead of throwing.
     EXPECT_TRUE(ShiftDialog::readEnrichedShiftReport(nullptr, *shifts().activeShift()).error.has_value());
 }
+
+// The Z report's lines explain its expected cash: the drawer's cash in and out each have a line
+// when there is any, so that the float, the cash sales and the movements add up to it.
+TEST_F(ShiftDialogTest, TheZReportShowsTheCashMovementsThatMakeItsExpectedCash)
+{
+    struct Case {
+        double in, out;
+        const char* inText;
+        const char* outText;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0, 0, nullptr, nullptr, "620,00 DH"}, Case{50, 0, "+50,00 DH", nullptr, "670,00 DH"},
+                          Case{0, 200, nullptr, "-200,00 DH", "420,00 DH"}, Case{50, 200, "+50,00 DH", "-200,00 DH", "470,00 DH"}}) {
+        Shift shift;
+        shift.cashier_name = QStringLiteral("Karim");
+        shift.start_time = QDateTime(QDate(2027, 1, 1), QTime(9, 0));
+        shift.end_time = shift.start_time.addSecs(8 * 3600);
+        shift.starting_cash = 500;
+        shift.total_cash_sales = 120;
+        shift.total_card_sales = 80;
+        shift.cash_in = c.in;
+        shift.cash_out = c.out;
+        shift.actual_cash = 400;
+        ShiftZReportDialog z(shift, {}, true, &window);
+        const std::string at = QStringLiteral("in %1 out %2").arg(c.in).arg(c.out).toStdString();
+        auto* in = z.findChild<QLabel*>(QStringLiteral("zCashIn"));
+        auto* out = z.findChild<QLabel*>(QStringLiteral("zCashOut"));
+        EXPECT_EQ(in ? in->text() : QString(), c.inText ? QString::fromUtf8(c.inText) : QString()) << at;
+        EXPECT_EQ(out ? out->text() : QString(), c.outText ? QString::fromUtf8(c.outText) : QString()) << at;
+        EXPECT_EQ(text(&z, "zExpectedCash"), QString::fromUtf8(c.expected)) << at;
+        EXPECT_EQ(text(&z, "zTotalSales"), QStringLiteral("200,00 DH")) << at;
+        if (c.in > 0 && c.out > 0) {
+            z.show();
+            picture(&z, QStringLiteral("shift_29_z_report_with_cash_in_and_out"));
+        }
+    }
+}
