@@ -54,6 +54,8 @@ SessionsTab::SessionsTab(ManagementContext& context, QWidget* parent)
     _delegate = new SessionsTabDelegate(this);
     _delegate->setThemeContext(this);
     _list = ManagementListTab::cardList(QStringLiteral("sessionsTabList"), _model, _delegate, _body);
+    // A card whose takings need more lines is taller than the others.
+    _list->setUniformItemSizes(false);
     _list->viewport()->installEventFilter(this);
     _body->addWidget(_list);
     _empty = new QLabel(QStringLiteral("Aucune session enregistrée."), _body);
@@ -89,10 +91,13 @@ bool SessionsTab::eventFilter(QObject* watched, QEvent* event)
 {
     // The cards follow the list's own width, known only once the list itself is laid out.
     if (watched == _list->viewport() && event->type() == QEvent::Resize) {
-        const bool wasTwoLine = _delegate->isTwoLine();
-        _delegate->setCardWidth(_list->viewport()->width());
-        if (wasTwoLine != _delegate->isTwoLine())
+        // The card heights depend on the width: the takings of a card wrap to fit it.
+        const int width = _list->viewport()->width();
+        if (width != _laidOutWidth) {
+            _laidOutWidth = width;
+            _delegate->setCardWidth(width);
             QMetaObject::invokeMethod(_list, &QListView::doItemsLayout, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -45,4 +45,5 @@ private:
     QWidget* _empty = nullptr;
     SessionsTabModel* _model = nullptr;
     SessionsTabDelegate* _delegate = nullptr;
+    int _laidOutWidth = -1;
 };

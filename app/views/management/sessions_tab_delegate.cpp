@@ -36,6 +36,8 @@ int textRoomFor(int cardWidth)
     return cardWidth - 2 * kPad - kTotalWidth - kStateWidth - 28;
 }
 
+const QString kTakingsJoin = QStringLiteral("  •  ");
+
 } // namespace
 
 SessionsTabDelegate::SessionsTabDelegate(QObject* parent)
@@ -53,11 +55,31 @@ bool SessionsTabDelegate::isTwoLine() const
     return textRoomFor(_cardWidth) < kOneLineText;
 }
 
-QSize SessionsTabDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QStringList SessionsTabDelegate::takingsLines(const QFont& font, const QModelIndex& index, int cardWidth) const
 {
-    // At least 70 high, one more line when the takings go under the times.
+    const QFontMetrics lines(sized(font, 13));
+    const int room = std::max(40, textRoomFor(cardWidth));
+    const int timesWidth = std::min(room, lines.horizontalAdvance(index.data(SessionsTabModel::TimesRole).toString()) + 4);
+    const int width = isTwoLine() ? room : std::max(0, room - timesWidth - 24);
+    // A tender is never cut in two: what does not fit goes on the next line, so that every
+    // amount counted in the total stays readable on a narrow card.
+    QStringList result;
+    for (const QString& part : index.data(SessionsTabModel::TakingsRole).toString().split(kTakingsJoin)) {
+        if (!result.isEmpty() && lines.horizontalAdvance(result.last() + kTakingsJoin + part) <= width)
+            result.last() += kTakingsJoin + part;
+        else
+            result << part;
+    }
+    return result;
+}
+
+QSize SessionsTabDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // At least 70 high, one more line when the takings go under the times, and one for each
+    // line more that the takings need.
     const int card = isTwoLine() ? 96 : 74;
-    return {std::max(320, option.rect.width()), card + 2 * kGap};
+    const int extra = int(std::max<qsizetype>(1, takingsLines(option.font, index, _cardWidth).size())) - 1;
+    return {std::max(320, option.rect.width()), card + extra * (kLine + 2) + 2 * kGap};
 }
 
 QRect SessionsTabDelegate::stateRect(const QRect& rowRect) const
@@ -104,16 +126,20 @@ void SessionsTabDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
     // Then the times and the takings, side by side or one under the other.
     const QString times = index.data(SessionsTabModel::TimesRole).toString();
-    const QString takings = index.data(SessionsTabModel::TakingsRole).toString();
+    const QStringList takings = takingsLines(option.font, index, option.rect.width());
     const QFontMetrics lines(lineFont);
     const int second = top + 26;
     const int timesWidth = std::min(room, lines.horizontalAdvance(times) + 4);
     CellMirror::drawTextAsPlaced(*p, shown(option, QRect(left, second, timesWidth, kLine)), Qt::AlignLeading | Qt::AlignVCenter,
                 lines.elidedText(times, Qt::ElideRight, timesWidth));
-    const QRect takingsRect = isTwoLine() ? QRect(left, second + kLine + 2, room, kLine)
-                                          : QRect(left + timesWidth + 24, second, std::max(0, room - timesWidth - 24), kLine);
+    QRect takingsRect = isTwoLine() ? QRect(left, second + kLine + 2, room, kLine)
+                                    : QRect(left + timesWidth + 24, second, std::max(0, room - timesWidth - 24), kLine);
     p->setPen(AppTheme::textOf(theme));
-    CellMirror::drawTextAsPlaced(*p, shown(option, takingsRect), Qt::AlignLeading | Qt::AlignVCenter, lines.elidedText(takings, Qt::ElideRight, takingsRect.width()));
+    for (const QString& line : takings) {
+        CellMirror::drawTextAsPlaced(*p, shown(option, takingsRect), Qt::AlignLeading | Qt::AlignVCenter,
+                                     lines.elidedText(line, Qt::ElideRight, takingsRect.width()));
+        takingsRect.translate(0, kLine + 2);
+    }
 
     // The total, right-aligned, shrunk until it fits its column.
     p->setFont(sized(option.font, 11, true));

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 // Paints one shift card of the sessions tab: the cashier and the float, the times and the
@@ -19,6 +20,10 @@ public:
     // The width the cards are laid out for; narrower cards put the takings on a line of their own.
     void setCardWidth(int width);
     bool isTwoLine() const;
+
+    // The takings of a card as drawn on a card of that width: on one line when they fit, else
+    // broken between two tenders onto as many lines as they need.
+    QStringList takingsLines(const QFont& font, const QModelIndex& index, int cardWidth) const;
 
     // Where the state button or frame sits in a row (logical, left to right).
     QRect stateRect(const QRect& rowRect) const;

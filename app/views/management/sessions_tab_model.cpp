@@ -1,6 +1,9 @@
 #include "views/management/sessions_tab_model.h"
 
+#include <utility>
+
 #include "config/app_theme.h"
+#include "utils/money.h"
 
 SessionsTabModel::SessionsTabModel(QObject* parent)
     : ManagementCardListModel(parent)
@@ -22,8 +25,19 @@ QString SessionsTabModel::timesText(const Shift& shift)
 
 QString SessionsTabModel::takingsText(const Shift& shift)
 {
-    return QStringLiteral("Esp. : ") + AppTheme::formatCurrency(shift.total_cash_sales) + QStringLiteral("  •  Carte : ")
-           + AppTheme::formatCurrency(shift.total_card_sales);
+    QString text = QStringLiteral("Esp. : ") + AppTheme::formatCurrency(shift.total_cash_sales) + QStringLiteral("  •  Carte : ")
+                   + AppTheme::formatCurrency(shift.total_card_sales);
+    // The other tenders count in the total too: without their amounts the card would not add up.
+    const std::pair<const char*, double> others[] = {{"Chèque", shift.total_check_sales},
+                                                     {"Virement", shift.total_transfer_sales},
+                                                     {"Mobile Pay", shift.total_mobile_pay_sales},
+                                                     {"Bon d'Avoir", shift.total_voucher_sales},
+                                                     {"Ticket Resto", shift.total_meal_voucher_sales},
+                                                     {"Compte Client", shift.total_credit_sales}};
+    for (const auto& [label, amount] : others)
+        if (Money::isPositive(amount))
+            text += QStringLiteral("  •  ") + QString::fromUtf8(label) + QStringLiteral(" : ") + AppTheme::formatCurrency(amount);
+    return text;
 }
 
 void SessionsTabModel::setShifts(const QList<Shift>& shifts)

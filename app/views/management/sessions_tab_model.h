@@ -16,7 +16,7 @@ public:
         CashierRole = Qt::UserRole + 1,
         FloatRole,    // "Fond : " and the starting cash
         TimesRole,    // "Ouv. : ... • Ferm. : ..." or "En cours"
-        TakingsRole,  // "Esp. : ... • Carte : ..."
+        TakingsRole,  // "Esp. : ... • Carte : ...", then each other tender present
         TotalRole,    // the shift's total, formatted
         IsOpenRole
     };

@@ -56,7 +56,10 @@ TEST(SessionsTabModelTest, TotalsTimesAndTheExpectedCash)
     // Tips and the drawer's cash in and out are not takings.
     EXPECT_DOUBLE_EQ(SessionsTabModel::totalOf(s), 1660.5);
     EXPECT_EQ(SessionsTabModel::timesText(s), QStringLiteral("Ouv. : 14/03 08:05  •  Ferm. : En cours"));
-    EXPECT_EQ(SessionsTabModel::takingsText(s), QStringLiteral("Esp. : 1 000,00 DH  •  Carte : 450,50 DH"));
+    // Every tender in the total has its amount among the takings.
+    EXPECT_EQ(SessionsTabModel::takingsText(s),
+              QStringLiteral("Esp. : 1 000,00 DH  •  Carte : 450,50 DH  •  Chèque : 30,00 DH  •  Virement : 40,00 DH  •  Mobile Pay : 50,00 DH"
+                             "  •  Bon d'Avoir : 60,00 DH  •  Ticket Resto : 20,00 DH  •  Compte Client : 10,00 DH"));
     // The drawer should hold the float, the cash sales and cash in, less cash out.
     EXPECT_EQ(SessionsTabCloseDialog::messageFor(s),
               QStringLiteral("Voulez-vous clôturer manuellement la session de Sara (ouverte le 14/03 08:05) ?\n\nTotal attendu : 1 245,00 DH"));
@@ -180,7 +183,14 @@ TEST_F(SessionsTabTest, ListsTheFiftyNewestShiftsOfThisStationWithTheirState)
     EXPECT_EQ(first.data(SessionsTabModel::TimesRole).toString(), QStringLiteral("Ouv. : 16/03 08:30  •  Ferm. : En cours"));
     EXPECT_EQ(first.data(SessionsTabModel::TotalRole).toString(), QStringLiteral("2 114,50 DH"));
     EXPECT_TRUE(first.data(SessionsTabModel::IsOpenRole).toBool());
-    EXPECT_FALSE(tab->model()->index(1).data(SessionsTabModel::IsOpenRole).toBool());
+    EXPECT_EQ(first.data(SessionsTabModel::TakingsRole).toString(), QStringLiteral("Esp. : 1 234,50 DH  •  Carte : 880,00 DH"));
+    const QModelIndex second = tab->model()->index(1);
+    EXPECT_FALSE(second.data(SessionsTabModel::IsOpenRole).toBool());
+    // The cheque counted in the total has its line beside the cash and the card.
+    EXPECT_EQ(second.data(SessionsTabModel::TakingsRole).toString(),
+              QStringLiteral("Esp. : 640,00 DH  •  Carte : 0,00 DH  •  Chèque : 120,00 DH"));
+    EXPECT_EQ(second.data(SessionsTabModel::TotalRole).toString(), QStringLiteral("760,00 DH"));
+    EXPECT_EQ(tab->list()->visualRect(second).height(), tab->list()->visualRect(first).height());
     picture(tab, QStringLiteral("sessions_tab_list_wide"));
 
     // A shift pending its count offers no close: a tap on its frame asks nothing.
@@ -193,7 +203,12 @@ TEST_F(SessionsTabTest, ListsTheFiftyNewestShiftsOfThisStationWithTheirState)
     window->resize(620, 700);
     tab->resize(620, 700);
     TestSupport::settleLayouts();
-    EXPECT_TRUE(static_cast<SessionsTabDelegate*>(tab->list()->itemDelegate())->isTwoLine());
+    auto* delegate = static_cast<SessionsTabDelegate*>(tab->list()->itemDelegate());
+    EXPECT_TRUE(delegate->isTwoLine());
+    // On a narrow card the cheque goes on a line of its own rather than being cut off.
+    EXPECT_EQ(delegate->takingsLines(tab->list()->font(), second, tab->list()->viewport()->width()),
+              QStringList({QStringLiteral("Esp. : 640,00 DH  •  Carte : 0,00 DH"), QStringLiteral("Chèque : 120,00 DH")}));
+    EXPECT_GT(tab->list()->visualRect(second).height(), tab->list()->visualRect(first).height());
     picture(tab, QStringLiteral("sessions_tab_list_narrow"));
 
     const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
