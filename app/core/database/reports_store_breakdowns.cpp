@@ -186,6 +186,7 @@ void ProfitMarginPass::bookLineBreakdowns(const Line& line, double quantity, dou
         *line.categoryRowHint = int(&category - _categories.rows.data());
     category.count += sign * quantity;
     category.salesTtc += sign * ttc;
+    category.salesHt += sign * ht;
     category.profit += sign * profit;
 
     // A refund creates the product's row too, so that it lowers the product's figures whether
@@ -239,6 +240,7 @@ void ProfitMarginPass::addBreakdownResults(QVariantMap& m) const
         categoryRevenue.insert(row.key, row.salesTtc);
         categoryStats.insert(row.key, QVariantMap { { QStringLiteral("count"), row.count },
                                           { QStringLiteral("sales_ttc"), row.salesTtc },
+                                          { QStringLiteral("sales_ht"), row.salesHt },
                                           { QStringLiteral("profit"), row.profit } });
     }
     m.insert(QStringLiteral("categoryRevenue"), categoryRevenue);

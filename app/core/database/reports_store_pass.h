@@ -103,7 +103,7 @@ private:
     };
     struct CategoryRow {
         QString key;
-        double count = 0, salesTtc = 0, profit = 0;
+        double count = 0, salesTtc = 0, salesHt = 0, profit = 0;
     };
     struct ProductRow {
         qint64 productId = 0;

@@ -160,7 +160,7 @@ void AnalyticsOverviewView::addStrips(const QVariantMap& stats, const Headline& 
         { { QStringLiteral("TRÉSORERIE ENCAISSÉE"), money(collected), QStringLiteral("Crédit : ") + money(credit), green },
           { QStringLiteral("COÛT D'ACHAT (PAMP HT)"), money(h.costHt), QStringLiteral("Valeur marchande des sorties"), orange },
           { QStringLiteral("AVOIRS & RETOURS"), deduction(refunds),
-            QString::number(refundsCount) + QStringLiteral(" avoir(s) · Remises : -") + money(discounts),
+            QString::number(refundsCount) + QStringLiteral(" avoir(s) · Remises : ") + deduction(discounts),
             hasRefunds ? AppTheme::accentRedOf(this) : AppTheme::textMutedOf(this) },
           { QStringLiteral("PANIER MOYEN"), money(h.averageBasket), QString::number(h.salesCount) + QStringLiteral(" ticket(s) validé(s)"), blue } };
     layout()->addWidget(new AnalyticsMetricStrips(secondCells, QStringLiteral("analyticsSecondStrip"), this));
@@ -183,7 +183,10 @@ QWidget* AnalyticsOverviewView::buildCategories(const QVariantMap& categories)
         const QVariantMap figures = it.value().toMap();
         const double sales = number(figures, { "sales_ttc" });
         const double profit = number(figures, { "profit" });
-        const double margin = sales > 0 ? profit / sales * 100.0 : 0.0;
+        // The profit is without tax: over the sales with tax it would not match the headline's
+        // rate nor the articles' view for the same goods.
+        const double salesHt = number(figures, { "sales_ht" });
+        const double margin = salesHt > 0 ? profit / salesHt * 100.0 : 0.0;
         if (!firstRow)
             inner->addWidget(AnalyticsLook::rule(card));
         firstRow = false;

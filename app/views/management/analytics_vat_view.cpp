@@ -53,9 +53,9 @@ AnalyticsVatView::AnalyticsVatView(const QVariantMap& stats, double tabNetHt, do
     const QList<ManagementBlocks::MetricCell> stripCells =
         { { QStringLiteral("BASE IMPOSABLE NETTE (HT)"), money(netHt), QStringLiteral("Brut HT : ") + money(grossHt), AppTheme::accentBlueOf(this) },
           { QStringLiteral("TVA NETTE COLLECTÉE"), money(netVat),
-            QStringLiteral("Brute : ") + money(grossVat) + QStringLiteral(" · Avoirs : -") + money(refundsVat), AppTheme::accentOrangeOf(this) },
+            QStringLiteral("Brute : ") + money(grossVat) + QStringLiteral(" · Avoirs : ") + deduction(refundsVat), AppTheme::accentOrangeOf(this) },
           { QStringLiteral("REMISES & AVOIRS"), deduction(deductions),
-            QStringLiteral("Remises : -") + money(discounts) + QStringLiteral(" · Avoirs : -") + money(refunds),
+            QStringLiteral("Remises : ") + deduction(discounts) + QStringLiteral(" · Avoirs : ") + deduction(refunds),
             deductions > 0.005 ? AppTheme::accentRedOf(this) : AppTheme::textMutedOf(this) },
           { QStringLiteral("CA NET (TTC)"), money(netTtc), QStringLiteral("Brut TTC : ") + money(grossTtc), AppTheme::primaryGreenOf(this) } };
     column->addWidget(new AnalyticsMetricStrips(stripCells, QStringLiteral("analyticsVatStrip"), this));

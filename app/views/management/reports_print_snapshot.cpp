@@ -45,7 +45,8 @@ QString ReportsPrintSnapshot::printedText(const QString& asciiSymbol, const QDat
         QStringLiteral("Periode : ") + periodLabel,
         dashes,
         QStringLiteral("CA Brut TTC      : ") + amount(grossTtc),
-        QStringLiteral("Avoirs / Retours : -") + amount(refundsTtc),
+        // No refund prints 0.00, as on screen, not a negative zero.
+        QStringLiteral("Avoirs / Retours : ") + (refundsTtc > 0.005 ? QStringLiteral("-") + amount(refundsTtc) : amount(0)),
         QStringLiteral("CA NET HT        : ") + amount(netHt),
         QStringLiteral("TVA NETTE        : ") + amount(netVat),
         QStringLiteral("CA NET TTC       : ") + amount(netTtc),

@@ -501,6 +501,7 @@ TEST_F(MarginStats, FiguresOfVariedLinesMatchTheirHandWorkedValues)
         EXPECT_NEAR(num(row, "profit_ht"), k.profit, kEps) << i;
         const QVariantMap category = m.value("category_stats").toMap().value(QString::fromUtf8(k.category)).toMap();
         EXPECT_NEAR(num(category, "sales_ttc"), k.ttc, kEps) << i;
+        EXPECT_NEAR(num(category, "sales_ht"), k.ht, kEps) << i;
         EXPECT_NEAR(num(category, "count"), k.quantity, kEps) << i;
     }
     EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), "Divers"), 22.8, kEps);

@@ -64,7 +64,7 @@ TEST(ReportsPrintSnapshotTest, AnEmptyMapPrintsTheFifteenFixedLinesAndTheClosing
         "Periode : Aujourd'hui\n"
         "--------------------------------\n"
         "CA Brut TTC      : 0.00 DH\n"
-        "Avoirs / Retours : -0.00 DH\n"
+        "Avoirs / Retours : 0.00 DH\n"
         "CA NET HT        : 0.00 DH\n"
         "TVA NETTE        : 0.00 DH\n"
         "CA NET TTC       : 0.00 DH\n"
