@@ -424,9 +424,10 @@ void FloorPlanEditorDialog::refreshFloorChips(const QList<Floor>& floors)
         auto* name = new QLabel(floor.name, chip);
         name->setObjectName(QStringLiteral("editorFloorChipName"));
         name->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-weight: 700;").arg(colourText(ink)));
-        auto* badge = new QLabel(QString::number(_restaurant.occupiedCountForFloor(floor.id)) + QStringLiteral("/")
-                                     + QString::number(_restaurant.totalCountForFloor(floor.id)),
-                                 chip);
+        // Counted as the cards show them, so that the chip agrees with the summary's free tables.
+        const QList<RestaurantTable> tables = _restaurant.tablesForFloor(floor.id);
+        const auto busy = std::count_if(tables.begin(), tables.end(), [this](const RestaurantTable& t) { return shownStatus(t) != TableStatus::free; });
+        auto* badge = new QLabel(QString::number(busy) + QStringLiteral("/") + QString::number(tables.size()), chip);
         badge->setObjectName(QStringLiteral("editorFloorChipBadge"));
         badge->setFont(figuresFont(badge->font(), 12, true));
         badge->setFixedHeight(22);

@@ -284,7 +284,12 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
         _vatLabel->setText(CartPanel::formatVatLabel(rates, s.defaultVatRate()));
         _vatValue->setText(AppTheme::formatCurrency(cart.shownVat()));
     }
-    const double discount = cart.totalDiscount();
+    // A comped line already reads "Offert" on its row, and the strip's cross cannot take it back:
+    // counted here too, a free main course would read as a removable discount bigger than the bill.
+    double discount = cart.totalDiscount();
+    for (const CartItem& line : tab.items)
+        if (line.isComp)
+            discount -= (line.unitPriceTtc - line.unitPriceDiscountedTtc()) * line.quantity;
     _discountStrip->setVisible(discount > 0.005);
     if (discount > 0.005) {
         _discountCaption->setText(iconBeforeWords(QStringLiteral("local_offer"),

@@ -458,6 +458,12 @@ TEST_F(FloorPlanEditorTest, DeletingATableConfirmsByItsStatusAndDropsItsCheck)
     EXPECT_EQ(cardData(QStringLiteral("tab_2"), FloorPlanEditorTableModel::StatusLabelRole).toString(), QStringLiteral("En Cuisine"));
     EXPECT_EQ(cardData(QStringLiteral("tab_4"), FloorPlanEditorTableModel::StatusLabelRole).toString(), QStringLiteral("Occupée"));
     EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("7 tables • 30 couverts • 5 libres"));
+    // The floor's chip counts its tables in service as the cards show them.
+    QString badge;
+    for (QPushButton* chip : editor->findChildren<QPushButton*>(QStringLiteral("editorFloorChip")))
+        if (chip->isVisible() && chip->property("floorId").toString() == QStringLiteral("floor_main"))
+            badge = chip->findChild<QLabel*>(QStringLiteral("editorFloorChipBadge"))->text();
+    EXPECT_EQ(badge, QStringLiteral("2/7"));
     savePicture(editor.get(), QStringLiteral("floor_editor_tables_in_service.png"));
 
     struct Case {

@@ -432,6 +432,10 @@ TEST_F(OrderPanelLineActionsTest, AnOfferedLineAsksTheRightFirstThenItsReason)
         delegate->geometry(p->lineList()->visualRect(p->linesModel()->index(0)), 0, p->lineList()->font(), Qt::LeftToRight);
     EXPECT_FALSE(g.fullAmount.isNull());
     EXPECT_EQ(g.chips.at(1).text, QStringLiteral("Offert"));
+    // The gift is on its line: no discount strip whose cross could not take it back.
+    QWidget* strip = control<QWidget>(p, QStringLiteral("orderPanelDiscountStrip"));
+    ASSERT_TRUE(waitFor([&] { return control<QLabel>(p, QStringLiteral("orderPanelAmountDue"))->text() == AppTheme::formatCurrency(30); }));
+    EXPECT_FALSE(strip->isVisible());
     picture(QStringLiteral("order_panel_line_actions_comp.png"));
 
     // The line discount: the right, then the dialog, whose own question comes again on applying.
@@ -451,6 +455,16 @@ TEST_F(OrderPanelLineActionsTest, AnOfferedLineAsksTheRightFirstThenItsReason)
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(asked, (QStringList{"gate:REMISE SUR L'ARTICLE", "gate:APPLICATION DE REMISE"}));
     EXPECT_DOUBLE_EQ(cart().items().at(1).discountPercent, 10);
+
+    // The strip shows the discount alone, and its cross takes away what it shows.
+    QLabel* stripAmount = control<QLabel>(p, QStringLiteral("orderPanelDiscountTotal"));
+    EXPECT_TRUE(waitFor([&] { return strip->isVisible() && stripAmount->text() == u'-' + AppTheme::formatCurrency(3); }))
+        << stripAmount->text().toStdString();
+    answerGate();
+    QTest::mouseClick(button(p, "orderPanelDiscountClear"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(cart().items().at(1).discountPercent, 0);
+    EXPECT_TRUE(cart().items().at(0).isComp);
+    EXPECT_TRUE(waitFor([&] { return !strip->isVisible(); }));
 }
 
 // With line discounts switched off the button is hidden and the flow refuses before any question.
