@@ -13,7 +13,8 @@ namespace {
 
 QPushButton* menuButton(const QString& label, const QString& iconName, const QColor& colour, QWidget* parent)
 {
-    auto* button = new QPushButton(label, parent);
+    // "&&": a lone "&" would be taken for a shortcut mark and not drawn.
+    auto* button = new QPushButton(QString(label).replace(u'&', QStringLiteral("&&")), parent);
     button->setIcon(glyphIcon(iconName, colour, 22));
     button->setIconSize(QSize(22, 22));
     button->setMinimumHeight(56);

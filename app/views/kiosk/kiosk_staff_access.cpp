@@ -38,7 +38,8 @@ namespace {
 
 QPushButton* menuButton(const QString& name, const QString& icon, const QString& text, bool filled, QWidget* parent)
 {
-    auto* button = new QPushButton(CartViews::iconBeforeWords(icon, text, QStringLiteral("  ")), parent);
+    // "&&": a lone "&" would be taken for a shortcut mark and not drawn.
+    auto* button = new QPushButton(CartViews::iconBeforeWords(icon, QString(text).replace(u'&', QStringLiteral("&&")), QStringLiteral("  ")), parent);
     button->setObjectName(name);
     CartViews::useIconFallback(button);
     button->setMinimumHeight(50);

@@ -25,7 +25,8 @@ void attach(QPushButton* button, ReportsExport& exporter, bool respectAnalyticsP
     };
     const QColor tint = AppTheme::accentBlueOf(button);
     const auto add = [menu, tint, choose](const QString& key, const QString& text, const QString& icon) {
-        QAction* action = menu->addAction(glyphIcon(icon, tint, 20), text);
+        // A single "&" would mark a shortcut and be eaten ("Journal Ventes  TVA").
+        QAction* action = menu->addAction(glyphIcon(icon, tint, 20), QString(text).replace(u'&', QStringLiteral("&&")));
         action->setData(key);
         QObject::connect(action, &QAction::triggered, menu, [choose, key] { choose(key); });
     };

@@ -483,7 +483,8 @@ void ProductGrid::_updateBreadcrumb()
     const std::optional<QString> sub = c.openedSubcategory();
     const std::optional<QString> subsub = c.openedSubsubcategory();
     const auto button = [this](const QString& icon, const QString& text, const char* name, std::function<void()> action) {
-        auto* b = new QPushButton(CartViews::glyphBeforeWords(icon, text, QStringLiteral("  ")), _breadcrumb);
+        // A category such as "Tablettes & PC" keeps its "&" (a single one marks a shortcut).
+        auto* b = new QPushButton(CartViews::glyphBeforeWords(icon, QString(text).replace(u'&', QStringLiteral("&&")), QStringLiteral("  ")), _breadcrumb);
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumHeight(40);
         b->setCursor(Qt::PointingHandCursor);

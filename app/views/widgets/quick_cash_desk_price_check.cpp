@@ -293,7 +293,8 @@ QWidget* PriceStockCheckDialog::_buildMatchesList()
         QString line = QStringLiteral("Réf : ") + product.ref;
         if (product.barcode && !product.barcode->isEmpty())
             line += QStringLiteral(" · EAN : ") + *product.barcode;
-        auto* row = new QPushButton(product.label + QStringLiteral("\n") + line + QStringLiteral("   ")
+        // A name such as "Diagnostic & Restauration" keeps its "&" (a single one marks a shortcut).
+        auto* row = new QPushButton(QString(product.label).replace(u'&', QStringLiteral("&&")) + QStringLiteral("\n") + line + QStringLiteral("   ")
                                         + AppTheme::formatCurrency(product.priceTtc),
                                     box);
         row->setObjectName(QStringLiteral("priceCheckMatch"));

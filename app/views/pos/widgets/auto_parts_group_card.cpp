@@ -141,7 +141,8 @@ void AutoPartsGroupCard::addCandidates(QVBoxLayout* column)
     if (_match.hasInStock() || _match.categoryCandidates.isEmpty())
         return;
     const QString title = QStringLiteral("Voir les autres articles \"%1\" en stock (%2)").arg(_group.category).arg(_match.categoryCandidates.size());
-    auto* toggle = new QPushButton(CartViews::iconText(QStringLiteral("expand_more")) + QStringLiteral(" ") + title, this);
+    // A category such as "Électricité & Batterie" keeps its "&" (a single one marks a shortcut).
+    auto* toggle = new QPushButton(CartViews::iconText(QStringLiteral("expand_more")) + QStringLiteral(" ") + QString(title).replace(u'&', QStringLiteral("&&")), this);
     toggle->setObjectName(QStringLiteral("groupCandidatesToggle"));
     toggle->setCheckable(true);
     CartViews::useIconFallback(toggle);

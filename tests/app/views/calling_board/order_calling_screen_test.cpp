@@ -8,6 +8,22 @@
 
 using BoardTest::order;
 
+namespace {
+
+// A button's text as drawn: "&&" is one "&", a lone "&" marks a shortcut and is not drawn.
+QString drawnText(const QString& text)
+{
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && ++i >= text.size())
+            break;
+        drawn += text.at(i);
+    }
+    return drawn;
+}
+
+} // namespace
+
 TEST(OrderCallingFormat, CallNumbersChannelsAndColoursReadOnTheBoard)
 {
     const std::vector<std::pair<QString, QString>> numbers = {
@@ -224,7 +240,7 @@ TEST_F(CallingBoardTest, AdministrationAsksTheSupervisorThenOffersTheSwitcherAnd
         auto* menu = qobject_cast<OrderCallingAdminDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(menu, nullptr);
         for (QPushButton* b : menu->findChildren<QPushButton*>())
-            labels << b->text();
+            labels << drawnText(b->text());
         QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("boardAdminClose")), Qt::LeftButton);
     });
     screen->openAdministration();

@@ -1,5 +1,6 @@
 #include "kiosk_screen_fixture.h"
 
+#include <QKeySequence>
 #include <QLabel>
 
 #include "core/database/catalog_store.h"
@@ -191,9 +192,11 @@ TEST_F(KioskScreenTest, TheStaffMenuAsksASupervisorPinThenLeadsBackToTheTill)
 
     bool menuSeen = false;
     QString text;
+    QString studio;
     whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
         whenModal<KioskStaffMenuDialog>([&](KioskStaffMenuDialog* menu) {
             text = menu->findChild<QLabel*>(QStringLiteral("kioskStaffMenuText"))->text();
+            studio = menu->findChild<QPushButton*>(QStringLiteral("kioskStaffStudio"))->text();
             picture(menu, QStringLiteral("kiosk_staff_menu"));
             EXPECT_NE(menu->findChild<QPushButton*>(QStringLiteral("kioskStaffApps")), nullptr);
             menu->findChild<QPushButton*>(QStringLiteral("kioskStaffBackToTill"))->click();
@@ -203,6 +206,9 @@ TEST_F(KioskScreenTest, TheStaffMenuAsksASupervisorPinThenLeadsBackToTheTill)
     page->openStaffMenu();
     ASSERT_TRUE(menuSeen);
     EXPECT_EQ(text, QStringLiteral("Accès réservé à l'équipe pour administrer l'affichage, le réseau ou revenir à la caisse."));
+    // "&&" draws the "&" itself; a lone one would be eaten as a shortcut mark.
+    EXPECT_TRUE(studio.endsWith(QStringLiteral("Identité Visuelle && Menu"))) << studio.toStdString();
+    EXPECT_TRUE(QKeySequence::mnemonic(studio).isEmpty());
     EXPECT_EQ(exits, 1);
     // The order in progress is left as it was.
     EXPECT_EQ(kiosk().step(), KioskStep::catalog);

@@ -216,7 +216,11 @@ TEST_F(ReportsExportTest, TheMenuListsTheFourFilesThenTheSummaryAfterADivider)
     EXPECT_EQ(button->toolTip(), QStringLiteral("Exports Comptables (CSV UTF-8 Excel)"));
     QStringList entries;
     for (QAction* a : button->menu()->actions())
-        entries << (a->isSeparator() ? QStringLiteral("---") : a->text() + QStringLiteral(" = ") + a->data().toString());
+        // As drawn: "&&" is one "&", a single one would mark a shortcut and vanish.
+        entries << (a->isSeparator() ? QStringLiteral("---")
+                                     : (QString(a->text()).remove(QStringLiteral("&&")).contains(u'&') ? QStringLiteral("shortcut in ") : QString())
+                                           + QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) + QStringLiteral(" = ")
+                                           + a->data().toString());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Journal Ventes & TVA (.csv) = sales_tva"), QStringLiteral("Archive Clôtures Z (.csv) = z_reports"),
                                     QStringLiteral("Valorisation Stock (.csv) = stock_valuation"),
                                     QStringLiteral("Soldes & Fidélité Clients (.csv) = customer_balances"), QStringLiteral("---"),
