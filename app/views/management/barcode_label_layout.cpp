@@ -21,8 +21,17 @@ Paper a4(const BarcodeLabelState& state)
     p.size = QSizeF(a4Width, a4Height);
     p.across = std::max(1, f.columns);
     p.rowsShown = f.rows.value_or(8);
-    const double cellWidth = (a4Width - 2 * a4Margin - gridGap * (p.across - 1)) / p.across;
-    p.labelSize = QSizeF(cellWidth, cellWidth * f.heightMm / f.widthMm);
+    // Cells as wide as the sheet allows would push the last rows past its foot: they shrink,
+    // keeping their shape, until every row fits, and the narrower grid stands in the middle.
+    double cellWidth = (a4Width - 2 * a4Margin - gridGap * (p.across - 1)) / p.across;
+    double cellHeight = cellWidth * f.heightMm / f.widthMm;
+    const double room = a4Height - a4GridTop - a4Margin;
+    const double tallest = (room - gridGap * (p.rowsShown - 1)) / std::max(1, p.rowsShown);
+    if (cellHeight > tallest) {
+        cellWidth *= tallest / cellHeight;
+        cellHeight = tallest;
+    }
+    p.labelSize = QSizeF(cellWidth, cellHeight);
     p.places = p.across * p.rowsShown;
     p.filled = std::min(state.copies, p.places);
     return p;
@@ -73,6 +82,15 @@ bool isThirteenDigits(const QString& text)
 }
 
 } // namespace
+
+QRectF sheetCell(const Paper& sheet, int index)
+{
+    const int r = index / sheet.across;
+    const int c = index % sheet.across;
+    const double gridWidth = sheet.across * sheet.labelSize.width() + (sheet.across - 1) * gridGap;
+    return QRectF((a4Width - gridWidth) / 2 + c * (sheet.labelSize.width() + gridGap), a4GridTop + r * (sheet.labelSize.height() + gridGap),
+                  sheet.labelSize.width(), sheet.labelSize.height());
+}
 
 double thermalRollWidth(int w)
 {

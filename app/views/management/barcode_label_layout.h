@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -21,12 +22,15 @@ struct Paper {
     QString note;            // "+ n autre(s) ..." or empty
 };
 Paper paper(const BarcodeLabelState& state);
+// A4: the box of cell `index` (0-based, row by row) on the sheet.
+QRectF sheetCell(const Paper& sheet, int index);
 
 // A4: the sheet, its margin and the gap between cells.
 constexpr double a4Width = 360;
 constexpr double a4Height = 360.0 * 297.0 / 210.0;
 constexpr double a4Margin = 12;
 constexpr double a4Caption = 14;
+constexpr double a4GridTop = a4Margin + a4Caption + 6;
 constexpr double gridGap = 4;
 // Die-cut roll bands and continuous-roll pieces.
 constexpr double kraftTopBand = 22;

@@ -131,14 +131,8 @@ void paintA4(QPainter& p, const BarcodeLabelState& state, const Product& product
     const QRectF captionBox(a4Margin, a4Margin, paper.size.width() - 2 * a4Margin, a4Caption);
     p.drawText(captionBox, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(caption).elidedText(QStringLiteral("PLANCHE A4 • ") + state.selectedFormat.label, Qt::ElideRight, captionBox.width()));
-    const double top = a4Margin + a4Caption + 6;
     for (int i = 0; i < paper.places; ++i) {
-        const int r = i / paper.across;
-        const int c = i % paper.across;
-        const QRectF cell(a4Margin + c * (paper.labelSize.width() + gridGap), top + r * (paper.labelSize.height() + gridGap), paper.labelSize.width(),
-                          paper.labelSize.height());
-        if (cell.bottom() > paper.size.height() - 2)
-            break;
+        const QRectF cell = sheetCell(paper, i);
         if (i < paper.filled) {
             BarcodeLabelPainter::paintLabel(p, cell, state, product, shopName, true, 50, 100);
             p.setPen(QPen(QColor(0xBD, 0xBD, 0xBD), 0.6));

@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include <QImage>
+#include <QPainter>
+
 #include "views/management/barcode_label_layout.h"
 #include "views/management/barcode_label_painter.h"
 #include "views/management/barcode_label_state.h"
@@ -227,6 +230,40 @@ TEST(BarcodeLabelLayoutTest, WhatEachPaperShowsForTheCopies)
         EXPECT_EQ(p.compact, c.compact);
     }
     EXPECT_EQ(BarcodeLabelLayout::paper(on("diecut_40x25", 5)).labelSize, QSizeF(224, 140));
+}
+
+TEST(BarcodeLabelLayoutTest, EverySheetHoldsAllItsCellsWithinItsMargins)
+{
+    const Product water = item(QStringLiteral("Eau Minérale 1,5L"), QStringLiteral("R11"), QStringLiteral("6111234567892"));
+    for (const char* id : {"a4_24", "a4_40", "a4_65"}) {
+        SCOPED_TRACE(id);
+        const LabelPaperFormat f = format(id);
+        const BarcodeLabelLayout::Paper sheet = BarcodeLabelLayout::paper(on(id, f.columns * f.rows.value_or(0)));
+        ASSERT_EQ(sheet.places, f.columns * f.rows.value_or(0));
+        ASSERT_EQ(sheet.filled, sheet.places);
+        EXPECT_NEAR(sheet.labelSize.width() / sheet.labelSize.height(), f.widthMm / f.heightMm, 1e-9);
+        const QRectF first = BarcodeLabelLayout::sheetCell(sheet, 0);
+        const QRectF last = BarcodeLabelLayout::sheetCell(sheet, sheet.places - 1);
+        EXPECT_GE(first.top(), BarcodeLabelLayout::a4Margin + BarcodeLabelLayout::a4Caption);
+        EXPECT_LE(last.bottom(), sheet.size.height() - BarcodeLabelLayout::a4Margin + 1e-9);
+        EXPECT_GE(first.left(), BarcodeLabelLayout::a4Margin - 1e-9);
+        // The grid stands in the middle of the sheet.
+        EXPECT_NEAR(first.left(), sheet.size.width() - last.right(), 1e-9);
+
+        // The last label is drawn too, not dropped for want of room.
+        QImage picture(sheet.size.toSize() + QSize(4, 4), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter p(&picture);
+            BarcodeLabelPainter::paintPaper(p, on(id, sheet.places), water, QStringLiteral("KAVRI POS"), Qt::lightGray);
+        }
+        int dark = 0;
+        const QRect inside = last.toAlignedRect().intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 60 ? 1 : 0;
+        EXPECT_GT(dark, 20);
+    }
 }
 
 TEST(BarcodeLabelLayoutTest, LabelCodeBarsPriceAndTornEdge)
