@@ -21,6 +21,7 @@
 #include "core/services/admin_recovery_service.h"
 #include "core/services/crash_telemetry_service.h"
 #include "settings_window_fixture.h"
+#include "utils/iso_date_time.h"
 #include "views/settings/settings_backups_format.h"
 #include "views/settings/settings_backups_restore_dialog.h"
 #include "views/settings/settings_backups_snapshot_delegate.h"
@@ -78,6 +79,8 @@ protected:
     void SetUp() override
     {
         SettingsWindowTest::SetUp();
+        // As the application's start wires it: each backup made is recorded in the settings store.
+        backups->setLastBackupRecorder([this](const QDateTime& time) { settings->recordLastBackupAt(time); });
         QDir folder = BackupService::getBackupsDirectory();
         folder.removeRecursively();
         BackupService::getBackupsDirectory();
@@ -122,7 +125,8 @@ protected:
     QString message() const { return CartViews::currentNoticeText(dialog); }
     QString text(const QString& name) { return in<QLabel>(name)->property("plainText").toString(); }
 
-    // A sound copy of the live database in the backups folder, dated `age` seconds ago.
+    // A sound copy of the live database in the backups folder, dated `age` seconds ago, and
+    // recorded as the last backup when it is the newest, as the backup service records its own.
     QString snapshotFile(int index, int age)
     {
         const QString path = BackupService::getBackupsDirectory().filePath(
@@ -130,7 +134,11 @@ protected:
         EXPECT_TRUE(db().maintenance().vacuumInto(path));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+        const QDateTime made = QDateTime::currentDateTime().addSecs(-age);
+        file.setFileTime(made, QFileDevice::FileModificationTime);
+        const QDateTime recorded = IsoDateTime::parse(settings->lastBackupAt());
+        if (!recorded.isValid() || recorded < made)
+            EXPECT_TRUE(settings->recordLastBackupAt(made).success);
         return path;
     }
 

@@ -41,6 +41,11 @@ TEST_F(SettingsBackupsPanelTest, AnEmptyFolderInvitesAFirstBackupThenTheManualBa
     EXPECT_EQ(in<QLabel>(QStringLiteral("backupsSnapshotsHeader"))->text(), QStringLiteral("Instantanés locaux disponibles (1)"));
     EXPECT_EQ(in<QListView>(QStringLiteral("backupsSnapshotsList"))->model()->rowCount(), 1);
     EXPECT_TRUE(in<QListView>(QStringLiteral("backupsSnapshotsList"))->isVisible());
+    // The backup just made is the last one, dated to the second.
+    const QString last = in<QLabel>(QStringLiteral("backupsLastBackup"))->text();
+    const QDateTime stamp = QDateTime::fromString(last.mid(QStringLiteral("Dernière sauvegarde : ").size()), QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss"));
+    EXPECT_TRUE(last.startsWith(QStringLiteral("Dernière sauvegarde : ")) && stamp.isValid()) << last.toStdString();
+    EXPECT_LE(qAbs(stamp.secsTo(QDateTime::currentDateTime())), 60) << last.toStdString();
 
     act(tab, QStringLiteral("backupsIntegrityCheck"));
     EXPECT_EQ(message(), QStringLiteral("PRAGMA integrity_check : OK (Base SQLite saine)."));
