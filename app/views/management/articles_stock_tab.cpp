@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/widgets/form_look.h"
 #include "config/root_holders.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
@@ -159,7 +160,7 @@ QWidget* ArticlesStockTab::dialogParent()
 QPushButton* ArticlesStockTab::toolbarButton(const QString& objectName, const QString& text, const QString& icon,
                                              const QColor& colour, bool filled, void (ArticlesStockTab::*action)())
 {
-    auto* button = new QPushButton(text, _buttons);
+    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), _buttons);
     button->setObjectName(objectName);
     button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
@@ -173,6 +174,7 @@ QPushButton* ArticlesStockTab::toolbarButton(const QString& objectName, const QS
                                          "QPushButton:focus { border: 2px solid %5; }")
                               .arg(colourText(ground), colourText(ink), colourText(withAlpha(colour, filled ? 1.0 : 0.35)),
                                    colourText(withAlpha(colour, filled ? 0.8 : 0.24)), colourText(AppTheme::textOf(this))));
+    FormLook::keepWhole(button);
     connect(button, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
     return button;
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/widgets/form_look.h"
 #include "views/management/management_list_tab.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -75,6 +76,7 @@ void styleFilterChip(QPushButton* chip, const QColor& colour, bool selected)
                                 colourText(selected ? colour : AppTheme::textOf(theme)), selected ? QStringLiteral("1.5") : QStringLiteral("1"),
                                 colourText(selected ? colour : AppTheme::borderOf(theme)), selected ? QStringLiteral("bold") : QStringLiteral("normal"),
                                 colourText(AppTheme::accentBlueOf(theme))));
+    FormLook::keepWhole(chip);
 }
 
 QPushButton* actionButton(const QString& name, const QString& text, const QString& icon, const QColor& colour, QWidget* parent)

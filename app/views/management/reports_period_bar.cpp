@@ -98,11 +98,14 @@ ReportsPeriodBar::ReportsPeriodBar(QWidget* parent)
 
 void ReportsPeriodBar::showPeriod(const ReportsPeriod& period)
 {
-    for (QPushButton* chip : _chips)
+    for (QPushButton* chip : _chips) {
         chip->setChecked(chip->property("periodCode").toString() == period.code);
+        FormLook::keepWhole(chip); // checked, its words are bolder
+    }
     _custom->setChecked(period.code == QLatin1String("CUSTOM"));
     showCustomText(period.customChipText());
     _custom->setIcon(glyphIcon(QStringLiteral("edit"), _custom->isChecked() ? Qt::white : AppTheme::textOf(this), 18));
+    FormLook::keepWhole(_custom);
 }
 
 void ReportsPeriodBar::showChipText(QPushButton* chip, const QString& text)
@@ -111,6 +114,7 @@ void ReportsPeriodBar::showChipText(QPushButton* chip, const QString& text)
     // "Personnalisé..." "...Personnalisé" and a range would start from its last day. The French
     // text is held in its own order; the chip itself (the custom one's icon) follows the layout.
     chip->setText(layoutDirection() == Qt::RightToLeft ? leftToRightText(text) : text);
+    FormLook::keepWhole(chip);
 }
 
 void ReportsPeriodBar::showCustomText(const QString& text)

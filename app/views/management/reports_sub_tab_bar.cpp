@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "config/app_theme.h"
+#include "views/widgets/form_look.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -74,5 +75,6 @@ void ReportsSubTabBar::showSelected(int index)
         QPushButton* b = _buttons.at(i);
         b->setChecked(i == index);
         b->setIcon(glyphIcon(b->property("glyph").toString(), i == index ? blue : muted, 18));
+        FormLook::keepWhole(b); // checked, its words are bolder
     }
 }

@@ -16,6 +16,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/touch_target_floor.h"
 
 using namespace CartViews;
 
@@ -34,6 +35,11 @@ QPushButton* choiceChip(const QString& text, const QColor& accent, QWidget* pare
                             .arg(colourText(AppTheme::cardOf(parent)), colourText(AppTheme::textOf(parent)), colourText(AppTheme::borderOf(parent)),
                                  colourText(accent)));
     return chip;
+}
+
+void keepWhole(QAbstractButton* button)
+{
+    button->setMinimumWidth(std::max(button->sizeHint().width(), TouchTargetFloor::kSide));
 }
 
 QWidget* heading(const QString& text, QWidget* parent)

@@ -22,6 +22,11 @@ namespace FormLook {
 
 // A checkable chip at least 44 high; checked, it is filled with `accent`.
 QPushButton* choiceChip(const QString& text, const QColor& accent, QWidget* parent);
+
+// A worded button of a row that scrolls sideways kept as wide as its words: the touch floor's
+// 44 px minimum replaces the one a button takes from its text, and a row short of room would
+// squeeze "Aujourd'hui" to "urd". Called again when its text, style or checked state change.
+void keepWhole(QAbstractButton* button);
 // A section heading of the forms ("Forme de la Table :").
 QWidget* heading(const QString& text, QWidget* parent);
 // The muted caption over a field.

@@ -510,6 +510,9 @@ TEST_F(ArticlesStockTabTest, PicturesAtAWideAndANarrowWidth)
     TestSupport::settleLayouts();
     // Narrow: the buttons drop to a line of their own under the search field.
     EXPECT_GT(buttons->geometry().top(), tab->searchField()->geometry().bottom());
+    // They scroll sideways, each whole ("Bons de Comma" otherwise).
+    for (QPushButton* b : buttons->widget()->findChildren<QPushButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
     picture(tab, QStringLiteral("articles_stock_600"));
     tab->list()->scrollToBottom();
     picture(tab, QStringLiteral("articles_stock_600_end"));

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -389,6 +390,9 @@ TEST_F(RecipesWastePanelTest, PicturesWideNarrowAndArabic)
     picture(tab, QStringLiteral("recipes_panel_narrow"));
     tab->setCurrentTab(1);
     picture(tab, QStringLiteral("recipes_waste_tab_narrow"));
+    // Narrow, the reasons scroll sideways, each chip whole ("Tous" read "ous" squeezed).
+    for (QPushButton* chip : tab->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^waste_filter_"))))
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
     tab->setCurrentTab(0);
 
     // In Arabic the panel and its dialogs are built mirrored, as the application opens them.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "management_tab_fixture.h"
@@ -141,6 +142,8 @@ TEST_F(ReportsTabTest, OpensOnTheWholeHistoryWithTheOverviewFigures)
                            QStringLiteral("Taux de marque : 50.0%")}));
     EXPECT_EQ(stripValues(QStringLiteral("analyticsSecondStrip")),
               (QStringList{QStringLiteral("46,55 DH"), QStringLiteral("20,00 DH"), QStringLiteral("0,00 DH"), QStringLiteral("15,52 DH")}));
+    // No refund and no discount: nothing reads as a negative zero.
+    EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsSecondStrip")).value(2), QStringLiteral("0 avoir(s) · Remises : 0,00 DH"));
     EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsSecondStrip")).value(3), QStringLiteral("3 ticket(s) validé(s)"));
     EXPECT_TRUE(labelText(tab, QStringLiteral("analyticsCashAccount")).endsWith(QStringLiteral(" · Période : Toutes les dates (Historique complet)")));
 
@@ -152,6 +155,9 @@ TEST_F(ReportsTabTest, OpensOnTheWholeHistoryWithTheOverviewFigures)
     EXPECT_DOUBLE_EQ(chart->barHeight(15), 7.2);
     EXPECT_EQ(texts(tab, QStringLiteral("analyticsCategoryProfit")), (QStringList{QStringLiteral("+12,00 DH"), QStringLiteral("+8,00 DH")}));
     EXPECT_EQ(texts(tab, QStringLiteral("analyticsCategoryDetail")).value(0), QStringLiteral("3 art. · 36,00 DH"));
+    // A family's rate is its margin over its sales without tax, as the headline's 50.0 % and the
+    // articles' view (40.0 % and 80.0 %) read it: 12 / 30 and 8 / 10, not 12 / 36 and 8 / 10.55.
+    EXPECT_EQ(texts(tab, QStringLiteral("analyticsCategoryMargin")), (QStringList{QStringLiteral("40.0% marge"), QStringLiteral("80.0% marge")}));
     EXPECT_TRUE(static_cast<AnalyticsOverviewView*>(tab->currentView())->cardsSideBySide());
     picture(tab, QStringLiteral("reports_overview_wide"));
 
@@ -159,6 +165,9 @@ TEST_F(ReportsTabTest, OpensOnTheWholeHistoryWithTheOverviewFigures)
     window->resize(600, 900);
     TestSupport::settleLayouts();
     EXPECT_FALSE(static_cast<AnalyticsOverviewView*>(tab->currentView())->cardsSideBySide());
+    // The periods and the views scroll sideways, each button whole ("Aujourd'hui" read "urd").
+    for (QPushButton* b : tab->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^reports(Period|SubTab)"))))
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
     picture(tab, QStringLiteral("reports_overview_narrow"));
 
     const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
@@ -217,7 +226,7 @@ TEST_F(ReportsTabTest, BeforeAnyFiguresEveryAmountReadsZeroAndEveryListIsEmpty)
     EXPECT_EQ(stripValues(QStringLiteral("analyticsFirstStrip")),
               (QStringList{QStringLiteral("0,00 DH"), QStringLiteral("0,00 DH"), QStringLiteral("0,00 DH"), QStringLiteral("0,00 DH")}));
     EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsFirstStrip")).value(2), QStringLiteral("Taux effectif : 0.0%"));
-    EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsSecondStrip")).value(2), QStringLiteral("0 avoir(s) · Remises : -0,00 DH"));
+    EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsSecondStrip")).value(2), QStringLiteral("0 avoir(s) · Remises : 0,00 DH"));
     EXPECT_EQ(labelText(tab, QStringLiteral("analyticsEmpty")), QStringLiteral("Aucune vente par catégorie enregistrée."));
     EXPECT_DOUBLE_EQ(tab->findChild<AnalyticsHourlyChart*>()->barHeight(8), 7.2);
 
@@ -366,6 +375,8 @@ TEST_F(ReportsTabTest, TheTenderCashierVatProductAndDailyViewsShowTheFixture)
     EXPECT_EQ(texts(tab, QStringLiteral("analyticsVatShare")).join('|'), QStringLiteral("77.3%|22.7%"));
     EXPECT_EQ(stripValues(QStringLiteral("analyticsVatStrip")),
               (QStringList{QStringLiteral("40,00 DH"), QStringLiteral("6,55 DH"), QStringLiteral("0,00 DH"), QStringLiteral("46,55 DH")}));
+    EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsVatStrip")).mid(1, 2),
+              (QStringList{QStringLiteral("Brute : 6,55 DH · Avoirs : 0,00 DH"), QStringLiteral("Remises : 0,00 DH · Avoirs : 0,00 DH")}));
     picture(tab, QStringLiteral("reports_vat_wide"));
 
     showSubTab(5);
@@ -453,6 +464,13 @@ TEST_F(ReportsTabTest, ARefundDayAndAKnownCustomersStatementInTheDailyView)
     EXPECT_EQ(days->index(0, 3).data().toString(), QStringLiteral("-12,00 DH"));
     EXPECT_EQ(days->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), AppTheme::accentRedOf(tab));
     EXPECT_EQ(days->index(0, 6).data().toString(), QStringLiteral("-12,00 DH"));
+    // The refund keeps its minus; the discounts, none given, have none.
+    showSubTab(4);
+    EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsVatStrip")).mid(1, 2),
+              (QStringList{QStringLiteral("Brute : 4,55 DH · Avoirs : -2,00 DH"), QStringLiteral("Remises : 0,00 DH · Avoirs : -12,00 DH")}));
+    showSubTab(0);
+    EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsSecondStrip")).value(2), QStringLiteral("1 avoir(s) · Remises : 0,00 DH"));
+    showSubTab(5);
     // Net 12.00 against 10.55: Hassan first. The customer still in the list has the statement button; the one no longer there reads "Passage".
     EXPECT_EQ(texts(tab, QStringLiteral("analyticsCustomerName")).join('|'), QStringLiteral("Hassan Alami|Ancien Client"));
     EXPECT_EQ(texts(tab, QStringLiteral("analyticsWalkIn")), QStringList{QStringLiteral("Passage")});
