@@ -141,6 +141,7 @@ private:
     void editNotes(const std::function<void(QPlainTextEdit&)>& edit);
     void attachToFocusedField();
     void attachFocusedNotes(QPlainTextEdit* notes);
+    QString focusedHint(const QString& placeholder, QWidget* labelled) const;
     void scheduleFocusCheck();
     void loadPreferences();
     PreferenceStore& preferences() const;

@@ -128,14 +128,7 @@ void VirtualKeyboardProvider::attachToFocusedField()
     QWidget* decorated = decoratedFieldOf(edit);
     AttachOptions options;
     options.autoShow = true;
-    if (!edit->placeholderText().isEmpty())
-        options.hint = edit->placeholderText();
-    else if (const QString label = labelTextOf(decorated); !label.isEmpty())
-        options.hint = label;
-    else if (_hint)
-        options.hint = _hint;
-    else
-        options.hint = QStringLiteral("Saisie tactile...");
+    options.hint = focusedHint(edit->placeholderText(), decorated);
     options.isObscure = edit->echoMode() != QLineEdit::Normal;
     options.isNumeric = isNumericField(edit, decorated);
 
@@ -157,20 +150,23 @@ void VirtualKeyboardProvider::attachToFocusedField()
     attach(edit, options);
 }
 
+// A focused field's own hint, else its label's text, else the one held, else the default.
+QString VirtualKeyboardProvider::focusedHint(const QString& placeholder, QWidget* labelled) const
+{
+    if (!placeholder.isEmpty())
+        return placeholder;
+    if (const QString label = labelTextOf(labelled); !label.isEmpty())
+        return label;
+    return _hint.value_or(QStringLiteral("Saisie tactile..."));
+}
+
 void VirtualKeyboardProvider::attachFocusedNotes(QPlainTextEdit* notes)
 {
     if (notes == _activeNotes && _isVisible)
         return;
     AttachOptions options;
     options.autoShow = true;
-    if (!notes->placeholderText().isEmpty())
-        options.hint = notes->placeholderText();
-    else if (const QString label = labelTextOf(notes); !label.isEmpty())
-        options.hint = label;
-    else if (_hint)
-        options.hint = _hint;
-    else
-        options.hint = QStringLiteral("Saisie tactile...");
+    options.hint = focusedHint(notes->placeholderText(), notes);
     options.isNumeric = false;
     attach(notes, options);
 }
