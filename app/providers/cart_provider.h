@@ -119,6 +119,9 @@ public:
     // read 1 591,88 and 318,38 under a total of 1 910,25).
     double shownVat() const;
     double totalDiscount() const;
+    // The part of totalDiscount given away on comped lines ("Offert"), which no discount
+    // action takes back and no discount is taken from.
+    double compDiscount() const;
     double amountDueTtc() const;
     double serviceChargeAmount() const;
     qint64 itemCount() const { return activeTab().itemCount(); }

@@ -112,6 +112,15 @@ double CartProvider::shownVat() const
     return std::clamp(Rounding::cents(ttc - Rounding::cents(totalHt())), 0.0, ttc);
 }
 
+double CartProvider::compDiscount() const
+{
+    double total = 0;
+    for (const CartItem& line : activeTab().items)
+        if (line.isComp)
+            total += line.unitPriceTtc * line.quantity - line.unitPriceDiscountedTtc() * line.quantity;
+    return total;
+}
+
 double CartProvider::totalDiscount() const
 {
     if (const CartLineIndex* index = currentLineIndex())

@@ -17,7 +17,10 @@ DiscountDialogRequest DiscountDialog::globalRequest(const CartProvider& cart, co
     const double value = tab.globalDiscountType == DiscountType::amount ? tab.globalDiscountAmount : tab.globalDiscountPercent;
     request.currentValue = value;
     request.currentType = value > 0 ? std::optional<DiscountType>(tab.globalDiscountType) : std::nullopt;
-    request.baseAmount = cart.totalTtc() + cart.totalDiscount();
+    // The check before its discounts, its comped lines left at nothing: counted at their price,
+    // a free main course would make 10 % of a 30,00 bill read 17,50, and an amount read as a
+    // share of that larger base would pass under the supervisor's threshold.
+    request.baseAmount = cart.totalTtc() + cart.totalDiscount() - cart.compDiscount();
     return request;
 }
 

@@ -286,10 +286,7 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     }
     // A comped line already reads "Offert" on its row, and the strip's cross cannot take it back:
     // counted here too, a free main course would read as a removable discount bigger than the bill.
-    double discount = cart.totalDiscount();
-    for (const CartItem& line : tab.items)
-        if (line.isComp)
-            discount -= (line.unitPriceTtc - line.unitPriceDiscountedTtc()) * line.quantity;
+    const double discount = cart.totalDiscount() - cart.compDiscount();
     _discountStrip->setVisible(discount > 0.005);
     if (discount > 0.005) {
         _discountCaption->setText(iconBeforeWords(QStringLiteral("local_offer"),

@@ -465,6 +465,9 @@ TEST_F(OrderPanelLineActionsTest, AnOfferedLineAsksTheRightFirstThenItsReason)
     EXPECT_DOUBLE_EQ(cart().items().at(1).discountPercent, 0);
     EXPECT_TRUE(cart().items().at(0).isComp);
     EXPECT_TRUE(waitFor([&] { return !strip->isVisible(); }));
+
+    // A discount on the whole bill is taken from the 30,00 owed, not from the gift's 145,00 too.
+    EXPECT_DOUBLE_EQ(DiscountDialog::globalRequest(cart(), QStringLiteral("Remise globale sur l'addition"), QString()).baseAmount, 30);
 }
 
 // With line discounts switched off the button is hidden and the flow refuses before any question.
