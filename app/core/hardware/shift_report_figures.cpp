@@ -13,6 +13,16 @@ double totalSales(const Shift& shift)
                            + shift.total_mobile_pay_sales + shift.total_voucher_sales);
 }
 
+std::array<Tender, 6> otherTenders(const Shift& shift)
+{
+    return {{{"Chèque", shift.total_check_sales},
+             {"Virement", shift.total_transfer_sales},
+             {"Mobile Pay", shift.total_mobile_pay_sales},
+             {"Bon d'Avoir", shift.total_voucher_sales},
+             {"Ticket Resto", shift.total_meal_voucher_sales},
+             {"Compte Client", shift.total_credit_sales}}};
+}
+
 double expectedCash(const Shift& shift)
 {
     return Rounding::cents(shift.expectedCash());

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
 #include <initializer_list>
 
 #include "app/models/shift.h"
@@ -27,6 +28,14 @@ double differenceFor(const Shift& shift, double counted);
 
 // A secondary amount (tender, refund, tip) shows only above half a cent.
 inline bool isPresent(double amount) { return amount > Money::kTolerance; }
+
+// The tenders after cash and card, named as the screens show them, in the reports' order:
+// cheque, transfer, mobile pay, store voucher, meal voucher, customer account.
+struct Tender {
+    const char* name;
+    double amount;
+};
+std::array<Tender, 6> otherTenders(const Shift& shift);
 
 // Readers of the shift report map: the first key present wins, a missing key or a null value
 // gives the fallback. Counts are truncated to integers.

@@ -1,9 +1,7 @@
 #include "views/management/sessions_tab_model.h"
 
-#include <utility>
-
 #include "config/app_theme.h"
-#include "utils/money.h"
+#include "core/hardware/shift_report_figures.h"
 
 SessionsTabModel::SessionsTabModel(QObject* parent)
     : ManagementCardListModel(parent)
@@ -28,14 +26,8 @@ QString SessionsTabModel::takingsText(const Shift& shift)
     QString text = QStringLiteral("Esp. : ") + AppTheme::formatCurrency(shift.total_cash_sales) + QStringLiteral("  •  Carte : ")
                    + AppTheme::formatCurrency(shift.total_card_sales);
     // The other tenders count in the total too: without their amounts the card would not add up.
-    const std::pair<const char*, double> others[] = {{"Chèque", shift.total_check_sales},
-                                                     {"Virement", shift.total_transfer_sales},
-                                                     {"Mobile Pay", shift.total_mobile_pay_sales},
-                                                     {"Bon d'Avoir", shift.total_voucher_sales},
-                                                     {"Ticket Resto", shift.total_meal_voucher_sales},
-                                                     {"Compte Client", shift.total_credit_sales}};
-    for (const auto& [label, amount] : others)
-        if (Money::isPositive(amount))
+    for (const auto& [label, amount] : ShiftReportFigures::otherTenders(shift))
+        if (ShiftReportFigures::isPresent(amount))
             text += QStringLiteral("  •  ") + QString::fromUtf8(label) + QStringLiteral(" : ") + AppTheme::formatCurrency(amount);
     return text;
 }

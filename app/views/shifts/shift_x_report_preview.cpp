@@ -74,15 +74,9 @@ ShiftXReportPreview::ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift
     R::add(column, QStringLiteral("Ventes Carte/TPE :"), dialog.money(shift.total_card_sales), false, {}, ink);
     if (F::isPresent(shift.total_card_refunds))
         R::add(column, QStringLiteral("Remb. Carte/TPE :"), QStringLiteral("-") + dialog.money(shift.total_card_refunds), false, {}, ink);
-    const std::pair<const char*, double> optional[] = {{"Chèque :", shift.total_check_sales},
-                                                       {"Virement :", shift.total_transfer_sales},
-                                                       {"Mobile Pay :", shift.total_mobile_pay_sales},
-                                                       {"Bon d'Avoir :", shift.total_voucher_sales},
-                                                       {"Ticket Resto :", shift.total_meal_voucher_sales},
-                                                       {"Compte Client :", shift.total_credit_sales}};
-    for (const auto& [label, value] : optional)
+    for (const auto& [name, value] : F::otherTenders(shift))
         if (F::isPresent(value))
-            R::add(column, QString::fromUtf8(label), dialog.money(value), false, {}, ink);
+            R::add(column, QString::fromUtf8(name) + QStringLiteral(" :"), dialog.money(value), false, {}, ink);
     R::add(column, QStringLiteral("Entrées d'espèces (+):"), QStringLiteral("+") + dialog.money(shift.cash_in), false, {}, ink);
     R::add(column, QStringLiteral("Sorties d'espèces (-):"), (F::isPresent(shift.cash_out) ? QStringLiteral("-") : QString()) + dialog.money(shift.cash_out),
            false, {}, ink);

@@ -70,15 +70,9 @@ ShiftZReportDialog::ShiftZReportDialog(const Shift& shift, const QVariantMap& re
     if (F::isPresent(shift.total_card_refunds))
         R::add(column, QStringLiteral("Remb. Carte / TPE :"), QStringLiteral("-") + money(shift.total_card_refunds), false,
                AppTheme::accentRedOf(this));
-    const std::pair<const char*, double> optional[] = {{"Ventes Chèque :", shift.total_check_sales},
-                                                       {"Ventes Virement :", shift.total_transfer_sales},
-                                                       {"Ventes Mobile Pay :", shift.total_mobile_pay_sales},
-                                                       {"Ventes Bon d'Avoir :", shift.total_voucher_sales},
-                                                       {"Ventes Ticket Resto :", shift.total_meal_voucher_sales},
-                                                       {"Ventes Compte Client :", shift.total_credit_sales}};
-    for (const auto& [label, value] : optional)
+    for (const auto& [name, value] : F::otherTenders(shift))
         if (F::isPresent(value))
-            R::add(column, QString::fromUtf8(label), money(value));
+            R::add(column, QStringLiteral("Ventes ") + QString::fromUtf8(name) + QStringLiteral(" :"), money(value));
     R::add(column, QStringLiteral("Total Ventes :"), money(F::totalSales(shift)), true, {}, {}, QStringLiteral("zTotalSales"));
     // Without them the float and the cash sales would not add up to the expected cash below
     // (after the sales' total, which they are no part of).
