@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -165,9 +166,28 @@ void SetupWizardScreen::_build()
     _styled = true;
 }
 
+void SetupWizardScreen::_showFinishButton()
+{
+    auto* scroll = qobject_cast<QScrollArea*>(_pages->currentWidget());
+    if (!_revealFinish || !scroll || scroll->widget() != _summary->parentWidget())
+        return;
+    // Measured on the settled page: scrolled by the button's place in a layout still pending,
+    // the page hid its heading for a button already in view.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    scroll->ensureWidgetVisible(_summary->finishButton(), 0, 12);
+}
+
 QScrollArea* SetupWizardScreen::_scrollable(QWidget* step)
 {
     auto* scroll = new QScrollArea(_pages);
+    if (step == _summary) {
+        // The page only gets its full height over a few layout passes (its rows, the recovery
+        // card, the window's own size): each one that grows it brings the button back into
+        // view, until the cashier scrolls the page themselves.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, &SetupWizardScreen::_showFinishButton);
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { _revealFinish = false; });
+    }
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -371,18 +391,10 @@ void SetupWizardScreen::_refresh()
         // Keys go to the wizard unless a field has them.
         if (!qobject_cast<QLineEdit*>(focusWidget()) || !focusWidget()->isVisible())
             setFocus(Qt::OtherFocusReason);
-        // The summary's button is what the cashier came for: in view even in a short window,
-        // once the page has its size.
-        if (d.step == 3) {
-            QTimer::singleShot(0, this, [this] {
-                if (auto* scroll = qobject_cast<QScrollArea*>(_pages->currentWidget()); scroll && _state->drafts().step == 3) {
-                    // Measured on the settled page: scrolled by the button's place in a layout
-                    // still pending, the page hid its heading for a button already in view.
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                    scroll->ensureWidgetVisible(_summary->finishButton(), 0, 12);
-                }
-            });
-        }
+        // The summary's button is what the cashier came for: in view even in a short window.
+        _revealFinish = d.step == 3;
+        if (_revealFinish)
+            QTimer::singleShot(0, this, &SetupWizardScreen::_showFinishButton);
     }
     switch (d.step) {
     case 0:

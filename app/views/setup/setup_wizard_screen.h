@@ -63,6 +63,7 @@ private:
     QWidget* _buildStepIndicators();
     QWidget* _buildBottomNavigation();
     QScrollArea* _scrollable(QWidget* step);
+    void _showFinishButton();
     void _refresh();
     void _refreshStepBar();
     void _layoutCard();
@@ -96,5 +97,7 @@ private:
     QTimer _snackTimer;
     QList<KeyboardTarget> _fields;
     int _shownStep = -1;
+    // On the summary until the cashier scrolls its page: the finish button is kept in view.
+    bool _revealFinish = false;
     bool _styled = false;
 };

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
@@ -93,6 +95,29 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
     EXPECT_FALSE(settings->isSetupCompleted());
     EXPECT_TRUE(auth->users().isEmpty());
     picture(*view, QStringLiteral("setup_step4_summary.png"));
+    {
+        // With the address and the ICE the page outgrows a 1280 x 800 window: it is scrolled so
+        // that the button stands whole in view.
+        auto* finish = find<QPushButton>(screen, "setupFinishButton");
+        QScrollArea* page = TestSupport::scrollAround(finish);
+        ASSERT_NE(page, nullptr);
+        EXPECT_GT(page->verticalScrollBar()->maximum(), 0);
+        const QRect shown(finish->mapTo(page->viewport(), QPoint(0, 0)), finish->size());
+        EXPECT_TRUE(page->viewport()->rect().contains(shown)) << shown.bottom() << " " << page->viewport()->height();
+        // A shorter window keeps it in view; once the cashier scrolls the page, it stays where
+        // they put it.
+        const auto inView = [&] {
+            TestSupport::settleLayouts();
+            return page->viewport()->rect().contains(QRect(finish->mapTo(page->viewport(), QPoint(0, 0)), finish->size()));
+        };
+        root->resize(1280, 700);
+        EXPECT_TRUE(inView());
+        page->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        root->resize(1280, 640);
+        EXPECT_FALSE(inView());
+        EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+        root->resize(1280, 800);
+    }
 
     click(screen, "setupFinishButton");
     KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
