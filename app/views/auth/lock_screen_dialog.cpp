@@ -21,6 +21,7 @@
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
+#include "views/widgets/notice_placement.h"
 
 namespace {
 
@@ -378,8 +379,19 @@ void LockScreenDialog::showNoticeOn(QWidget* host, const QString& text, QColor i
     notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     notice->setProperty("noticeText", text);
     notice->setStyleSheet(QStringLiteral("background: #1F2937; color: #F8FAFC; border-radius: 10px; padding: 10px 16px;"));
-    notice->adjustSize();
-    notice->move((host->width() - notice->width()) / 2, host->height() - notice->height() - 32);
+    // A long name wraps rather than running off a narrow window.
+    NoticePlacement::follow(notice, [notice, host] {
+        const int widest = std::max(200, host->width() - 32);
+        notice->setWordWrap(false);
+        notice->setMinimumWidth(0);
+        notice->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (notice->sizeHint().width() > widest) {
+            notice->setWordWrap(true);
+            notice->setFixedWidth(widest);
+        }
+        notice->adjustSize();
+        notice->move(NoticePlacement::bottomCentre(host, notice, 32));
+    });
     notice->show();
     notice->raise();
     QTimer::singleShot(2000, notice, &QObject::deleteLater);

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "utils/material_icons.h"
+#include "views/widgets/notice_placement.h"
 
 namespace {
 
@@ -121,8 +122,7 @@ void SalesMessageBar::place()
     const int w = width ? std::min(*width, hostWidth) : hostWidth - 2 * margin;
     setFixedWidth(std::max(0, w));
     adjustSize();
-    const int bottomGap = width ? 16 : margin;
-    move((hostWidth - w) / 2, _host->height() - height() - bottomGap);
+    move(NoticePlacement::bottomCentre(_host, this, width ? 16 : margin));
 }
 
 bool SalesMessageBar::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "config/app_theme.h"
+#include "views/widgets/notice_placement.h"
 
 ShiftNotice::ShiftNotice(QWidget* window, const QString& text, const QColor& background, int milliseconds)
     : QLabel(text, window)
@@ -35,6 +36,6 @@ void ShiftNotice::place()
     const int width = std::min(560, std::max(200, window->width() - 32));
     setFixedWidth(width);
     adjustSize();
-    // Above the footer buttons of a dialog; it lets taps through to what it covers.
-    move((window->width() - width) / 2, window->height() - height() - 84);
+    // It lets taps through to what it covers, but it should cover none of the footer's buttons.
+    move(NoticePlacement::bottomCentre(window, this, 16));
 }

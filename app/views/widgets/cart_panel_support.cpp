@@ -16,6 +16,7 @@
 #include "utils/material_icons.h"
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/notice_placement.h"
 
 namespace CartViews {
 
@@ -122,12 +123,14 @@ void showNotice(QWidget* context, const QString& text, NoticeTone tone, int mill
     notice->setProperty("noticeText", text);
     notice->setProperty("noticeTone", noticeToneName(tone));
     notice->setWordWrap(true);
-    notice->setMaximumWidth(std::max(240, host->width() - 48));
     notice->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 10px; padding: 12px 18px;"
                                          " font-weight: 600;")
                               .arg(colourText(background), colourText(foreground), colourText(AppTheme::borderOf(host))));
-    notice->adjustSize();
-    notice->move((host->width() - notice->width()) / 2, host->height() - notice->height() - 24);
+    NoticePlacement::follow(notice, [notice, host] {
+        notice->setMaximumWidth(std::max(240, host->width() - 48));
+        notice->adjustSize();
+        notice->move(NoticePlacement::bottomCentre(host, notice, 24));
+    });
     notice->show();
     notice->raise();
     QTimer::singleShot(milliseconds, notice, &QObject::deleteLater);

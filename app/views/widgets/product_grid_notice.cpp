@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "config/app_theme.h"
+#include "views/widgets/notice_placement.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void FloatingNotice::place()
     const int width = std::min(560, std::max(240, window->width() - 32));
     setFixedWidth(width);
     adjustSize();
-    move((window->width() - width) / 2, window->height() - height() - 24);
+    move(NoticePlacement::bottomCentre(window, this, 24));
 }
 
 bool FloatingNotice::eventFilter(QObject* watched, QEvent* event)

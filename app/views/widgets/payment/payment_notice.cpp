@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "views/widgets/payment/payment_ui.h"
+#include "views/widgets/notice_placement.h"
 
 PaymentNotice::PaymentNotice(QWidget* window)
     : QFrame(window)
@@ -106,5 +107,5 @@ void PaymentNotice::place()
     const int width = std::min(560, window->width() - 24);
     setFixedWidth(std::max(200, width));
     adjustSize();
-    move((window->width() - this->width()) / 2, window->height() - height() - 16);
+    move(NoticePlacement::bottomCentre(window, this, 16));
 }

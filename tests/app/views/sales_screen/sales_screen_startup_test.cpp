@@ -249,12 +249,16 @@ TEST_F(SalesScreenTest, OnANarrowWindowMessageBarsSpanItWithTheirMargin)
     openShift();
     SalesScreen* screen = start(QSize(500, 700));
     ASSERT_NE(screen, nullptr);
+    TestSupport::settleLayouts();
     screen->showBar(QStringLiteral("Stock insuffisant pour cet article."), AppTheme::Outcome::refusal, 380);
     SalesMessageBar* bar = screen->messageBar();
     ASSERT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->geometry().left(), 12);
     EXPECT_EQ(bar->width(), screen->width() - 24);
-    EXPECT_EQ(bar->geometry().bottom(), screen->height() - 12 - 1);
+    // Its margin above the pay bar, which stays in view.
+    auto* pay = named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn"));
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(bar->geometry().bottom() + 1 + 12, pay->mapTo(screen, QPoint(0, 0)).y());
     picture(QStringLiteral("sales_screen_narrow_500_refusal_bar.png"));
     // The compact bar's icon buttons keep their status dot whole.
     for (const char* name : {"shiftPill", "toolsMenuButton"}) {
