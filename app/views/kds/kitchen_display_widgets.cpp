@@ -44,6 +44,14 @@ QWidget* chip(const QString& text, const QString& iconName, QRgb ink, const QStr
     return box;
 }
 
+QString verticalScrollBarCss()
+{
+    return QStringLiteral("QScrollBar:vertical{width:10px;background:transparent;margin:0;border:none;}"
+                          "QScrollBar::handle:vertical{background:rgba(148,163,184,120);border-radius:5px;min-height:40px;}"
+                          "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+                          "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}");
+}
+
 void styleTouchButton(QPushButton* button, QRgb colour, bool lit)
 {
     using namespace KitchenColors;

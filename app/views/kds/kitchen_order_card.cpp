@@ -190,7 +190,7 @@ void KitchenOrderCard::_rebuild()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}") + KitchenWidgets::verticalScrollBarCss());
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(KitchenCardLines::build(_ticket, _look.header, [this](const KitchenOrderItem& line) { emit lineTapped(_ticket, line); }, scroll));
     column->addWidget(scroll, 1);

@@ -47,7 +47,7 @@ KitchenRecallDialog::KitchenRecallDialog(const QList<KitchenOrder>& served, cons
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}"));
+        scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}") + KitchenWidgets::verticalScrollBarCss());
         auto* list = new QWidget;
         list->setObjectName(QStringLiteral("kdsRecallList"));
         list->setStyleSheet(QStringLiteral("#kdsRecallList{background:transparent;}"));

@@ -52,7 +52,7 @@ KitchenTicketGrid::KitchenTicketGrid(QWidget* parent)
     _scroll->setObjectName(QStringLiteral("kdsGridScroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}"));
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}") + KitchenWidgets::verticalScrollBarCss());
     _canvas = new QWidget;
     _canvas->setObjectName(QStringLiteral("kdsGridCanvas"));
     _canvas->setStyleSheet(QStringLiteral("#kdsGridCanvas{background:%1;}").arg(css(page)));

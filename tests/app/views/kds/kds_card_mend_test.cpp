@@ -82,6 +82,69 @@ TEST_F(KitchenDisplayTest, ALongGeneralNoteEndsInAnEllipsisAfterThreeLines)
     picture(card(QStringLiteral("31")), QStringLiteral("kds_card_long_note"));
 }
 
+namespace {
+
+// How a vertical scroll bar reads in `shot` (a picture of `top`): its lightest pixel and
+// how far that stands out from the darkest, so a dark bar must still show its handle.
+struct BarInk {
+    int lightest = 0;
+    int spread = 0;
+};
+
+BarInk barInk(const QImage& shot, QWidget* top, QScrollBar* bar)
+{
+    const QRect box = QRect(bar->mapTo(top, QPoint(0, 0)), bar->size()).intersected(shot.rect());
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int l = shot.pixelColor(x, y).lightness();
+            lightest = std::max(lightest, l);
+            darkest = std::min(darkest, l);
+        }
+    return {lightest, lightest - darkest};
+}
+
+} // namespace
+
+// The outer list, a card's lines and the recall list scroll on the kitchen's dark colours,
+// their handle still to be seen.
+TEST_F(KitchenDisplayTest, ScrollBarsKeepTheKitchenDarkColours)
+{
+    std::vector<KitchenOrderItem> many;
+    for (int i = 0; i < 9; ++i)
+        many.push_back(line(QStringLiteral("m%1").arg(i), QStringLiteral("Brochette %1").arg(i)));
+    save(ticket(QStringLiteral("21"), many, 4));
+    for (int i = 0; i < 7; ++i)
+        save(ticket(QStringLiteral("x%1").arg(i), {line(QStringLiteral("x%1").arg(i), QStringLiteral("Soupe"))}, 1));
+    for (int i = 0; i < 12; ++i)
+        save(ticket(QStringLiteral("s%1").arg(i), {line(QStringLiteral("s%1").arg(i), QStringLiteral("Harira"), KitchenStation::hotKitchen, CourseType::main, 1, KitchenStatus::served)},
+                    30, KitchenStatus::served));
+    open(QSize(1280, 800));
+    const QImage shot = screen->grab().toImage();
+    QScrollBar* outer = screen->grid()->scrollArea()->verticalScrollBar();
+    QScrollBar* lines = card(QStringLiteral("21"))->findChild<QScrollArea*>(QStringLiteral("kdsLinesScroll"))->verticalScrollBar();
+    ASSERT_TRUE(outer->isVisible());
+    ASSERT_TRUE(lines->isVisible());
+    std::vector<std::pair<const char*, BarInk>> bars = {{"grid", barInk(shot, screen, outer)}, {"card lines", barInk(shot, screen, lines)}};
+    BarInk recall;
+    answering([&] { click(screen, "kdsRecall"); },
+              [&](QWidget* modal) {
+                  auto* list = modal->findChild<QScrollArea*>();
+                  if (list && list->verticalScrollBar()->isVisible())
+                      recall = barInk(modal->grab().toImage(), modal, list->verticalScrollBar());
+                  picture(modal, QStringLiteral("kds_recall_dialog_scrolling"));
+                  modal->findChild<QPushButton*>(QStringLiteral("kdsRecallClose"))->click();
+              });
+    bars.emplace_back("recall list", recall);
+    for (const auto& [name, ink] : bars) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(ink.lightest, 0) << "no bar seen";
+        EXPECT_LE(ink.lightest, 170);
+        EXPECT_GE(ink.spread, 25);
+    }
+}
+
 // The page may be replaced (by the switcher, the watchdog) while the recall list is open.
 TEST_F(KitchenDisplayTest, TheScreenGoingAwayUnderTheRecallListDoesNotCrash)
 {
