@@ -6,6 +6,7 @@
 
 #include "views/kds/order_calling_look.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace OrderCallingLook;
 
@@ -14,7 +15,7 @@ namespace {
 QPushButton* menuButton(const QString& label, const QString& iconName, const QColor& colour, QWidget* parent)
 {
     // "&&": a lone "&" would be taken for a shortcut mark and not drawn.
-    auto* button = new QPushButton(QString(label).replace(u'&', QStringLiteral("&&")), parent);
+    auto* button = new QPushButton(literalAmpersands(label), parent);
     button->setIcon(glyphIcon(iconName, colour, 22));
     button->setIconSize(QSize(22, 22));
     button->setMinimumHeight(56);

@@ -11,6 +11,7 @@
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 bool KioskStaffTapCounter::tap(const QDateTime& now)
 {
@@ -39,7 +40,7 @@ namespace {
 QPushButton* menuButton(const QString& name, const QString& icon, const QString& text, bool filled, QWidget* parent)
 {
     // "&&": a lone "&" would be taken for a shortcut mark and not drawn.
-    auto* button = new QPushButton(CartViews::iconBeforeWords(icon, QString(text).replace(u'&', QStringLiteral("&&")), QStringLiteral("  ")), parent);
+    auto* button = new QPushButton(CartViews::iconBeforeWords(icon, literalAmpersands(text), QStringLiteral("  ")), parent);
     button->setObjectName(name);
     CartViews::useIconFallback(button);
     button->setMinimumHeight(50);

@@ -24,6 +24,7 @@
 #include "views/management/management_context.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_image_widget_source.h"
 
@@ -160,7 +161,7 @@ QWidget* ArticlesStockTab::dialogParent()
 QPushButton* ArticlesStockTab::toolbarButton(const QString& objectName, const QString& text, const QString& icon,
                                              const QColor& colour, bool filled, void (ArticlesStockTab::*action)())
 {
-    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), _buttons);
+    auto* button = new QPushButton(literalAmpersands(text), _buttons);
     button->setObjectName(objectName);
     button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);

@@ -16,6 +16,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace CartViews;
 using namespace BarcodeLabelLook;
@@ -208,7 +209,7 @@ QWidget* BarcodeLabelSettingsPane::buildPaperSection()
 QPushButton* BarcodeLabelSettingsPane::addChip(QLayout* row, const QString& name, const QString& text)
 {
     // A button reads "&" as a shortcut mark: "Prix & Code-barres" keeps its sign.
-    QPushButton* chip = FormLook::choiceChip(leftToRight(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"))), AppTheme::accentBlueOf(this),
+    QPushButton* chip = FormLook::choiceChip(leftToRight(literalAmpersands(text)), AppTheme::accentBlueOf(this),
                                              row->parentWidget());
     chip->setObjectName(name);
     chip->setProperty("labelChipText", text);

@@ -8,6 +8,7 @@
 #include "views/management/reports_export.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/payment/button_progress_ring.h"
 
 namespace ReportsExportMenu {
@@ -26,7 +27,7 @@ void attach(QPushButton* button, ReportsExport& exporter, bool respectAnalyticsP
     const QColor tint = AppTheme::accentBlueOf(button);
     const auto add = [menu, tint, choose](const QString& key, const QString& text, const QString& icon) {
         // A single "&" would mark a shortcut and be eaten ("Journal Ventes  TVA").
-        QAction* action = menu->addAction(glyphIcon(icon, tint, 20), QString(text).replace(u'&', QStringLiteral("&&")));
+        QAction* action = menu->addAction(glyphIcon(icon, tint, 20), literalAmpersands(text));
         action->setData(key);
         QObject::connect(action, &QAction::triggered, menu, [choose, key] { choose(key); });
     };

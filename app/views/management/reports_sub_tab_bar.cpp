@@ -9,6 +9,7 @@
 #include "views/widgets/form_look.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 ReportsSubTabBar::ReportsSubTabBar(QWidget* parent)
     : QWidget(parent)
@@ -41,7 +42,7 @@ ReportsSubTabBar::ReportsSubTabBar(QWidget* parent)
     const QString ink = CartViews::colourText(AppTheme::textMutedOf(this));
     for (int i = 0; i < views.size(); ++i) {
         // "&" would read as a keyboard mnemonic on a button.
-        auto* b = new QPushButton(QString(views.at(i).first).replace(QLatin1Char('&'), QStringLiteral("&&")), strip);
+        auto* b = new QPushButton(literalAmpersands(views.at(i).first), strip);
         b->setObjectName(QStringLiteral("reportsSubTab%1").arg(i));
         b->setProperty("glyph", views.at(i).second);
         b->setCheckable(true);

@@ -26,6 +26,7 @@
 #include "views/restaurant/studio/studio_welcome_tab.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void VisualIdentityStudioDialog::buildTabs(QWidget* body)
     };
     for (const auto& tab : tabs)
         // "&" would be taken for a shortcut mark.
-        _tabBar->addTab(glyphIcon(QString::fromLatin1(tab.icon), text, 18), QString(tab.title).replace(u'&', QStringLiteral("&&")));
+        _tabBar->addTab(glyphIcon(QString::fromLatin1(tab.icon), text, 18), literalAmpersands(tab.title));
     _tabs->addWidget(new StudioBrandTab(*_state, _tabs));
     _tabs->addWidget(new StudioWelcomeTab(*_state, _tabs));
     _tabs->addWidget(new StudioCatalogTab(*_state, _tabs));

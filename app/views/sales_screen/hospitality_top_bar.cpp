@@ -33,6 +33,7 @@
 #include "views/sales_screen/kitchen_queue_pill.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/sales_screen/sales_screen.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/update_dialog.h"
 
 namespace {
@@ -227,7 +228,7 @@ void HospitalityTopBar::openScreensMenu(QWidget* anchor, bool withSync)
             continue;
         }
         const auto [label, iconName] = labels.value(value);
-        QAction* action = menu->addAction(glyphIcon(iconName, AppTheme::textMutedOf(this), 20), QString(label).replace(u'&', QStringLiteral("&&")));
+        QAction* action = menu->addAction(glyphIcon(iconName, AppTheme::textMutedOf(this), 20), literalAmpersands(label));
         action->setData(value);
         connect(action, &QAction::triggered, this, [this, value] {
             QPointer<HospitalityTopBar> self(this);

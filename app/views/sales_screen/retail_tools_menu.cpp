@@ -19,6 +19,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_panes.h"
+#include "views/widgets/literal_ampersands.h"
 
 bool RetailTopBar::hasOperationalAttention() const
 {
@@ -172,7 +173,7 @@ void RetailTopBar::openToolsMenu(QWidget* anchor)
             continue;
         }
         QAction* action = menu->addAction(glyphIcon(entry.iconName, entry.iconColor.isValid() ? entry.iconColor : AppTheme::textMutedOf(this), 20),
-                                          QString(entry.label).replace(u'&', QStringLiteral("&&")) + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
+                                          literalAmpersands(entry.label) + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
         action->setData(entry.value);
         QFont actionFont = font;
         actionFont.setBold(entry.bold);

@@ -18,6 +18,7 @@
 #include "views/settings/settings_backups_format.h"
 #include "views/settings/settings_rows.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/payment/button_progress_ring.h"
 
 using namespace CartViews;
@@ -210,7 +211,7 @@ QWidget* SettingsBackupsTab::buildAutomationRows(QWidget* parent)
     // keeps the plain text.
     for (QLabel* caption : _drivers->parentWidget()->findChildren<QLabel*>()) {
         if (caption->buddy() == _drivers)
-            caption->setText(QString(driversLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            caption->setText(literalAmpersands(driversLabel));
     }
     _drivers->setPlaceholderText(QStringLiteral("Livreur 1, Livreur 2, Glovo, Jumia Food, Yassir"));
     column->addLayout(driversLayout);

@@ -7,6 +7,7 @@
 
 #include "config/app_theme.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace CartViews;
 
@@ -56,7 +57,7 @@ QLabel* note(const QString& text, QWidget* parent, const QColor& colour)
 
 QPushButton* button(const QString& text, const QString& name, const QColor& colour, bool filled, QWidget* parent)
 {
-    auto* b = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    auto* b = new QPushButton(literalAmpersands(text), parent);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
     if (filled)
@@ -69,7 +70,7 @@ QPushButton* button(const QString& text, const QString& name, const QColor& colo
 void setRunning(QPushButton* b, bool running, const QString& idleText, const QString& runningText)
 {
     b->setEnabled(!running);
-    b->setText(QString(running ? runningText : idleText).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    b->setText(literalAmpersands(running ? runningText : idleText));
 }
 
 } // namespace SettingsDataLook

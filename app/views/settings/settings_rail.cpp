@@ -8,6 +8,7 @@
 #include "config/app_theme.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace CartViews;
 
@@ -82,7 +83,7 @@ void SettingsRail::rebuild()
     _column->setContentsMargins(_compact ? 4 : 8, 10, _compact ? 4 : 8, 10);
     for (const Entry& e : std::as_const(_entries)) {
         // "&" would mark a shortcut letter.
-        auto* button = new QPushButton(_compact ? QString() : QString(e.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        auto* button = new QPushButton(_compact ? QString() : literalAmpersands(e.label), this);
         button->setObjectName(QStringLiteral("settingsNav_%1").arg(e.index));
         button->setProperty("tabIndex", e.index);
         button->setMinimumHeight(48);
@@ -161,5 +162,5 @@ void SettingsRail::fitLabel(int i)
     if (room <= 0)
         return;
     const QString shown = button->fontMetrics().elidedText(_entries[i].label, Qt::ElideRight, room);
-    button->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    button->setText(literalAmpersands(shown));
 }

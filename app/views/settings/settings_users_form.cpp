@@ -20,6 +20,7 @@
 #include "views/settings/settings_users_editor.h"
 #include "views/settings/settings_users_permissions.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/toggle_switch.h"
 
 using namespace CartViews;
@@ -89,7 +90,7 @@ SettingsUsersForm::SettingsUsersForm(QuillonSettingsDialog& dialog, SettingsUser
     // A caption with a buddy takes a single "&" for a shortcut mark and hides it.
     for (QLabel* caption : name.row->findChildren<QLabel*>())
         if (caption->buddy() == name.field)
-            caption->setText(caption->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
+            caption->setText(literalAmpersands(caption->text()));
     connect(name.field, &QLineEdit::textEdited, this, [this](const QString& t) { _editor.setName(t); });
     identity->layout()->addWidget(name.row);
     QWidget* pinBlock = buildPinBlock(identity);

@@ -14,6 +14,7 @@
 #include "views/settings/settings_users_editor.h"
 #include "views/settings/settings_users_pane.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace CartViews;
 
@@ -48,7 +49,7 @@ QWidget* SettingsUsersTab::buildSubTabButton(const QString& icon, int index, con
 {
     const bool current = _dialog.userSubTab() == index;
     // "&&": a single "&" would be taken for a shortcut mark.
-    auto* button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+    auto* button = new QPushButton(literalAmpersands(label), this);
     button->setObjectName(index == 0 ? QStringLiteral("settingsUsersSubTab") : QStringLiteral("settingsSecuritySubTab"));
     button->setAutoDefault(false);
     button->setCheckable(true);

@@ -13,6 +13,7 @@
 
 #include "config/app_theme.h"
 #include "utils/material_icons.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/toggle_switch.h"
 
 SetupResponsivePair::SetupResponsivePair(QWidget* first, QWidget* second, QWidget* parent, int firstStretch, int secondStretch, int spacing)
@@ -188,7 +189,7 @@ Field field(QWidget* parent, const QString& key, const QString& label, const QSt
 
 QString buttonText(const QString& text)
 {
-    return QString(text).replace(u'&', QStringLiteral("&&"));
+    return literalAmpersands(text);
 }
 
 QPushButton* chip(QWidget* parent, const QString& key, const QString& text)

@@ -27,6 +27,7 @@
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/product_grid_chip_bar.h"
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
@@ -484,7 +485,7 @@ void ProductGrid::_updateBreadcrumb()
     const std::optional<QString> subsub = c.openedSubsubcategory();
     const auto button = [this](const QString& icon, const QString& text, const char* name, std::function<void()> action) {
         // A category such as "Tablettes & PC" keeps its "&" (a single one marks a shortcut).
-        auto* b = new QPushButton(CartViews::glyphBeforeWords(icon, QString(text).replace(u'&', QStringLiteral("&&")), QStringLiteral("  ")), _breadcrumb);
+        auto* b = new QPushButton(CartViews::glyphBeforeWords(icon, literalAmpersands(text), QStringLiteral("  ")), _breadcrumb);
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumHeight(40);
         b->setCursor(Qt::PointingHandCursor);

@@ -20,6 +20,7 @@
 #include "utils/ean_barcode_helper.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/literal_ampersands.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ QWidget* PriceStockCheckDialog::_buildMatchesList()
         if (product.barcode && !product.barcode->isEmpty())
             line += QStringLiteral(" · EAN : ") + *product.barcode;
         // A name such as "Diagnostic & Restauration" keeps its "&" (a single one marks a shortcut).
-        auto* row = new QPushButton(QString(product.label).replace(u'&', QStringLiteral("&&")) + QStringLiteral("\n") + line + QStringLiteral("   ")
+        auto* row = new QPushButton(literalAmpersands(product.label) + QStringLiteral("\n") + line + QStringLiteral("   ")
                                         + AppTheme::formatCurrency(product.priceTtc),
                                     box);
         row->setObjectName(QStringLiteral("priceCheckMatch"));

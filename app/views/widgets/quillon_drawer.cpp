@@ -31,6 +31,7 @@
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/shifts/shift_dialog.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 
@@ -147,7 +148,7 @@ void QuillonDrawer::addSection(const QString& title, const QColor& accent)
 
 void QuillonDrawer::addTile(const QString& icon, const QString& label, const char* name, std::function<void()> action)
 {
-    auto* tile = new QPushButton(QStringLiteral("  ") + QString(label).replace(u'&', QStringLiteral("&&")));
+    auto* tile = new QPushButton(QStringLiteral("  ") + literalAmpersands(label));
     tile->setObjectName(QString::fromLatin1(name));
     tile->setMinimumHeight(54);
     tile->setFlat(true);

@@ -17,6 +17,7 @@
 #include "views/pos/widgets/auto_parts_part_actions.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/eliding_label.h"
+#include "views/widgets/literal_ampersands.h"
 
 using AutoPartsPanelLook::Fill;
 
@@ -142,7 +143,7 @@ void AutoPartsGroupCard::addCandidates(QVBoxLayout* column)
         return;
     const QString title = QStringLiteral("Voir les autres articles \"%1\" en stock (%2)").arg(_group.category).arg(_match.categoryCandidates.size());
     // A category such as "Électricité & Batterie" keeps its "&" (a single one marks a shortcut).
-    auto* toggle = new QPushButton(CartViews::iconText(QStringLiteral("expand_more")) + QStringLiteral(" ") + QString(title).replace(u'&', QStringLiteral("&&")), this);
+    auto* toggle = new QPushButton(CartViews::iconText(QStringLiteral("expand_more")) + QStringLiteral(" ") + literalAmpersands(title), this);
     toggle->setObjectName(QStringLiteral("groupCandidatesToggle"));
     toggle->setCheckable(true);
     CartViews::useIconFallback(toggle);

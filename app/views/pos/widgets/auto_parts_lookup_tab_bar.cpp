@@ -7,6 +7,7 @@
 #include "config/app_theme.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 using CartViews::colourText;
 
@@ -29,7 +30,7 @@ AutoPartsLookupTabBar::AutoPartsLookupTabBar(QWidget* parent)
     const QStringList texts = labels();
     for (int i = 0; i < texts.size(); ++i) {
         // A lone "&" would be taken for a shortcut mark.
-        auto* tab = new QPushButton(QString(texts.at(i)).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        auto* tab = new QPushButton(literalAmpersands(texts.at(i)), this);
         tab->setObjectName(QStringLiteral("autoPartsTab%1").arg(i));
         tab->setCheckable(true);
         tab->setAutoDefault(false);
@@ -72,7 +73,7 @@ void AutoPartsLookupTabBar::elideTabs()
         QPushButton* tab = _tabs.at(i);
         const int room = tab->width() - tab->iconSize().width() - 28;
         const QString shown = tab->fontMetrics().elidedText(texts.at(i), Qt::ElideRight, qMax(room, 0));
-        tab->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        tab->setText(literalAmpersands(shown));
         tab->setToolTip(shown == texts.at(i) ? QString() : texts.at(i));
     }
 }

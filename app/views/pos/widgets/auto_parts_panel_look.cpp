@@ -11,6 +11,7 @@
 #include "config/app_theme.h"
 #include "utils/kavri_color_utils.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 namespace AutoPartsPanelLook {
 
@@ -38,8 +39,7 @@ protected:
 
 QString buttonText(const QString& text)
 {
-    QString shown = text;
-    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return literalAmpersands(text);
 }
 
 void keepWholeText(QPushButton* chip)

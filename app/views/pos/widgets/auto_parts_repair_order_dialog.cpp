@@ -19,6 +19,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/form_look.h"
+#include "views/widgets/literal_ampersands.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ AutoPartsRepairOrderDialog::AutoPartsRepairOrderDialog(PosDatabase& database, St
             entry->setObjectName(QStringLiteral("repairOrderEntry"));
             entry->setProperty("orderRef", order.order_ref);
             entry->setText(order.order_ref + QStringLiteral(" · ") + order.vehicle_plate + QStringLiteral("\n") + order.vehicle_make_model
-                + QStringLiteral(" — ") + QString(order.customer_name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                + QStringLiteral(" — ") + literalAmpersands(order.customer_name));
             entry->setIcon(glyphIcon(QStringLiteral("add_circle_outline"), AppTheme::primaryGreenOf(this), 22));
             entry->setLayoutDirection(Qt::RightToLeft);
             entry->setMinimumHeight(56);

@@ -24,6 +24,7 @@
 #include "views/restaurant/studio/studio_state.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/literal_ampersands.h"
 #include "views/widgets/product_image_widget_source.h"
 
 using namespace CartViews;
@@ -180,7 +181,7 @@ void StudioCatalogDishSection::redrawChips()
         delete item;
     }
     const auto addChip = [this](const QString& text, const QString& category, const QString& glyph) {
-        const QString shown = QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString shown = literalAmpersands(text);
         auto* button = new QPushButton(glyph.isEmpty() ? shown : CartViews::glyphBeforeWords(glyph, shown, QStringLiteral("  ")), _chips);
         button->setObjectName(QStringLiteral("studioDishChip"));
         button->setProperty("category", category);

@@ -12,6 +12,7 @@
 #include "views/restaurant/studio/studio_look.h"
 #include "views/restaurant/studio/studio_state.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace CartViews;
 
@@ -58,7 +59,7 @@ void StudioCatalogGlyphCard::redraw()
     auto* flow = new ComboBuilderFlowLayout(_tiles, 10);
     for (const QString& name : categories) {
         const IconGlyph glyph = _state.draft().iconForCategory(name);
-        auto* tile = new QPushButton(glyph.text() + QStringLiteral("  ") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral("  ") + iconText(QStringLiteral("edit")), _tiles);
+        auto* tile = new QPushButton(glyph.text() + QStringLiteral("  ") + literalAmpersands(name) + QStringLiteral("  ") + iconText(QStringLiteral("edit")), _tiles);
         tile->setObjectName(QStringLiteral("studioGlyphTile"));
         tile->setProperty("category", name);
         tile->setProperty("glyph", glyph.text());

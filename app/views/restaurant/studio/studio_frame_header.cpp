@@ -11,6 +11,7 @@
 #include "views/restaurant/studio/studio_state.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/eliding_label.h"
+#include "views/widgets/literal_ampersands.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QPushButton* actionButton(const QString& name, const QString& text, const QStrin
 {
     const QColor accent = StudioLook::accent(parent);
     const QColor ink = filled ? QColor(Qt::white) : AppTheme::textOf(parent);
-    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
+    auto* button = new QPushButton(literalAmpersands(text), parent);
     button->setAccessibleName(text);
     button->setObjectName(name);
     button->setIcon(glyphIcon(icon, ink, 18));

@@ -29,6 +29,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/customer_dialog.h"
+#include "views/widgets/literal_ampersands.h"
 
 using namespace CartViews;
 
@@ -353,9 +354,7 @@ void RestaurantOrderPanel::fitDeliveryBarText()
     _deliveryBar->ensurePolished();
     const int room = _deliveryBar->width() - 28;
     QString line = room > 40 ? _deliveryBar->fontMetrics().elidedText(_deliveryLine, Qt::ElideRight, room) : _deliveryLine;
-    // A button takes "&" for a shortcut mark.
-    line.replace(u'&', QStringLiteral("&&"));
-    _deliveryBar->setText(iconText(QStringLiteral("delivery_dining")) + QStringLiteral("  Infos Livraison\n") + line);
+    _deliveryBar->setText(iconText(QStringLiteral("delivery_dining")) + QStringLiteral("  Infos Livraison\n") + literalAmpersands(line));
 }
 
 bool RestaurantOrderPanel::eventFilter(QObject* watched, QEvent* event)
