@@ -63,7 +63,7 @@ CartLineIndex::Terms CartLineIndex::termsOf(const CartItem& line)
     Terms terms;
     terms.ttc = line.unitPriceDiscountedTtc() * line.quantity;
     terms.ht = line.totalHt();
-    terms.discount = line.unitPriceTtc * line.quantity - line.unitPriceDiscountedTtc() * line.quantity;
+    terms.discount = line.totalDiscount();
     terms.quantity = line.quantity;
     return terms;
 }

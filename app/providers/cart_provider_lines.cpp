@@ -117,7 +117,7 @@ double CartProvider::compDiscount() const
     double total = 0;
     for (const CartItem& line : activeTab().items)
         if (line.isComp)
-            total += line.unitPriceTtc * line.quantity - line.unitPriceDiscountedTtc() * line.quantity;
+            total += line.totalDiscount();
     return total;
 }
 
@@ -127,7 +127,7 @@ double CartProvider::totalDiscount() const
         return index->totalDiscount();
     double total = 0;
     for (const CartItem& line : activeTab().items)
-        total += line.unitPriceTtc * line.quantity - line.unitPriceDiscountedTtc() * line.quantity;
+        total += line.totalDiscount();
     return total;
 }
 

@@ -472,6 +472,11 @@ double CartItem::totalTtc() const
     return unitPriceDiscountedTtc() * quantity;
 }
 
+double CartItem::totalDiscount() const
+{
+    return unitPriceTtc * quantity - unitPriceDiscountedTtc() * quantity;
+}
+
 double CartItem::totalHt() const
 {
     const double rate = effectiveVatRate();

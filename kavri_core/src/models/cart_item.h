@@ -127,6 +127,8 @@ public:
     double effectiveVatRate() const { return vatRateOverride.value_or(product.vatRate); }
     double unitPriceDiscountedTtc() const;
     double totalTtc() const;
+    // What the line's discount (or its being offered) takes off its catalogue value.
+    double totalDiscount() const;
     double totalHt() const;
     double totalVat() const;
 
