@@ -32,6 +32,29 @@ QColor modeAccent(NumpadTargetMode mode, const QWidget* w)
     return AppTheme::accentBlueOf(w);
 }
 
+constexpr int kModeSpacing = 6;
+
+// Three worded keys share the pad's width (270 px in its column): the common button padding
+// would leave "Remise DH" a few pixels short, and a longer symbol ("Remise MAD") more. The key
+// keeps a thin padding and its caption steps down in size until it fits whole, never under 10 px.
+void fitModeCaption(QPushButton* key, const QString& caption)
+{
+    constexpr int kSidePadding = 3;
+    const QWidget* pad = key->parentWidget();
+    const QLayout* column = pad->layout();
+    const QMargins margins = column ? column->contentsMargins() : QMargins();
+    const int room = (pad->width() - margins.left() - margins.right() - 2 * kModeSpacing) / 3 - 2 * kSidePadding - 2;
+    // From the pad's size, not the key's: the key's font already carries the last size chosen,
+    // and a caption shrunk for "MAD" would not grow back for "DH".
+    QFont f = key->font();
+    f.setBold(true);
+    int size = QFontInfo(pad->font()).pixelSize();
+    f.setPixelSize(size);
+    while (size > 10 && QFontMetrics(f).horizontalAdvance(caption) > room)
+        f.setPixelSize(--size);
+    key->setStyleSheet(key->styleSheet() + QStringLiteral("QPushButton { padding: 4px %1px; font-size: %2px; }").arg(kSidePadding).arg(size));
+}
+
 } // namespace
 
 Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
@@ -90,7 +113,7 @@ Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
     column->addWidget(display);
 
     auto* modes = new QHBoxLayout();
-    modes->setSpacing(6);
+    modes->setSpacing(kModeSpacing);
     _modeQuantity = new QPushButton(this);
     _modeQuantity->setObjectName(QStringLiteral("numpadModeQuantity"));
     _modePrice = new QPushButton(this);
@@ -457,6 +480,7 @@ void Numpad::refresh()
                         enabled ? AppTheme::textOf(this) : withAlpha(AppTheme::textOf(this), 0.45), 52, AppTheme::borderOf(this), true);
         b->setProperty("modeEnabled", enabled);
         useIconFallback(b);
+        fitModeCaption(b, caption);
     };
     styleMode(_modeQuantity, NumpadTargetMode::quantity, QStringLiteral("inventory_2"), QStringLiteral("Quantité"), true, QString());
     styleMode(_modePrice, NumpadTargetMode::price, QStringLiteral("sell"), QStringLiteral("Prix TTC"), _settings->allowCustomPrice(),

@@ -282,6 +282,28 @@ TEST_F(NumpadTest, ModesFollowTheSettingsAndTheResetChipAlwaysAsks)
     EXPECT_DOUBLE_EQ(cart().items().first().discountPercent, 10);
 }
 
+// Three worded keys share the 270 px pad: each caption keeps its natural size inside its key,
+// whatever the shop's currency makes of "Remise <symbol>".
+TEST_F(NumpadTest, TheModeCaptionsFitTheirKeys)
+{
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Veste en jean"), 20, 100)));
+    QApplication::processEvents();
+    for (const QString& currency : { QStringLiteral("DH"), QStringLiteral("MAD"), QStringLiteral("EUR") }) {
+        save([&](SettingsUpdate& u) { u.currency = currency; });
+        for (const DiscountType type : { DiscountType::percentage, DiscountType::amount }) {
+            if (pad->targetMode() != NumpadTargetMode::discount)
+                pad->selectMode(NumpadTargetMode::discount);
+            if (pad->discountType() != type)
+                pad->toggleDiscountType();
+            QApplication::processEvents();
+            for (const char* name : { "numpadModeQuantity", "numpadModePrice", "numpadModeDiscount" }) {
+                auto* key = named<QPushButton>(pad, QString::fromLatin1(name));
+                EXPECT_LE(key->sizeHint().width(), key->width()) << currency.toStdString() << ' ' << name;
+            }
+        }
+    }
+}
+
 } // namespace
 
 // Under Arabic the pad's panel mirrors, its keys keep the keypad's order.
