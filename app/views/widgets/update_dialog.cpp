@@ -20,6 +20,7 @@
 #include "core/services/update_service.h"
 #include "utils/log.h"
 #include "utils/material_icons.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/pos_dialog_shell.h"
 
 namespace {
@@ -66,12 +67,14 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
     bold.setBold(true);
     bold.setPixelSize(17);
     title->setFont(bold);
+    // On a narrow window the name wraps beside its tag rather than running under it.
+    title->setWordWrap(true);
     titleRow->addWidget(title);
     auto* tag = new QLabel(QStringLiteral("v") + update.version, this);
     tag->setObjectName(QStringLiteral("updateVersionTag"));
     tag->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 6px; padding: 2px 6px; font-weight: bold;")
                            .arg(css(AppTheme::accentBlueOf(this))));
-    titleRow->addWidget(tag);
+    titleRow->addWidget(tag, 0, Qt::AlignTop);
     titleRow->addStretch();
     titles->addLayout(titleRow);
     auto* subtitle = new QLabel(update.title, this);
@@ -96,6 +99,7 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
                                     + update.version.toHtmlEscaped() + QStringLiteral("</b>   ·   Linux (x86_64)"),
                                 this);
     versions->setObjectName(QStringLiteral("updateVersions"));
+    versions->setWordWrap(true);
     versions->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 8px; padding: 8px; }")
                                 .arg(css(AppTheme::panelRecessedOf(this)), css(AppTheme::borderOf(this))));
     outer->addWidget(versions);
@@ -145,25 +149,53 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
                                  .arg(css(AppTheme::accentRedOf(this)), css(AppTheme::chipBgOf(this))));
     outer->addWidget(_errorBox);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    _later = new QPushButton(QStringLiteral("Plus tard"), this);
-    _later->setObjectName(QStringLiteral("updateLater"));
-    _main = new QPushButton(this);
-    _main->setObjectName(QStringLiteral("updateInstall"));
-    _main->setProperty("filled", true);
-    for (QPushButton* b : {_later, _main}) {
-        b->setMinimumHeight(48);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(_later, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_main, &QPushButton::clicked, this, &UpdateDialog::_handleUpdateAndRestart);
-    outer->addLayout(buttons);
-
     const QSize screen = parent ? parent->window()->size() : QSize(1366, 768);
     setFixedWidth(std::clamp(screen.width() - 32, 320, 540));
     setMaximumHeight(std::clamp(screen.height() - 32, 320, 660));
+
+    // The buttons carry their own look: under the application's sheet alone "Plus tard" would
+    // take the width of its words with no room around them, and the main action would be green.
+    _later = new QPushButton(QStringLiteral("Plus tard"), this);
+    _later->setObjectName(QStringLiteral("updateLater"));
+    _later->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 10px;"
+                                         " padding: 0 18px; font-size: 14px; font-weight: 600; }")
+                              .arg(css(AppTheme::textOf(this)), css(AppTheme::borderStrongOf(this))));
+    _main = new QPushButton(this);
+    _main->setObjectName(QStringLiteral("updateInstall"));
+    // A deep blue in both themes: the dark theme's light accent would leave the white words pale.
+    const QColor blue(0x25, 0x63, 0xEB);
+    QColor dimmed = blue;
+    dimmed.setAlphaF(0.6f);
+    _main->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; padding: 0 14px;"
+                                        " font-size: 14px; font-weight: bold; }"
+                                        "QPushButton:disabled { background: %2; color: #E6FFFFFF; }")
+                             .arg(css(blue), css(dimmed)));
+    _main->setIcon(glyphIcon(QStringLiteral("restart_alt"), Qt::white, 20));
+    _main->setIconSize(QSize(20, 20));
+    for (QPushButton* b : {_later, _main}) {
+        b->setMinimumHeight(48);
+        b->setAutoDefault(false);
+    }
+    _main->setText(QStringLiteral("Redémarrer pour mettre à jour ➔"));
+    connect(_later, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_main, &QPushButton::clicked, this, &UpdateDialog::_handleUpdateAndRestart);
+    // Side by side at the right while both fit the dialog's width; on a narrow window the main
+    // action takes the full width with "Plus tard" under it, rather than both being squeezed.
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    buttons->setSpacing(10);
+    const QMargins margins = outer->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    if (_later->sizeHint().width() + buttons->spacing() + _main->sizeHint().width() <= room) {
+        buttons->addStretch();
+        buttons->addWidget(_later);
+        buttons->addWidget(_main);
+    } else {
+        buttons->setDirection(QBoxLayout::TopToBottom);
+        buttons->addWidget(_main);
+        buttons->addWidget(_later);
+    }
+    outer->addLayout(buttons);
+
     refresh();
     resize(width(), std::min(PosDialogShell::contentHeight(this, width()), maximumHeight()));
 }

@@ -431,8 +431,26 @@ TEST(ArticleDiversRules, TheBuiltProductCarriesThePriceTheRateAndANegativeId)
     EXPECT_EQ(ArticleDiversDialog::initialRate(true, 10), 0);
 }
 
+namespace {
+
+// A theme installed as the till installs it, for a test that shows a dialog of its own; the
+// application's look as it was afterwards.
+struct InstalledTheme {
+    explicit InstalledTheme(const AppThemeData& theme) { AppTheme::install(theme); }
+    ~InstalledTheme()
+    {
+        qApp->setStyleSheet(sheet);
+        QApplication::setPalette(palette);
+    }
+    QString sheet = qApp->styleSheet();
+    QPalette palette = QApplication::palette();
+};
+
+} // namespace
+
 TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedAgain)
 {
+    const InstalledTheme theme(AppTheme::darkTheme());
     UpdateInfo info;
     info.version = QStringLiteral("2.4.0");
     info.title = QStringLiteral("Caisse plus rapide");
@@ -475,6 +493,7 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
 // its buttons in view.
 TEST(UpdateDialogFlow, ALongListOfChangesScrollsAndLeavesTheButtonsInView)
 {
+    const InstalledTheme theme(AppTheme::darkTheme());
     UpdateInfo info;
     info.version = QStringLiteral("3.0.0");
     info.title = QStringLiteral("Grande mise à jour");
@@ -496,6 +515,40 @@ TEST(UpdateDialogFlow, ALongListOfChangesScrollsAndLeavesTheButtonsInView)
     EXPECT_GT(card->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(card->height(), 120) << "the changes are squeezed to a sliver";
     savePicture(&dialog, QStringLiteral("update_dialog_long_changelog.png"));
+}
+
+// The main action is the blue button with its restart icon, "Plus tard" an outlined one; both
+// keep room around their words, beside each other in a narrow dialog too.
+TEST(UpdateDialogFlow, TheMainButtonIsBlueWithItsIconAndBothButtonsKeepTheirWords)
+{
+    UpdateInfo info;
+    info.version = QStringLiteral("2.4.0");
+    info.title = QStringLiteral("Nouvelle mise à jour disponible");
+    info.changelog = {QStringLiteral("Tickets plus rapides")};
+    UpdateService service(PlatformChannels::instance(), PreferenceStore::instance(), UpdateServiceConfig());
+    for (const auto& [look, width] : {std::pair {AppTheme::darkTheme(), 1366}, std::pair {AppTheme::lightTheme(), 360}}) {
+        const InstalledTheme theme(look);
+        QWidget window;
+        window.resize(width, 700);
+        window.show();
+        UpdateDialog dialog(info, service, &window);
+        dialog.show();
+        TestSupport::settleLayouts();
+        auto* install = named<QPushButton>(&dialog, QStringLiteral("updateInstall"));
+        auto* later = named<QPushButton>(&dialog, QStringLiteral("updateLater"));
+        ASSERT_TRUE(install && later && later->isVisible());
+        EXPECT_FALSE(install->icon().isNull()) << width;
+        const QImage drawn = install->grab().toImage();
+        // Blue, and deep enough for its white words.
+        const QColor fill = drawn.pixelColor(12, drawn.height() / 2);
+        EXPECT_TRUE(fill.hslHue() >= 200 && fill.hslHue() <= 240 && fill.lightness() < 150) << width << ' ' << fill.name().toStdString();
+        for (QPushButton* button : {install, later}) {
+            const int words = button->fontMetrics().horizontalAdvance(button->text()) + (button->icon().isNull() ? 0 : button->iconSize().width());
+            EXPECT_GE(button->width() - words, 24) << width << ' ' << button->objectName().toStdString();
+            EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size()))) << width;
+        }
+        savePicture(&dialog, QStringLiteral("update_dialog_buttons_%1.png").arg(width));
+    }
 }
 
 // A mandatory update whose package this station cannot take (none for Linux, no digest, a
