@@ -361,6 +361,10 @@ void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
                                          footer, AppTheme::primaryGreenOf(this));
     row->addWidget(cancel, 1);
     row->addWidget(validate, 1);
+    // Left to the dialog, its first button would be the default one, drawn filled as the
+    // confirmation is: "Annuler" could not be told from "Valider le comptage".
+    cancel->setAutoDefault(false);
+    validate->setDefault(true);
     std::optional<double> amount;
     auto tryValidate = [&] {
         // Typed on any keyboard layout: Arabic digits ("١٢٥") count as theirs, as in the other

@@ -326,6 +326,9 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
         picture(counting, QStringLiteral("shift_11_pending_count_dialog"));
         auto* field = counting->findChild<QLineEdit*>(QStringLiteral("reconcileAmountField"));
         auto* validate = counting->findChild<QPushButton*>(QStringLiteral("reconcileValidateButton"));
+        // The confirmation alone is drawn as the default button.
+        EXPECT_TRUE(validate->isDefault());
+        EXPECT_FALSE(counting->findChild<QPushButton*>(QStringLiteral("reconcileCancelButton"))->isDefault());
         for (const char* bad : {"abc", "-3"}) {
             field->setText(QString::fromLatin1(bad));
             QTest::mouseClick(validate, Qt::LeftButton);
