@@ -1,15 +1,73 @@
 #include "views/restaurant/floor_plan_status_filter_pills.h"
 
+#include <climits>
+#include <functional>
+
 #include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScroller>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "config/app_theme.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
 using CartViews::colourText;
 using CartViews::withAlpha;
+
+namespace {
+
+// Over one edge of the row: the pills fade into the strip's ground under a chevron, so that a
+// pill cut there reads as more to come rather than as a broken one.
+class EdgeCue : public QWidget {
+public:
+    EdgeCue(bool left, QWidget* parent)
+        : QWidget(parent)
+        , _left(left)
+    {
+        setObjectName(left ? QStringLiteral("floorPlanFilterPillsLeftCue") : QStringLiteral("floorPlanFilterPillsRightCue"));
+        setCursor(Qt::PointingHandCursor);
+        hide();
+    }
+
+    std::function<void()> tapped;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        // The ground the strip stands on, not this transparent area's own palette.
+        const QColor ground = AppTheme::backgroundOf(window());
+        QColor clear = ground;
+        clear.setAlpha(0);
+        QLinearGradient fade(_left ? QPointF(width(), 0) : QPointF(0, 0), _left ? QPointF(0, 0) : QPointF(width(), 0));
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.6, ground);
+        fade.setColorAt(1, ground);
+        painter.fillRect(rect(), fade);
+        const int size = 20;
+        const QRect mark(_left ? 0 : width() - size, (height() - size) / 2, size, size);
+        glyphIcon(_left ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), AppTheme::textMutedOf(window()), size).paint(&painter, mark);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && tapped) {
+            CartViews::playClick(this);
+            tapped();
+        }
+    }
+
+private:
+    bool _left;
+};
+
+} // namespace
 
 FloorStatusFilterPills::FloorStatusFilterPills(QWidget* parent)
     : QScrollArea(parent)
@@ -45,6 +103,86 @@ FloorStatusFilterPills::FloorStatusFilterPills(QWidget* parent)
     layout->addStretch();
     setWidget(row);
     setFixedHeight(48);
+
+    auto* leftCue = new EdgeCue(true, this);
+    leftCue->tapped = [this] { stepToward(true); };
+    _leftCue = leftCue;
+    auto* rightCue = new EdgeCue(false, this);
+    rightCue->tapped = [this] { stepToward(false); };
+    _rightCue = rightCue;
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &FloorStatusFilterPills::placeCues);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &FloorStatusFilterPills::placeCues);
+}
+
+void FloorStatusFilterPills::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    placeCues();
+    revealLater();
+}
+
+void FloorStatusFilterPills::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    revealLater();
+}
+
+// After the row has taken its new widths: a pill placed from stale ones would land beside the view.
+void FloorStatusFilterPills::revealLater()
+{
+    if (_revealPending)
+        return;
+    _revealPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _revealPending = false;
+        reveal(pill(_current));
+    });
+}
+
+void FloorStatusFilterPills::reveal(QPushButton* pill)
+{
+    if (!pill || !widget())
+        return;
+    if (QLayout* layout = widget()->layout())
+        layout->activate();
+    // Clear of the cue too, which would veil its edge.
+    ensureWidgetVisible(pill, cueWidth, 0);
+    placeCues();
+}
+
+void FloorStatusFilterPills::placeCues()
+{
+    const QRect port = viewport()->geometry();
+    int leftmost = INT_MAX;
+    int rightmost = INT_MIN;
+    for (QPushButton* pill : _pills) {
+        const int x = pill->mapTo(viewport(), QPoint(0, 0)).x();
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x + pill->width());
+    }
+    _leftCue->setGeometry(port.left(), port.top(), cueWidth, port.height());
+    _rightCue->setGeometry(port.left() + port.width() - cueWidth, port.top(), cueWidth, port.height());
+    _leftCue->setVisible(!_pills.isEmpty() && leftmost < 0);
+    _rightCue->setVisible(!_pills.isEmpty() && rightmost > port.width());
+    _leftCue->raise();
+    _rightCue->raise();
+}
+
+// One pill further: the nearest one that the cue's side still hides or veils.
+void FloorStatusFilterPills::stepToward(bool left)
+{
+    const int width = viewport()->width();
+    QPushButton* next = nullptr;
+    int nextX = 0;
+    for (QPushButton* pill : _pills) {
+        const int x = pill->mapTo(viewport(), QPoint(0, 0)).x();
+        const bool hidden = left ? x < cueWidth : x + pill->width() > width - cueWidth;
+        if (hidden && (!next || (left ? x > nextX : x < nextX))) {
+            next = pill;
+            nextX = x;
+        }
+    }
+    reveal(next);
 }
 
 QSize FloorStatusFilterPills::minimumSizeHint() const
@@ -61,6 +199,7 @@ QPushButton* FloorStatusFilterPills::pill(FloorStatusFilter filter) const
 
 void FloorStatusFilterPills::setState(FloorStatusFilter current, const QList<FloorStatusFilterMeta>& metas)
 {
+    bool reread = current != _current;
     _current = current;
     // The theme of the window: this transparent scroll area's own palette reads as dark.
     const QWidget* theme = window();
@@ -100,5 +239,9 @@ void FloorStatusFilterPills::setState(FloorStatusFilter current, const QList<Flo
         _wholeWidth = whole;
         widget()->adjustSize();
         horizontalScrollBar()->setValue(isRightToLeft() ? horizontalScrollBar()->maximum() : horizontalScrollBar()->minimum());
+        reread = true;
     }
+    // The pill of the filter in force stays in sight, whichever end of the row it sits at.
+    if (reread)
+        revealLater();
 }

@@ -109,29 +109,31 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const bool rtl = view && view->isRightToLeft();
     QFont font = option.font;
     // Top row: the status dot (a leisure table's kind icon), the name, the seats (its kind).
+    // Laid out left to right, its boxes swap sides in an Arabic window; the texts already do.
+    const auto placed = [&](const QRectF& box) { return rtl ? QRectF(inner.left() + inner.right() - box.right(), box.top(), box.width(), box.height()) : box; };
     qreal nameLeft = 16;
     if (card.leisure) {
         constexpr int kIcon = 18;
         const QRectF icon(inner.left(), inner.top() + 2, kIcon, kIcon);
-        glyphIcon(BilliardSessionDialog::kindIcon(card.table.tableKind), ink, kIcon).paint(painter, icon.toRect());
+        glyphIcon(BilliardSessionDialog::kindIcon(card.table.tableKind), ink, kIcon).paint(painter, placed(icon).toRect());
         nameLeft = 24;
     } else {
         painter->setPen(Qt::NoPen);
         painter->setBrush(card.ready ? green : accent);
-        painter->drawEllipse(QPointF(inner.left() + 5, inner.top() + 11), 4.5, 4.5);
+        painter->drawEllipse(placed(QRectF(inner.left() + 0.5, inner.top() + 6.5, 9, 9)));
     }
     font.setBold(false);
     font.setPixelSize(13);
     painter->setFont(font);
     const qreal seatsWidth = std::max(40, painter->fontMetrics().horizontalAdvance(card.seatsText) + 2);
     painter->setPen(AppTheme::textMutedOf(view));
-    CellMirror::drawTextAsPlaced(*painter, QRectF(inner.right() - seatsWidth, inner.top(), seatsWidth, 22), Qt::AlignRight | Qt::AlignVCenter, card.seatsText);
+    CellMirror::drawTextAsPlaced(*painter, placed(QRectF(inner.right() - seatsWidth, inner.top(), seatsWidth, 22)), Qt::AlignRight | Qt::AlignVCenter, card.seatsText);
     font.setBold(true);
     font.setPixelSize(17);
     painter->setFont(font);
     painter->setPen(AppTheme::textOf(view));
     const QRectF nameBox(inner.left() + nameLeft, inner.top(), inner.width() - nameLeft - seatsWidth - 6, 22);
-    CellMirror::drawTextAsPlaced(*painter, nameBox, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.table.name, Qt::ElideRight, int(nameBox.width())));
+    CellMirror::drawTextAsPlaced(*painter, placed(nameBox), Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.table.name, Qt::ElideRight, int(nameBox.width())));
     // Middle row: the game, or the status and how long the table has been seated.
     font.setPixelSize(13);
     painter->setFont(font);

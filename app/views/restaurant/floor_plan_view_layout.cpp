@@ -7,6 +7,7 @@
 
 #include "views/restaurant/floor_blueprint_canvas.h"
 #include "views/restaurant/floor_inspector_panel.h"
+#include "views/restaurant/floor_plan_status_filter_empty.h"
 #include "views/restaurant/floor_plan_workspace.h"
 
 // The canvas area of the floor plan: the blueprint or the grid, and over them the dimming
@@ -46,6 +47,11 @@ void FloorPlanView::placeOverlays()
         const int side = std::min(sideInspectorWidth(width()), area.width());
         _inspector->setGeometry(area.width() - side, 0, side, area.height());
     }
+    // A floor without tables is told in the room the side panel leaves, not under it.
+    const QRect panel = _inspector->geometry();
+    const bool aside = _inspector->isVisibleTo(_canvas) && !isNarrow(width()) && panel.width() < area.width();
+    const bool atRight = panel.center().x() > area.center().x();
+    _emptyState->setContentsMargins(aside && !atRight ? panel.right() + 1 : 0, 0, aside && atRight ? area.width() - panel.left() : 0, 0);
     _dimmer->raise();
     _inspector->raise();
 }

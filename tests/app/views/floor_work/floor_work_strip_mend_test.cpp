@@ -55,6 +55,38 @@ TEST_F(FloorWorkTest, TheNarrowFilterMenuIsLightOnALightStation)
     EXPECT_GT(menu->grab().toImage().pixelColor(menu->width() / 2, 4).lightness(), 200);
 }
 
+// Where the pills do not all fit, the edge that hides some fades under a chevron, and a tap on
+// it brings the next pill into sight, up to the last one; the edge then turns to the other end.
+TEST_F(FloorWorkTest, TheEdgeThatHidesPillsShowsACueThatScrollsThem)
+{
+    begin();
+    plan->resize(1024, 768);
+    ASSERT_TRUE(waitFor([&] { return strip()->width() <= 1024 && strip()->pills()->isVisible(); }));
+    TestSupport::settleLayouts();
+    FloorStatusFilterPills* pills = strip()->pills();
+    auto* leftCue = pills->findChild<QWidget*>(QStringLiteral("floorPlanFilterPillsLeftCue"));
+    auto* rightCue = pills->findChild<QWidget*>(QStringLiteral("floorPlanFilterPillsRightCue"));
+    ASSERT_NE(leftCue, nullptr);
+    ASSERT_NE(rightCue, nullptr);
+    QPushButton* last = pills->pill(FloorPlanStatusFilter::members().last());
+    ASSERT_FALSE(TestSupport::wholeInSight(last));
+    ASSERT_TRUE(waitFor([&] { return rightCue->isVisible(); }));
+    EXPECT_FALSE(leftCue->isVisible());
+    EXPECT_EQ(rightCue->mapTo(pills, QPoint(rightCue->width(), 0)).x(), pills->viewport()->geometry().right() + 1);
+    pictureOf(strip(), QStringLiteral("floor_work_strip_cue_1024.png"));
+    for (int tap = 0; tap < 6 && rightCue->isVisible(); ++tap)
+        QTest::mouseClick(rightCue, Qt::LeftButton, Qt::NoModifier, rightCue->rect().center());
+    EXPECT_TRUE(TestSupport::wholeInSight(last)) << last->text().toStdString();
+    EXPECT_FALSE(rightCue->isVisible());
+    EXPECT_TRUE(leftCue->isVisible());
+    pictureOf(strip(), QStringLiteral("floor_work_strip_cue_1024_end.png"));
+    // Wide enough for every pill: no cue at all.
+    plan->resize(2400, 768);
+    const auto inRow = [&](QPushButton* pill) { return pills->viewport()->rect().contains(QRect(pill->mapTo(pills->viewport(), QPoint(0, 0)), pill->size())); };
+    ASSERT_TRUE(waitFor([&] { return inRow(last) && inRow(pills->pill(FloorStatusFilter::all)); }));
+    EXPECT_TRUE(waitFor([&] { return !leftCue->isVisible() && !rightCue->isVisible(); }));
+}
+
 // On a till with a mouse, the pills cut at the strip's end are reached with the wheel.
 TEST_F(FloorWorkTest, AMouseWheelBringsTheLastStatusPillsIntoSight)
 {

@@ -1,8 +1,11 @@
 #include "order_panel_fixture.h"
 
+#include <climits>
+
 #include <QLineEdit>
 
 #include "providers/order_tab.h"
+#include "views/restaurant/floor_inspector_panel.h"
 #include "views/restaurant/floor_plan_rail.h"
 #include "views/restaurant/floor_plan_rail_card.h"
 #include "views/restaurant/floor_plan_rail_floor_strip.h"
@@ -358,7 +361,10 @@ TEST_F(FloorPlanRailTest, TheResetButtonEmptiesTheSearchToo)
     search->setText(QStringLiteral("T1"));
     plan->setStatusFilter(FloorStatusFilter::cleaning);
     ASSERT_TRUE(waitFor([&] { return plan->model()->rowCount() == 0; }));
-    EXPECT_TRUE(plan->floorStrip()->pills()->pill(FloorStatusFilter::cleaning)->property("current").toBool());
+    QPushButton* chosen = plan->floorStrip()->pills()->pill(FloorStatusFilter::cleaning);
+    EXPECT_TRUE(chosen->property("current").toBool());
+    // The last pill, beyond the strip's room, is brought into sight: the cashier sees why the floor is greyed.
+    EXPECT_TRUE(waitFor([&] { return TestSupport::wholeInSight(chosen); })) << chosen->text().toStdString();
     picture(QStringLiteral("floor_plan_rail_no_match.png"));
     QTest::mouseClick(plan->emptyState()->resetButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return plan->model()->rowCount() == 7; }));
@@ -442,6 +448,29 @@ TEST_F(FloorPlanRailTest, InArabicTheRailStandsAtTheRight)
     QTest::mouseClick(plan->floorStrip()->gridButton(), Qt::LeftButton);
     TestSupport::settleLayouts();
     picture(QStringLiteral("floor_plan_rail_rtl_grid.png"));
+
+    // A card's first row mirrored too: the status dot at the far right beside the name, the
+    // seats at the far left.
+    ASSERT_TRUE(waitFor([&] { return plan->grid()->isVisible() && plan->model()->rowCount() == 7; }));
+    const QRect card = plan->grid()->visualRect(plan->model()->index(0));
+    ASSERT_EQ(plan->tableAt(0).status, TableStatus::free);
+    const QImage shot = plan->grid()->viewport()->grab().toImage();
+    const QColor ground = AppTheme::cardOf(plan);
+    int dotLeft = INT_MAX;
+    int inkLeft = INT_MAX;
+    // The first row's band, inside the frame's 6 and the card's 12 of margin.
+    for (int y = card.top() + 16 + 6; y <= card.top() + 16 + 16; ++y)
+        for (int x = card.left() + 20; x < card.right() - 20; ++x) {
+            const QColor c = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+            // The free table's dot is the one green of the row.
+            if (c.green() > c.red() + 40 && c.green() > c.blue() + 20)
+                dotLeft = std::min(dotLeft, x);
+            else if (std::abs(c.lightness() - ground.lightness()) > 50)
+                inkLeft = std::min(inkLeft, x);
+        }
+    ASSERT_NE(dotLeft, INT_MAX);
+    EXPECT_GT(dotLeft, card.center().x() + card.width() / 4);
+    EXPECT_LT(inkLeft, card.left() + card.width() / 4);
 }
 
 TEST_F(FloorPlanRailTest, ANewFloorIsSavedAfterTheOthersChosenAndOffersItsFirstTable)
@@ -489,6 +518,13 @@ TEST_F(FloorPlanRailTest, ANewFloorIsSavedAfterTheOthersChosenAndOffersItsFirstT
     EXPECT_TRUE(empty->quickAddButton()->isVisible());
     ASSERT_TRUE(empty->editorButton()->isVisible());
     EXPECT_EQ(plan->rail()->cards().last()->summary().iconName, QStringLiteral("sports_esports"));
+    // The edit panel laid over the plan's right side hides no word of the empty state.
+    FloorInspectorPanel* panel = plan->inspector();
+    ASSERT_TRUE(panel && panel->isVisible());
+    const QRect covered(panel->mapTo(plan, QPoint(0, 0)), panel->size());
+    TestSupport::settleLayouts();
+    for (QWidget* part : {static_cast<QWidget*>(empty->title()), static_cast<QWidget*>(empty->subtitle()), static_cast<QWidget*>(empty->editorButton())})
+        EXPECT_FALSE(covered.intersects(QRect(part->mapTo(plan, QPoint(0, 0)), part->size()))) << part->objectName().toStdString();
     pictureOf(plan, QStringLiteral("floor_plan_rail_empty_floor.png"));
     QTest::mouseClick(empty->editorButton(), Qt::LeftButton);
     EXPECT_EQ(editors, 1);
