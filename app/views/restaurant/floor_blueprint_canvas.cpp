@@ -161,6 +161,20 @@ QList<FloorBlueprintLabelRow> FloorBlueprintCanvas::labelsOf(const Entry& entry)
     return FloorBlueprintLabels::rowsFor(entry.table, entry.state, _workspace.editMode(), colors, QDateTime::currentDateTime());
 }
 
+// In the table's box (its top left at 0, 0).
+QRectF FloorBlueprintCanvas::labelArea(const Entry& entry, double scale) const
+{
+    const QRectF surface = FloorBlueprintLayout::touchSurface(QRectF(QPointF(0, 0), entry.box.size()), entry.table, scale);
+    const double padX = std::clamp(6 * scale, 4.0, 10.0);
+    const double padY = std::clamp(4 * scale, 3.0, 8.0);
+    return surface.adjusted(padX, padY, -padX, -padY);
+}
+
+double FloorBlueprintCanvas::labelScaleOf(const Entry& entry) const
+{
+    return FloorBlueprintLabels::fitFactor(labelsOf(entry), labelArea(entry, plan().scale * _zoom));
+}
+
 QString FloorBlueprintCanvas::captionText() const
 {
     return FloorBlueprintLayout::captionText(_workspace.frame().floor, _workspace.frame().shown);
@@ -206,6 +220,7 @@ void FloorBlueprintCanvas::paintEvent(QPaintEvent*)
     painter.resetTransform();
     for (const Entry& entry : all)
         paintTable(painter, entry, p.scale * _zoom);
+    paintCaption(painter, p, all);
 }
 
 void FloorBlueprintCanvas::paintPlanFrame(QPainter& painter, const FloorBlueprintLayout::Plan& p)
@@ -225,7 +240,23 @@ void FloorBlueprintCanvas::paintPlanFrame(QPainter& painter, const FloorBlueprin
     painter.setClipPath(clip);
     painter.translate(p.box.topLeft());
     paintBlueprintGrid(painter, p.box.size(), BlueprintGridLook{HospitalityTokens::blueprintGridLine(dark), p.scale, edit, _workspace.snapToGrid()});
+    painter.restore();
 
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(edit ? QPen(QColor(0xD9, 0x77, 0x06, 166), 1.8) : QPen(AppTheme::borderStrongOf(this), 1.0));
+    painter.drawPath(outline);
+}
+
+// Over the tables: the caption, the edit badge and the hint, in the plan's corner.
+void FloorBlueprintCanvas::paintCaption(QPainter& painter, const FloorBlueprintLayout::Plan& p, const QList<Entry>& all)
+{
+    const bool edit = _workspace.editMode();
+    painter.save();
+    painter.setTransform(viewTransform());
+    QPainterPath clip;
+    clip.addRoundedRect(p.box.adjusted(1, 1, -1, -1), 13, 13);
+    painter.setClipPath(clip);
+    painter.translate(p.box.topLeft());
     const bool hint = FloorBlueprintLayout::showsHint(edit, p.box.width());
     const QColor subtle = AppTheme::textSubtleOf(this);
     const QFont caption = captionFont(11, 800, 0.8);
@@ -239,17 +270,31 @@ void FloorBlueprintCanvas::paintPlanFrame(QPainter& painter, const FloorBlueprin
     const double badgeWant = edit ? badgeMetrics.horizontalAdvance(badge) + 16 + 8 : 0;
     const QString captionShown = captionMetrics.elidedText(captionText(), Qt::ElideRight,
         edit ? std::max(captionRoom * 0.4, captionRoom - badgeWant) : captionRoom);
-    painter.setFont(caption);
-    painter.setPen(withAlpha(subtle, 0.78));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto mirrored = [&](const QRectF& box) { return rtl ? QRectF(p.box.width() - box.right(), box.top(), box.width(), box.height()) : box; };
     const QRectF captionBox(14, 10, captionMetrics.horizontalAdvance(captionShown) + 1, captionMetrics.height());
+    // A plan drawn small brings the first tables' chairs up into the words: they then stand on
+    // the floor's own ground, over the chairs.
+    const QTransform toCanvas = painter.transform();
+    const auto ground = [&](const QRectF& words) {
+        const QRectF backing = words.adjusted(-4, -2, 4, 2);
+        const QRectF shown = toCanvas.mapRect(backing);
+        if (std::none_of(all.begin(), all.end(), [&](const Entry& entry) { return entry.box.intersects(shown); }))
+            return;
+        QPainterPath path;
+        path.addRoundedRect(backing, 3, 3);
+        painter.fillPath(path, withAlpha(HospitalityTokens::blueprintFloorBg(AppTheme::isDarkContext(this)), 0.94));
+    };
+    ground(mirrored(captionBox));
+    painter.setFont(caption);
+    painter.setPen(withAlpha(subtle, 0.78));
     painter.drawText(mirrored(captionBox), Qt::AlignLeft | Qt::AlignVCenter, captionShown);
     if (edit) {
         const double left = captionBox.right() + 8;
         const QString badgeShown = badgeMetrics.elidedText(badge, Qt::ElideRight, std::max(0.0, captionRight - left - 16));
         const QRectF badgeBox = mirrored(QRectF(left, captionBox.center().y() - (badgeMetrics.height() + 6) / 2,
             badgeMetrics.horizontalAdvance(badgeShown) + 16, badgeMetrics.height() + 6));
+        ground(badgeBox);
         QPainterPath pill;
         pill.addRoundedRect(badgeBox, 5, 5);
         painter.fillPath(pill, QColor(0xD9, 0x77, 0x06, 41));
@@ -259,16 +304,25 @@ void FloorBlueprintCanvas::paintPlanFrame(QPainter& painter, const FloorBlueprin
     }
     if (hint) {
         QFont font = captionFont(10.5, 600, 0);
+        const double hintWidth = std::min(QFontMetricsF(font).horizontalAdvance(FloorBlueprintLayout::hintText()) + 1, p.box.width() - 28);
+        ground(mirrored(QRectF(p.box.width() - 14 - hintWidth, 10, hintWidth, captionMetrics.height())));
         painter.setFont(font);
         painter.setPen(withAlpha(subtle, 0.72));
         painter.drawText(QRectF(14, 10, p.box.width() - 28, captionMetrics.height()), (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
             FloorBlueprintLayout::hintText());
     }
     painter.restore();
+}
 
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(edit ? QPen(QColor(0xD9, 0x77, 0x06, 166), 1.8) : QPen(AppTheme::borderStrongOf(this), 1.0));
-    painter.drawPath(outline);
+QRectF FloorBlueprintCanvas::captionRect() const
+{
+    const FloorBlueprintLayout::Plan p = plan();
+    const QFontMetricsF metrics(captionFont(11, 800, 0.8));
+    const double room = std::max(0.0, p.box.width() - (showsHint() ? 260 : 14) - 14);
+    const double width = std::min(metrics.horizontalAdvance(captionText()) + 1, room);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF box(rtl ? p.box.width() - 14 - width : 14, 10, width, metrics.height());
+    return viewTransform().mapRect(box.translated(p.box.topLeft()));
 }
 
 void FloorBlueprintCanvas::paintTable(QPainter& painter, const Entry& entry, double scale)
@@ -307,9 +361,7 @@ void FloorBlueprintCanvas::paintTable(QPainter& painter, const Entry& entry, dou
         // Press feedback in the table's own outline.
         painter.fillPath(FloorBlueprintLayout::touchOutline(surface, entry.table, scale), withAlpha(s.statusColor, 0.22));
     }
-    const double padX = std::clamp(6 * scale, 4.0, 10.0);
-    const double padY = std::clamp(4 * scale, 3.0, 8.0);
-    FloorBlueprintLabels::paint(painter, labelsOf(entry), surface.adjusted(padX, padY, -padX, -padY));
+    FloorBlueprintLabels::paint(painter, labelsOf(entry), labelArea(entry, scale));
     if (_focusVisible && hasFocus() && entry.table.id == _focusedId) {
         painter.setOpacity(1);
         painter.setBrush(Qt::NoBrush);

@@ -49,6 +49,10 @@ public:
     QList<Entry> entries() const;
     std::optional<Entry> entryOf(const QString& tableId) const;
     QList<FloorBlueprintLabelRow> labelsOf(const Entry& entry) const;
+    // The scale the table's labels are drawn at (1: their own size).
+    double labelScaleOf(const Entry& entry) const;
+    // Where the caption's words stand in the canvas.
+    QRectF captionRect() const;
     QString captionText() const;
     bool showsHint() const;
     bool showsEditBadge() const;
@@ -75,6 +79,8 @@ private:
     std::optional<Entry> hit(const QPointF& position) const;
     void paintPlanFrame(QPainter& painter, const FloorBlueprintLayout::Plan& plan);
     void paintTable(QPainter& painter, const Entry& entry, double scale);
+    void paintCaption(QPainter& painter, const FloorBlueprintLayout::Plan& plan, const QList<Entry>& all);
+    QRectF labelArea(const Entry& entry, double scale) const;
     void zoomAround(const QPointF& anchor, double factor);
     void clampPan();
     void startDrag(const Entry& entry);

@@ -195,12 +195,23 @@ QSizeF sizeOf(const QList<FloorBlueprintLabelRow>& rows)
     return QSizeF(width, height);
 }
 
-void paint(QPainter& painter, const QList<FloorBlueprintLabelRow>& rows, const QRectF& area)
+double fitFactor(const QList<FloorBlueprintLabelRow>& rows, const QRectF& area)
 {
     const QSizeF total = sizeOf(rows);
     if (total.isEmpty() || area.width() <= 0 || area.height() <= 0)
+        return 0;
+    // A plan drawn small would shrink the amounts past reading: below this the labels stand
+    // out over the table's edge instead.
+    constexpr double kLegible = 0.7;
+    return std::clamp(std::min(area.width() / total.width(), area.height() / total.height()), kLegible, 1.0);
+}
+
+void paint(QPainter& painter, const QList<FloorBlueprintLabelRow>& rows, const QRectF& area)
+{
+    const QSizeF total = sizeOf(rows);
+    const double factor = fitFactor(rows, area);
+    if (factor <= 0)
         return;
-    const double factor = std::min({1.0, area.width() / total.width(), area.height() / total.height()});
     painter.save();
     painter.translate(area.center());
     painter.scale(factor, factor);

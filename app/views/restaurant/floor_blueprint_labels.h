@@ -50,7 +50,9 @@ QList<FloorBlueprintLabelRow> rowsFor(const RestaurantTable& table, const FloorB
 // All the texts, row by row, one line each.
 QStringList texts(const QList<FloorBlueprintLabelRow>& rows);
 QSizeF sizeOf(const QList<FloorBlueprintLabelRow>& rows);
-// Draws the rows centred in `area`, scaled down when they do not fit.
+// The scale the rows are drawn at in `area`: down to fit, never up, nor below legible.
+double fitFactor(const QList<FloorBlueprintLabelRow>& rows, const QRectF& area);
+// Draws the rows centred in `area`, at `fitFactor`.
 void paint(QPainter& painter, const QList<FloorBlueprintLabelRow>& rows, const QRectF& area);
 
 } // namespace FloorBlueprintLabels

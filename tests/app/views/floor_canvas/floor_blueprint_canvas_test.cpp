@@ -435,6 +435,31 @@ TEST_F(FloorBlueprintCanvasTest, Pictures)
     canvas->resize(520, 640);
     TestSupport::settleLayouts();
     EXPECT_FALSE(canvas->showsHint());
+    // A plan drawn small keeps its amounts legible (the chip's 12 px no smaller than 8).
+    for (const FloorBlueprintCanvas::Entry& e : canvas->entries())
+        if (e.state.occupied && !e.state.locked)
+            EXPECT_GE(canvas->labelScaleOf(e) * 12, 8.0) << e.table.name.toStdString();
+    // The first tables' chairs reach up into the caption: its words stay over them.
+    const QRectF caption = canvas->captionRect();
+    const QImage shot = canvas->grab().toImage();
+    const QColor chair(0xE2, 0xE8, 0xF0);
+    const QColor stroke(0xCB, 0xD5, 0xE1);
+    int under = 0;
+    int chairs = 0;
+    for (const FloorBlueprintCanvas::Entry& e : canvas->entries()) {
+        const QRect both = (e.box & caption).toAlignedRect();
+        under += both.width() * both.height();
+        for (int y = both.top(); y <= both.bottom(); ++y)
+            for (int x = both.left(); x <= both.right(); ++x)
+            {
+                const QColor c = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+                for (const QColor& part : {chair, stroke})
+                    chairs += std::abs(c.red() - part.red()) + std::abs(c.green() - part.green()) + std::abs(c.blue() - part.blue()) < 12;
+            }
+    }
+    ASSERT_GT(under, 0);
+    // A few soft edges of the letters come near the chairs' grey; the chairs themselves were some hundred.
+    EXPECT_LT(chairs, 12);
     savePicture(canvas, QStringLiteral("floor_canvas_narrow.png"));
 }
 
