@@ -18,11 +18,13 @@ namespace FloorEditStyle {
 
 namespace {
 
+// The keyboard's ring is broken: a solid one on a button not chosen would pass for the chosen
+// one's outline.
 QString buttonSheet(const QColor& background, const QColor& ink, const QColor& border, int borderWidth, const QColor& focus)
 {
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %4px solid %3; border-radius: 10px; padding: 4px 12px; font-weight: 700; }"
                           "QPushButton:disabled { background: %1; color: %5; border-color: %6; }"
-                          "QPushButton:focus { border: 2px solid %7; }")
+                          "QPushButton:focus { border: 2px dashed %7; }")
         .arg(colourText(background), colourText(ink), colourText(border), QString::number(borderWidth), colourText(withAlpha(ink, 0.35)),
              colourText(withAlpha(border, 0.5)), colourText(focus));
 }

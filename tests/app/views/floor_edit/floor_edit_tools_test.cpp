@@ -237,6 +237,23 @@ TEST_F(FloorEditToolsTest, ShapesSizesAndSeatsSaveTheTableAndStopAtTheirLimits)
     select(QStringLiteral("fe_T2"));
     EXPECT_FALSE(button(inspector, QStringLiteral("floorEditSeatsMinus"))->isEnabled());
     EXPECT_TRUE(button(inspector, QStringLiteral("floorEditSeatsPlus"))->isEnabled());
+
+    // The keyboard's ring on a size that is not the table's reads apart from the chosen one's
+    // solid outline: broken along its edge.
+    QPushButton* small = button(inspector, QStringLiteral("floorEditSize_0"));
+    ASSERT_FALSE(small->isChecked());
+    small->setFocus(Qt::TabFocusReason);
+    TestSupport::settleLayouts();
+    ASSERT_TRUE(small->hasFocus());
+    const QImage ring = small->grab().toImage();
+    const QColor edge = ring.pixelColor(ring.width() / 2, int(ring.devicePixelRatio()));
+    int alike = 0;
+    int along = 0;
+    for (int x = ring.width() / 4; x < ring.width() * 3 / 4; ++x, ++along) {
+        const QColor c = ring.pixelColor(x, int(ring.devicePixelRatio()));
+        alike += std::abs(c.red() - edge.red()) + std::abs(c.green() - edge.green()) + std::abs(c.blue() - edge.blue()) < 60;
+    }
+    EXPECT_LT(alike, along * 4 / 5);
     picture(inspector, QStringLiteral("floor_edit_properties_dining"));
 }
 
