@@ -346,7 +346,8 @@ TEST_F(ReportsExportTest, ASecondChoiceWhileOneRunsIsIgnoredAndTheMenuGreysOut)
     // first export is still running whatever the machine's speed.
     tab->exportAccountingCsv(QStringLiteral("stock_valuation"));
     picture(tab, QStringLiteral("reports_export_running"));
-    ASSERT_TRUE(finished.wait(20000));
+    // The picture turns the event loop: on a quick machine the export has finished by then.
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(20000));
     ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(finished.size(), 1);
     ASSERT_EQ(asked.size(), 1);
