@@ -1,6 +1,5 @@
 #include "views/sales_screen/sales_message_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -37,7 +36,10 @@ SalesMessageBar::SalesMessageBar(QWidget* host)
     row->addWidget(_label, 1);
     _timer.setSingleShot(true);
     connect(&_timer, &QTimer::timeout, this, &SalesMessageBar::hideNow);
-    host->installEventFilter(this);
+    NoticePlacement::follow(this, [this] {
+        if (isVisible())
+            place();
+    });
     hide();
 }
 
@@ -123,11 +125,4 @@ void SalesMessageBar::place()
     setFixedWidth(std::max(0, w));
     adjustSize();
     move(NoticePlacement::bottomCentre(_host, this, width ? 16 : margin));
-}
-
-bool SalesMessageBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _host && event->type() == QEvent::Resize && isVisible())
-        place();
-    return QFrame::eventFilter(watched, event);
 }

@@ -35,9 +35,6 @@ public:
     static std::optional<int> responsiveWidth(int hostWidth, int wantedWidth);
     static std::optional<int> responsiveMargin(int hostWidth);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void place();
     void present(int durationMs);

@@ -1,6 +1,5 @@
 #include "views/shifts/shift_notice.h"
 
-#include <QEvent>
 #include <QTimer>
 
 #include "config/app_theme.h"
@@ -16,18 +15,10 @@ ShiftNotice::ShiftNotice(QWidget* window, const QString& text, const QColor& bac
                                  "font-weight: bold; font-size: 14px; }")
                       .arg(background.name()));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    window->installEventFilter(this);
-    place();
+    NoticePlacement::follow(this, [this] { place(); });
     show();
     raise();
     QTimer::singleShot(milliseconds, this, &QObject::deleteLater);
-}
-
-bool ShiftNotice::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parent() && event->type() == QEvent::Resize)
-        place();
-    return QLabel::eventFilter(watched, event);
 }
 
 void ShiftNotice::place()

@@ -10,9 +10,6 @@ class ShiftNotice : public QLabel {
 public:
     ShiftNotice(QWidget* window, const QString& text, const QColor& background, int milliseconds);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void place();
 };

@@ -1,6 +1,5 @@
 #include "views/widgets/product_grid_notice.h"
 
-#include <QEvent>
 #include <QTimer>
 
 #include "config/app_theme.h"
@@ -39,7 +38,10 @@ FloatingNotice::FloatingNotice(QWidget* window)
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
     connect(_timer, &QTimer::timeout, this, &QWidget::hide);
-    window->installEventFilter(this);
+    NoticePlacement::follow(this, [this] {
+        if (isVisible())
+            place();
+    });
 }
 
 FloatingNotice* FloatingNotice::current(const QWidget* context)
@@ -86,11 +88,4 @@ void FloatingNotice::place()
     setFixedWidth(width);
     adjustSize();
     move(NoticePlacement::bottomCentre(window, this, 24));
-}
-
-bool FloatingNotice::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        place();
-    return QLabel::eventFilter(watched, event);
 }

@@ -22,9 +22,6 @@ public:
 
     Tone tone() const { return _tone; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     explicit FloatingNotice(QWidget* window);
     void place();

@@ -1,6 +1,5 @@
 #include "views/widgets/payment/payment_notice.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +37,6 @@ PaymentNotice::PaymentNotice(QWidget* window)
     _dismiss->setMinimumSize(40, 40);
     connect(_dismiss, &QPushButton::clicked, this, &QObject::deleteLater);
     row->addWidget(_dismiss);
-    window->installEventFilter(this);
 }
 
 PaymentNotice* PaymentNotice::current(const QWidget* host)
@@ -69,7 +67,7 @@ PaymentNotice* PaymentNotice::show(QWidget* host, const QString& text, const QCo
     notice->setStyleSheet(QStringLiteral("QFrame#paymentNotice { background: %1; border-radius: 12px; } QLabel { color: white; } "
                                          "QPushButton { color: white; font-weight: 800; background: transparent; border: 1px solid white; border-radius: 8px; padding: 4px 10px; }")
                               .arg(PaymentUi::css(colour)));
-    notice->place();
+    NoticePlacement::follow(notice, [notice] { notice->place(); });
     notice->QFrame::show();
     notice->raise();
     if (actionText.isEmpty())
@@ -92,13 +90,6 @@ void PaymentNotice::trigger()
     if (_onAction)
         _onAction();
     deleteLater();
-}
-
-bool PaymentNotice::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
-    return QFrame::eventFilter(watched, event);
 }
 
 void PaymentNotice::place()

@@ -26,9 +26,6 @@ public:
     QString actionText() const;
     void trigger();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     explicit PaymentNotice(QWidget* window);
     void place();
