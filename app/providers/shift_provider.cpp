@@ -65,6 +65,16 @@ void ShiftProvider::_reloadActiveShiftSilently()
     }
 }
 
+std::optional<QList<Shift>> ShiftProvider::pendingAfterWrite()
+{
+    try {
+        return _database.shifts().getPendingReconciliationShifts();
+    } catch (const std::exception& error) {
+        kWarning("ShiftProvider") << "Pending shifts read after a write failed:" << error.what();
+        return std::nullopt;
+    }
+}
+
 void ShiftProvider::handOver(const Shift& shift)
 {
     if (_settings.deviceRole() != DeviceRole::secondaryPos || !_services.syncLocalShiftToMaster)
@@ -93,10 +103,13 @@ Shift ShiftProvider::openShift(const QString& cashierName, double startingCash)
     shift.is_remote = false;
     _database.shifts().insertShift(shift);
     handOver(shift);
-    QList<Shift> pending = _database.shifts().getPendingReconciliationShifts();
+    // The shift is open from here: a failed read of the others must not tell the cashier it is
+    // not, or a second try would open another one.
+    const std::optional<QList<Shift>> pending = pendingAfterWrite();
     if (!_isDisposed) {
         _shift = shift;
-        _pending = std::move(pending);
+        if (pending)
+            _pending = *pending;
         notify();
     }
     return shift;
@@ -121,7 +134,14 @@ void ShiftProvider::recordCash(const QString& type, const QString& reason, doubl
     // The journal row and the drawer total in one transaction: a failed row never leaves the
     // expected cash moved.
     _database.shifts().addCashMovement(held.id, type, amount, reason, held.cashier_name);
-    std::optional<Shift> reread = _database.shifts().getShiftById(held.id);
+    // The movement is recorded from here: a failed read-back must not report it failed, or the
+    // cashier would record it twice. The held shift then takes the amount itself.
+    std::optional<Shift> reread;
+    try {
+        reread = _database.shifts().getShiftById(held.id);
+    } catch (const std::exception& error) {
+        kWarning("ShiftProvider") << "Shift read after a cash movement failed:" << error.what();
+    }
     if (_isDisposed)
         return;
     if (reread) {
@@ -185,9 +205,12 @@ void ShiftProvider::_sendAutoZReportEmail(const Shift& shift, const QString& add
 std::optional<Shift> ShiftProvider::reconcilePendingShift(const QString& shiftId, double countedCash)
 {
     std::optional<Shift> closed = _database.shifts().completePendingShiftReconciliation(shiftId, countedCash);
-    QList<Shift> pending = _database.shifts().getPendingReconciliationShifts();
+    const std::optional<QList<Shift>> pending = pendingAfterWrite();
     if (!_isDisposed) {
-        _pending = std::move(pending);
+        if (pending)
+            _pending = *pending;
+        else if (closed)
+            _pending.removeIf([&shiftId](const Shift& shift) { return shift.id == shiftId; });
         notify();
     }
     return closed;

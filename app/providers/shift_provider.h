@@ -60,6 +60,9 @@ private:
     void notify();
     void recordCash(const QString& type, const QString& reason, double amount);
     void handOver(const Shift& shift);
+    // The shifts waiting for their count, read after a write that went through; none when the
+    // read fails (logged), so the caller keeps the list it held.
+    std::optional<QList<Shift>> pendingAfterWrite();
     void _reloadActiveShiftSilently();
     void _sendAutoZReportEmail(const Shift& shift, const QString& address);
 

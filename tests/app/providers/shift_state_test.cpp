@@ -142,3 +142,46 @@ TEST_F(ShiftState, FollowsShiftChangesMadeElsewhereAndReconciles)
     ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(changed.count(), 0);
 }
+
+// A write that went through is not reported as failed because the read after it failed: the
+// cashier would do it again, and the drawer would count the movement or the shift twice.
+TEST_F(ShiftState, AWriteStandsWhenTheReadAfterItFails)
+{
+    auto s = shifts();
+    const Shift first = s->openShift("A", 100);
+    auto other = shifts();
+    other->openShift("B", 50); // the first shift now waits for its count
+    KAVRI_WAIT_TRUE(s->hasPendingReconciliation() && s->activeShift() && s->activeShift()->id != first.id, 5000);
+    const QString opened = s->activeShift()->id;
+    // Each write below leaves the shifts it touches unreadable.
+    database->writer()->execute(QStringLiteral("CREATE TRIGGER spoil_after_movement AFTER INSERT ON cash_movements BEGIN "
+                                               "UPDATE shifts SET total_tips = 'x' WHERE id = NEW.shift_id; END"));
+    LogCapture log;
+    EXPECT_NO_THROW(s->recordCashOut("Fournisseur", 40));
+    EXPECT_EQ(database->shifts().getCashMovements(opened).size(), 1);
+    ASSERT_TRUE(s->activeShift());
+    EXPECT_EQ(s->activeShift()->cash_out, 40);
+
+    const auto mend = [this] { database->writer()->execute(QStringLiteral("UPDATE shifts SET total_tips = 0")); };
+    database->writer()->execute(QStringLiteral("DROP TRIGGER spoil_after_movement"));
+    mend();
+    database->writer()->execute(QStringLiteral("CREATE TRIGGER spoil_after_shift AFTER INSERT ON shifts BEGIN "
+                                               "UPDATE shifts SET total_tips = 'x' WHERE id = '%1'; END").arg(first.id));
+    Shift third;
+    EXPECT_NO_THROW(third = s->openShift("C", 20));
+    ASSERT_TRUE(s->activeShift());
+    EXPECT_EQ(s->activeShift()->id, third.id);
+    EXPECT_EQ(database->writer()->query(QStringLiteral("SELECT COUNT(*) AS n FROM shifts WHERE cashier_name = 'C'")).first().value("n").toInt(), 1);
+
+    database->writer()->execute(QStringLiteral("DROP TRIGGER spoil_after_shift"));
+    mend();
+    database->writer()->execute(QStringLiteral("CREATE TRIGGER spoil_after_count AFTER UPDATE OF status ON shifts WHEN NEW.status = 'closed' BEGIN "
+                                               "UPDATE shifts SET total_tips = 'x' WHERE id = '%1'; END").arg(opened));
+    std::optional<Shift> closed;
+    EXPECT_NO_THROW(closed = s->reconcilePendingShift(first.id, 100));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->status, QStringLiteral("closed"));
+    for (const Shift& pending : s->pendingReconciliationShifts())
+        EXPECT_NE(pending.id, first.id);
+    EXPECT_FALSE(log.joined().isEmpty());
+}
