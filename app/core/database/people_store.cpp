@@ -2,6 +2,7 @@
 
 #include "core/database/pos_database.h"
 
+#include "core/database/like_pattern.h"
 #include "core/database/row_update_sql.h"
 #include "core/database/sync_queue_store.h"
 #include "utils/json_text.h"
@@ -212,11 +213,7 @@ QList<Customer> PeopleStore::getCustomers(const QString& search)
         return customersOf(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
     // What the cashier types matches literally: the wildcards of LIKE and the escape character
     // itself are escaped, and the text is bound, never spliced into the statement.
-    QString literal = term;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    literal.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    literal.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString pattern = QLatin1Char('%') + literal + QLatin1Char('%');
+    const QString pattern = literalContainsPattern(term);
     return customersOf(handle.query(
         QStringLiteral("SELECT * FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR ice LIKE ? ESCAPE '\\' ORDER BY name ASC"),
         { pattern, pattern, pattern }));

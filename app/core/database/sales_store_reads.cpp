@@ -4,6 +4,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/like_pattern.h"
 #include "core/database/sale_tendered_sql.h"
 #include "core/database/sales_not_cancelled.h"
 
@@ -313,13 +314,14 @@ QList<SaleOrder> SalesStore::searchSalesIncludingImei(const QString& query)
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return getRecentSales(100);
-    const QString pattern = QLatin1Char('%') + trimmed.toLower() + QLatin1Char('%');
+    // What is typed matches as written: a "%" or "_" in it is no wildcard.
+    const QString pattern = literalContainsPattern(trimmed.toLower());
     return parseSalesRows(_db.writer()->query(
-        QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ? OR LOWER(COALESCE(customer_name, '')) LIKE ? "
-                       "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ? OR LOWER(COALESCE(items_json, '')) LIKE ? "
-                       "OR LOWER(COALESCE(delivery_phone, '')) LIKE ? OR LOWER(COALESCE(vehicle_note, '')) LIKE ? "
+        QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ?1 ESCAPE '\\' OR LOWER(COALESCE(customer_name, '')) LIKE ?1 ESCAPE '\\' "
+                       "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ?1 ESCAPE '\\' OR LOWER(COALESCE(items_json, '')) LIKE ?1 ESCAPE '\\' "
+                       "OR LOWER(COALESCE(delivery_phone, '')) LIKE ?1 ESCAPE '\\' OR LOWER(COALESCE(vehicle_note, '')) LIKE ?1 ESCAPE '\\' "
                        "ORDER BY created_at DESC LIMIT 100"),
-        { pattern, pattern, pattern, pattern, pattern, pattern }));
+        { pattern }));
 }
 
 QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString& customerName, const std::optional<QDateTime>& startDate,

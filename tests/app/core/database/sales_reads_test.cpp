@@ -153,6 +153,9 @@ TEST_F(SaleReads, SearchAndCustomerLists)
     store(QStringLiteral("TK-2"), { line(catalogProduct(*t.db, 1), 1) });
     EXPECT_EQ(t.db->sales().searchSalesIncludingImei(QStringLiteral("0356438")).size(), 1);
     EXPECT_EQ(t.db->sales().searchSalesIncludingImei(QStringLiteral("  ")).size(), 2);
+    // What is typed matches as written: "%" and "_" are no wildcards.
+    for (const char* typed : { "%", "TK_", "TK-%" })
+        EXPECT_TRUE(t.db->sales().searchSalesIncludingImei(QString::fromLatin1(typed)).isEmpty()) << typed;
 
     const QDate day(2026, 3, 10);
     for (const auto& [id, customer, name, time] : { std::tuple { "a", 5, "Karim", QTime(9, 0) }, { "b", 1, " KARIM ", QTime(23, 59, 59, 500) },
