@@ -238,6 +238,9 @@ public:
 
 private:
     void startSyncQueuePass();
+    // Queues an ERP item of a write already stored; an item the queue refuses is kept, in
+    // order, and offered again before the next one, so the write is never reported failed.
+    void queueForErp(const QString& action, const QString& entityType, const QVariantMap& payload, qint64 entityId);
     void takeProductIntoLists(const Product& product);
     void fetchPictureIfMissing(const Product& product);
     void applyDirectProductRead(QList<Product> products);
@@ -355,6 +358,15 @@ private:
     // a whole-catalogue read that had already started when one was appended does not hold it,
     // so applying that read keeps it instead of dropping it until the next reload.
     QList<QPair<quint64, Product>> _lateAppends;
+    // ERP items of stored writes that the queue refused, with the database file they belong to.
+    struct HeldErpItem {
+        QString action;
+        QString entityType;
+        QVariantMap payload;
+        qint64 entityId = 0;
+        quint64 fileGeneration = 0;
+    };
+    QList<HeldErpItem> _heldErpItems;
     // Products re-read by id while a whole-catalogue read was running, with the read number
     // of each re-read (none: the product was gone). A whole read that began before a re-read
     // holds older rows for it, so they are applied again on top of it.

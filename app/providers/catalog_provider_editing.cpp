@@ -70,11 +70,42 @@ std::optional<QString> nonBlank(const QString& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
+// A step after the write that the user asked for, once that write is stored: its failure must
+// not report the write failed, or a second try would record the receipt or the category again.
+template <typename F>
+void afterStoredWrite(const char* what, F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        kWarning("CatalogProvider") << what << "failed after the write was stored:" << error.what();
+    }
+}
+
 } // namespace
 
 QString CatalogProvider::defaultPriceBaseType() const
 {
     return _settings.isVatDisabled() || !_settings.pricesIncludeTax() ? QStringLiteral("HT") : QStringLiteral("TTC");
+}
+
+void CatalogProvider::queueForErp(const QString& action, const QString& entityType, const QVariantMap& payload, qint64 entityId)
+{
+    const quint64 file = _database.generation();
+    // Items of a file since replaced (a restore, another tenant) describe writes it does not hold.
+    _heldErpItems.removeIf([file](const HeldErpItem& held) { return held.fileGeneration != file; });
+    _heldErpItems.append({action, entityType, payload, entityId, file});
+    while (!_heldErpItems.isEmpty()) {
+        const HeldErpItem& next = _heldErpItems.first();
+        try {
+            _database.syncQueue().enqueueSyncItem(next.action, next.entityType, next.payload, next.entityId);
+        } catch (const std::exception& error) {
+            kWarning("CatalogProvider") << "ERP queue item kept for the next write:" << next.action << next.entityType << next.entityId
+                                        << error.what();
+            return;
+        }
+        _heldErpItems.removeFirst();
+    }
 }
 
 void CatalogProvider::startSyncQueuePass()
@@ -147,7 +178,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
     saved.supplierName = supplierLabel;
     takeProductIntoLists(saved);
 
-    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), withPriceBase(saved, defaultPriceBaseType()), id);
+    queueForErp(QStringLiteral("create"), QStringLiteral("product"), withPriceBase(saved, defaultPriceBaseType()), id);
     startSyncQueuePass();
     notify();
     fetchPictureIfMissing(saved);
@@ -189,9 +220,9 @@ qint64 CatalogProvider::addCategory(const PosCategory& category)
     const qint64 id = _database.catalog().insertCategoryUnderExistingParent(category);
     PosCategory stored = category;
     stored.id = id;
-    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
+    queueForErp(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
     startSyncQueuePass();
-    reloadCategories();
+    afterStoredWrite("Category reload", [&] { reloadCategories(); });
     return id;
 }
 
@@ -317,10 +348,10 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
             received.supplierName = supplierName;
         replaceProductAt(i, received);
         if (loaded->isService != 0) {
-            _database.catalog().updateProduct(received);
-            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
+            afterStoredWrite("Service to stocked article", [&] { _database.catalog().updateProduct(received); });
+            queueForErp(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         } else if (costGiven && std::abs(*unitCostHt - loaded->costPriceHt) > 0.0001) {
-            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
+            queueForErp(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         }
         break;
     }
@@ -331,7 +362,7 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
         payload.insert(QStringLiteral("supplier_id"), *supplierId);
     if (supplierName)
         payload.insert(QStringLiteral("supplier_name"), *supplierName);
-    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"), payload, productId);
+    queueForErp(QStringLiteral("create"), QStringLiteral("stock_movement"), payload, productId);
     startSyncQueuePass();
     notify();
 }
@@ -349,8 +380,8 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
         if (_products.at(i).id == productId)
             index = i;
     const std::optional<Product> loaded = index ? std::optional<Product>(_products.at(*index)) : std::nullopt;
-    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
-                              movementPayload(productId, loaded, warehouse, -quantity, 1, reason), productId);
+    queueForErp(QStringLiteral("create"), QStringLiteral("stock_movement"), movementPayload(productId, loaded, warehouse, -quantity, 1, reason),
+                productId);
     startSyncQueuePass();
     if (index) {
         Product lowered = *loaded;
@@ -389,9 +420,8 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
                                                 product ? product->costPriceHt : 0.0);
     }
     notify();
-    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
-                              movementPayload(productId, product, target, difference, difference >= 0 ? 0 : 1, kInventoryReason),
-                              productId);
+    queueForErp(QStringLiteral("create"), QStringLiteral("stock_movement"),
+                movementPayload(productId, product, target, difference, difference >= 0 ? 0 : 1, kInventoryReason), productId);
     startSyncQueuePass();
 }
 

@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include "catalog_test_fixture.h"
+#include "log_capture.h"
 #include "core/database/people_store.h"
 #include "core/database/stock_store.h"
 #include "core/database/catalog_store.h"
@@ -150,6 +151,54 @@ TEST_F(CatalogEditing, AFailedWriteLeavesTheListsAndTheQueueAlone)
     EXPECT_EQ(c->products().size(), before.size());
     EXPECT_FALSE(c->categories().contains(QStringLiteral("Nouveautés")));
     EXPECT_TRUE(queue().isEmpty());
+}
+
+TEST_F(CatalogEditing, AWriteStandsWhenTheErpQueueRefusesItsItem)
+{
+    // Every write below goes through; only its ERP item is refused after it.
+    database->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_queue BEFORE INSERT ON sync_queue BEGIN "
+                                               "SELECT RAISE(ABORT, 'disk full'); END"));
+    database->stock().upsertWarehouseStock(2, 5, 4);
+    LogCapture log;
+    const auto movements = [this](qint64 productId) {
+        return database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = %1").arg(productId)).toInt();
+    };
+
+    EXPECT_NO_THROW(c->recordStockEntry(QStringLiteral("Amina"), 3, 4, QStringLiteral("Livraison"), 2.5));
+    EXPECT_EQ(movements(3), 1);
+    EXPECT_EQ(database->catalog().getProductById(3)->isService, 0);
+    EXPECT_EQ(loadedProduct(*c, 3)->stockReel, 14);
+
+    EXPECT_NO_THROW(c->recordStockExit(QStringLiteral("Amina"), 1, QStringLiteral("Casse"), std::nullopt, 2));
+    EXPECT_EQ(movements(1), 1);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 8);
+
+    EXPECT_NO_THROW(c->recordStockInventory(QStringLiteral("Amina"), 2, std::nullopt, -3, 7));
+    EXPECT_NO_THROW(c->recordStockInventory(QStringLiteral("Amina"), 2, 5, 2, 6));
+    EXPECT_EQ(movements(2), 2);
+    EXPECT_EQ(loadedProduct(*c, 2)->stockReel, 7);
+
+    Product saved;
+    EXPECT_NO_THROW(saved = c->createProduct(catalogProduct(0, "SNK-01", "Chips", "Snacks"), QStringLiteral("Amina")));
+    EXPECT_NE(saved.id, 0);
+    EXPECT_TRUE(loadedProduct(*c, saved.id));
+    qint64 frozen = 0;
+    EXPECT_NO_THROW(frozen = c->addCategory(category(QStringLiteral("Surgelés"))));
+    EXPECT_TRUE(database->catalog().getCategoryById(frozen));
+
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("disk full")));
+
+    // The refused items reach the ERP queue, in their order, ahead of the next write's.
+    database->writer()->execute(QStringLiteral("DROP TRIGGER refuse_queue"));
+    c->recordStockExit(QStringLiteral("Amina"), 1, QStringLiteral("Perte"), std::nullopt, 1);
+    QStringList sent;
+    for (const QueueItem& item : queue())
+        sent << item.action + u' ' + item.entity + u' ' + item.localId;
+    EXPECT_EQ(sent, (QStringList{"update product 3", "create stock_movement 3", "create stock_movement 1", "create stock_movement 2",
+                                 "create stock_movement 2", "create product " + QString::number(saved.id),
+                                 "create category " + QString::number(frozen), "create stock_movement 1"}));
+    EXPECT_EQ(queue().last().payload.value(QStringLiteral("movementlabel")), QStringLiteral("Perte"));
 }
 
 TEST_F(CatalogEditing, ProductUpdatesMergeIntoTheWaitingUpdate)
