@@ -348,28 +348,48 @@ int RestaurantProvider::assignWaiterToFloor(const QString& floorId, std::optiona
     return assignWaiterToTables(ids, waiterId, waiterName);
 }
 
+// The move is stored from here: what follows it must not report it failed, or the dialog would
+// leave the cart's ticket on the table it came from, and a second try would find that table free.
+void RestaurantProvider::_followStoredMove(const QString& sourceTableId, const QString& targetTableId, bool merge)
+{
+    try {
+        if (merge)
+            emit tablesMerged(sourceTableId, targetTableId);
+        else
+            emit tableTransferred(sourceTableId, targetTableId);
+    } catch (const std::exception& error) {
+        kWarning("RestaurantProvider") << "Billiard follow-up after a table move failed: " + QString::fromUtf8(error.what());
+    }
+    if (!_selectedFloor)
+        return;
+    try {
+        _loadTablesForFloor(_selectedFloor->id, true);
+        _selectedTable = findTableById(targetTableId);
+    } catch (const std::exception& error) {
+        kWarning("RestaurantProvider") << "Table reload after a move failed: " + QString::fromUtf8(error.what());
+    }
+    emit changed();
+}
+
 bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString& targetTableId)
 {
     _lastMoveRefusal.clear();
+    bool merged = false;
     try {
-        const bool merged = moveTablesOnStation(_db, sourceTableId, targetTableId, true);
-        if (merged) {
-            emit tablesMerged(sourceTableId, targetTableId);
-            if (_selectedFloor) {
-                _loadTablesForFloor(_selectedFloor->id, true);
-                _selectedTable = findTableById(targetTableId);
-                emit changed();
-            }
-        }
-        return merged;
+        merged = moveTablesOnStation(_db, sourceTableId, targetTableId, true);
     } catch (const TableMoveException& refusal) {
         _lastMoveRefusal = QString::fromUtf8(refusal.what());
         kWarning("RestaurantProvider") << "mergeTables blocked: " + _lastMoveRefusal;
+        emit changed();
+        return false;
     } catch (const std::exception& error) {
         kWarning("RestaurantProvider") << "mergeTables error: " + QString::fromUtf8(error.what());
+        emit changed();
+        return false;
     }
-    emit changed();
-    return false;
+    if (merged)
+        _followStoredMove(sourceTableId, targetTableId, true);
+    return merged;
 }
 
 bool RestaurantProvider::transferTable(const QString& sourceTableId, const QString& targetTableId)
@@ -382,13 +402,7 @@ bool RestaurantProvider::transferTable(const QString& sourceTableId, const QStri
         _lastMoveRefusal = QString::fromUtf8(refusal.what());
         throw;
     }
-    if (moved) {
-        emit tableTransferred(sourceTableId, targetTableId);
-        if (_selectedFloor) {
-            _loadTablesForFloor(_selectedFloor->id, true);
-            _selectedTable = findTableById(targetTableId);
-            emit changed();
-        }
-    }
+    if (moved)
+        _followStoredMove(sourceTableId, targetTableId, false);
     return moved;
 }

@@ -105,6 +105,7 @@ signals:
 
 private:
     void _loadTablesForFloor(const QString& floorId, bool preserveSelectedTable = false, bool refreshAllTables = true);
+    void _followStoredMove(const QString& sourceTableId, const QString& targetTableId, bool merge);
     void reloadSelectedFloorTables(bool preserveSelectedTable);
     int countSelected(bool (*predicate)(const RestaurantTable&)) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "log_capture.h"
 #include "provider_test_support.h"
 #include "providers/restaurant_provider.h"
 #include "core/database/hospitality_store.h"
@@ -200,4 +201,28 @@ TEST(RestaurantProvider, ARefusedTableWriteGoesBackToWhatIsStored)
     ASSERT_TRUE(f.provider->selectedTable());
     EXPECT_EQ(f.provider->selectedTable()->name, QStringLiteral("T1"));
     EXPECT_EQ(f.provider->selectedTable()->seats, 4);
+}
+
+TEST(RestaurantProvider, AMoveThatWentThroughIsNotReportedFailedWhenTheReadAfterItFails)
+{
+    RestaurantFixture f;
+    const auto open = [&f](const QString& id) {
+        f.provider->openTableOrder(*f.provider->findTableById(id), 2, QStringLiteral("Nadia"), 40, QStringLiteral("tab-") + id);
+    };
+    open(QStringLiteral("t1"));
+    // Each write to T2 leaves another table unreadable, so the plan cannot be read after it.
+    f.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER spoil_after_move AFTER UPDATE ON restaurant_tables WHEN NEW.id = 't2' BEGIN "
+                                             "UPDATE restaurant_tables SET seats = 'x' WHERE id = 'x1'; END"));
+    const auto mend = [&f] { f.d.db->writer()->execute(QStringLiteral("UPDATE restaurant_tables SET seats = 4 WHERE id = 'x1'")); };
+    LogCapture log;
+    bool moved = false;
+    EXPECT_NO_THROW(moved = f.provider->transferTable(QStringLiteral("t1"), QStringLiteral("t2")));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("t2"))->activeOrderId, std::optional<QString>(QStringLiteral("tab-t1")));
+
+    mend();
+    open(QStringLiteral("t1"));
+    EXPECT_TRUE(f.provider->mergeTables(QStringLiteral("t1"), QStringLiteral("t2")));
+    EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("t1"))->status, TableStatus::free);
+    EXPECT_FALSE(log.joined().isEmpty());
 }
