@@ -226,7 +226,13 @@ BilliardSession BilliardProvider::startSession(const RestaurantTable& table, Bil
     _syncTickerState();
     emit changed();
     _db.hospitality().saveBilliardSession(session, false);
-    _restaurant.openTableOrder(table, table.guestCount > 0 ? table.guestCount : 2, operatorName, session.calculateCurrentAmount(at));
+    // The game is stored and its clock runs from here: a failure to seat the table must not
+    // report it failed, or a second start would store a second game on the same table.
+    try {
+        _restaurant.openTableOrder(table, table.guestCount > 0 ? table.guestCount : 2, operatorName, session.calculateCurrentAmount(at));
+    } catch (const std::exception& error) {
+        kWarning("BilliardProvider") << "Table order after a started game failed: " + QString::fromUtf8(error.what());
+    }
     _dispatchRelayCommand(table, RelayCommand::start);
     _emitSelfDbUpdate();
     return session;
@@ -402,7 +408,13 @@ void BilliardProvider::cancelSession(const QString& tableId, const QString& oper
     _syncTickerState();
     emit changed();
     _db.hospitality().saveBilliardSession(cancelled, false);
-    _db.hospitality().logHospitalityVoid(HospitalityVoid::ofCancelledGame(*held, at, operatorName, reason, supervisorName));
+    // The game is cancelled from here: a journal line refused must not leave its time on the
+    // check and its table seated, with no game left to cancel again.
+    try {
+        _db.hospitality().logHospitalityVoid(HospitalityVoid::ofCancelledGame(*held, at, operatorName, reason, supervisorName));
+    } catch (const std::exception& error) {
+        kWarning("BilliardProvider") << "Void journal of a cancelled game failed: " + QString::fromUtf8(error.what());
+    }
     _dispatchRelayCommand(table, RelayCommand::stop);
 
     if (_cart) {

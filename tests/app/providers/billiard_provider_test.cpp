@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "log_capture.h"
 #include "provider_test_support.h"
 #include "providers/billiard_provider.h"
 #include "providers/restaurant_provider.h"
@@ -352,4 +353,33 @@ TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
     EXPECT_EQ(f.billiard->sessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
     EXPECT_EQ(f.d.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
     EXPECT_EQ(f.relays.calls, QStringList { QStringLiteral("off:b1") });
+}
+
+TEST(BilliardProvider, AGameStartedOrCancelledStandsWhenWhatFollowsFails)
+{
+    BilliardFixture f;
+    const auto openSessions = [&f] {
+        return f.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM billiard_sessions WHERE table_id = 'b1' AND status = 'active'")).toInt();
+    };
+    // The session is stored; then the floor plan cannot be read after the table is seated.
+    f.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER spoil_after_start AFTER INSERT ON billiard_sessions BEGIN "
+                                             "UPDATE restaurant_tables SET seats = 'x' WHERE id = 'b2'; END"));
+    LogCapture log;
+    EXPECT_NO_THROW(f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0));
+    EXPECT_EQ(openSessions(), 1);
+    ASSERT_TRUE(f.billiard->sessionForTable(QStringLiteral("b1")));
+    EXPECT_EQ(f.relays.calls, QStringList { QStringLiteral("on:b1") });
+
+    f.d.db->writer()->execute(QStringLiteral("DROP TRIGGER spoil_after_start"));
+    f.d.db->writer()->execute(QStringLiteral("UPDATE restaurant_tables SET seats = 4 WHERE id = 'b2'"));
+    f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt);
+    // The cancellation is stored; its journal line is refused.
+    f.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_void BEFORE INSERT ON hospitality_void_logs BEGIN "
+                                             "SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_NO_THROW(f.billiard->cancelSession(QStringLiteral("b1"), QStringLiteral("Sara"), QStringLiteral("Erreur"), QStringLiteral("Karim"), f.pool));
+    EXPECT_EQ(openSessions(), 0);
+    EXPECT_FALSE(f.cart.tabs.contains("b1"));
+    EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("b1"))->status, TableStatus::free);
+    EXPECT_TRUE(f.relays.calls.contains(QStringLiteral("off:b1")));
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("disk full")));
 }
