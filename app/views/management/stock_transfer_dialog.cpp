@@ -26,6 +26,7 @@
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
 #include "views/widgets/form_look.h"
+#include "utils/log.h"
 
 using namespace CartViews;
 
@@ -322,19 +323,29 @@ void StockTransferDialog::submit()
                     self->finish(qty, synced);
                 return;
             }
-            PrinterService::instance()
-                .printStockTransfer(stationName, source, product, reason, destination, qty)
-                .then(catalog, [=](QFuture<PrinterResult> printed) {
-                    try {
-                        printed.waitForFinished();
-                    } catch (const std::exception& error) {
-                        if (self)
-                            self->failTransfer(QString::fromUtf8(error.what()));
-                        return;
-                    }
-                    if (self)
-                        self->finish(qty, synced);
-                });
+            // The transfer is recorded from here: a voucher that fails is logged and the transfer
+            // said done, since said failed it would be confirmed, and recorded, a second time.
+            const auto voucherFailed = [](const std::exception& error) {
+                kWarning("StockTransferDialog") << "transfer voucher not printed:" << error.what();
+            };
+            QFuture<PrinterResult> printing;
+            try {
+                printing = PrinterService::instance().printStockTransfer(stationName, source, product, reason, destination, qty);
+            } catch (const std::exception& error) {
+                voucherFailed(error);
+                if (self)
+                    self->finish(qty, synced);
+                return;
+            }
+            printing.then(catalog, [=](QFuture<PrinterResult> printed) {
+                try {
+                    printed.waitForFinished();
+                } catch (const std::exception& error) {
+                    voucherFailed(error);
+                }
+                if (self)
+                    self->finish(qty, synced);
+            });
         });
 }
 

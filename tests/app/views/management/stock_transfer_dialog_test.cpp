@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/hardware/printer_service.h"
+#include "log_capture.h"
 #include "stock_dialog_fixture.h"
 #include "views/management/product_search_field.h"
 #include "views/management/stock_transfer_dialog.h"
@@ -104,6 +106,26 @@ TEST_F(StockTransferDialogTest, ATransferMovesTheStockOutOfOneWarehouseAndIntoTh
     ASSERT_EQ(legs.size(), 2);
     EXPECT_EQ(payloadOf(legs.at(0)).value(QStringLiteral("movementlabel")).toString(),
               QStringLiteral("Réassort boutique (Sortie vers Entrepôt #1)"));
+}
+
+TEST_F(StockTransferDialogTest, AVoucherThatCannotBeBuiltLeavesTheTransferRecordedOnceAndSaidDone)
+{
+    putShop();
+    const Product coca = *db().catalog().getProductById(1);
+    auto dialog = openTransfer(coca, 4, 1);
+    dialog->quantityField()->setText(QStringLiteral("2"));
+    ASSERT_TRUE(dialog->voucherBox()->isChecked());
+    PrinterService::instance().setReceiptSettingsReader([]() -> ReceiptSettings { throw std::runtime_error("réglages du ticket illisibles"); });
+    LogCapture log;
+    validate(*dialog);
+    PrinterService::instance().setReceiptSettingsReader(nullptr);
+    // Said failed, the transfer would be confirmed again and recorded twice.
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isSubmitting());
+    EXPECT_EQ(notice(), QStringLiteral("Transfert de 2.0 pcs appliqué localement (mis en file Kavri) !"));
+    EXPECT_EQ(transferRows().size(), 2);
+    EXPECT_EQ(db().stock().getProductStockInWarehouse(1, 4), -2);
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("réglages du ticket illisibles"))) << log.joined().toStdString();
 }
 
 TEST_F(StockTransferDialogTest, RefusalsWriteNothingAndKeepTheDialogOpen)
