@@ -18,15 +18,14 @@
 #include "core/utils/exception_text.h"
 #include "core/services/backup_service.h"
 #include "providers/auth_provider.h"
-#include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
-#include "providers/shift_provider.h"
 #include "views/settings/settings_backups_async.h"
 #include "views/settings/settings_data_confirm_dialog.h"
 #include "views/settings/settings_data_erp_actions.h"
 #include "views/settings/settings_data_look.h"
 #include "views/settings/settings_data_maintenance.h"
+#include "views/settings/settings_data_reload.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_rows.h"
 #include "views/widgets/cart_panel_support.h"
@@ -219,13 +218,9 @@ void SettingsDataFilesSection::restoreSqliteDatabase(QuillonSettingsDialog& dial
         } catch (...) {
             result = BackupOperationResult::failure(exceptionText(std::current_exception(), QStringLiteral("erreur inconnue")));
         }
-        if (result.ok && root && !root->isDisposed()) {
-            root->cart().clearCart();
-            if (auth)
-                auth->reloadUsers();
-            root->catalog().loadCatalog();
-            root->shift().loadActiveShift();
-        }
+        // The file is replaced from here: the restore stands whatever its reloads meet.
+        if (result.ok && root && !root->isDisposed())
+            SettingsDataReload::reloadHolders(*root, auth.data(), "restore", false);
         if (!shown(self))
             return;
         self->draft().data._restoreRunning = false;

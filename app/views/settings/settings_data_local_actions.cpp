@@ -10,8 +10,8 @@
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
-#include "providers/shift_provider.h"
 #include "views/settings/settings_data_confirm_dialog.h"
+#include "views/settings/settings_data_reload.h"
 #include "views/settings/settings_data_reset_dialog.h"
 #include "views/settings/settings_dialog.h"
 #include "views/widgets/cart_panel_support.h"
@@ -36,16 +36,6 @@ void leaveForSetup(QuillonSettingsDialog& dialog)
 QString reasonOf(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
-}
-
-template <typename Reload>
-void reloadSafely(const char* what, Reload reload)
-{
-    try {
-        reload();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "[QuillonSettingsDialog] reload of the" << what << "after reset failed:" << error.what();
-    }
 }
 
 } // namespace
@@ -132,11 +122,7 @@ void confirmAndResetEverything(QuillonSettingsDialog& dialog)
                         return settings.message;
                     // What the station shows again comes from the emptied file; a reload that
                     // fails leaves the others to run, and the setup wizard starts from nothing anyway.
-                    reloadSafely("cart", [&] { root->cart().clearCart(); });
-                    reloadSafely("catalogue", [&] { root->catalog().loadCatalog(true); });
-                    if (auth)
-                        reloadSafely("users", [&] { auth->reloadUsers(); });
-                    reloadSafely("shift", [&] { root->shift().loadActiveShift(); });
+                    SettingsDataReload::reloadHolders(*root, auth.data(), "reset", true);
                     return {};
                 })
                 .onFailed([](const std::exception& error) { return reasonOf(error); });

@@ -7,6 +7,8 @@
 #include "core/database/catalog_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/services/backup_service.h"
+#include "log_capture.h"
+#include "providers/shift_provider.h"
 #include "views/settings/settings_data_maintenance.h"
 
 namespace {
@@ -124,6 +126,35 @@ TEST_F(SettingsDataTest, ARestoreReplacesTheDataAndAFailedOneKeepsIt)
     EXPECT_FALSE(db().catalog().getProductById(1001));
     ASSERT_TRUE(db().catalog().getProductById(1000));
     EXPECT_EQ(db().catalog().getProductById(1000)->label, QStringLiteral("Ancien article"));
+    QDir(BackupService::getBackupsDirectory()).removeRecursively();
+}
+
+TEST_F(SettingsDataTest, ARestoreThatWentThroughIsSaidDoneWhenTheReloadAfterItFails)
+{
+    QTemporaryDir folder;
+    stored(1000, QStringLiteral("Ancien article"), 10, 1);
+    // The backup's open shift holds a text where a figure belongs: the shift read after the
+    // restore throws on it.
+    const QString openedId = holders->shift().openShift(QStringLiteral("Sara"), 100).id;
+    db().writer()->execute(QStringLiteral("UPDATE shifts SET total_tips = 'x'"));
+    const QString backup = folder.filePath(QStringLiteral("veille.db"));
+    ASSERT_TRUE(db().maintenance().vacuumInto(backup));
+    db().writer()->execute(QStringLiteral("DELETE FROM shifts"));
+    stored(1001, QStringLiteral("Article du jour"), 20, 1);
+
+    PickedPath picker([&] { return PlatformReply::ok(backup); });
+    open();
+    LogCapture log;
+    answer(true);
+    click(QStringLiteral("settingsDataRestore"));
+    KAVRI_WAIT_TRUE(!dialog->draft().data._restoreRunning, 15000);
+    EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Sauvegarde \"veille.db\" restaurée avec succès !"));
+    EXPECT_FALSE(db().catalog().getProductById(1001));
+    EXPECT_TRUE(db().catalog().getProductById(1000));
+    const QList<QVariantMap> shifts = db().writer()->query(QStringLiteral("SELECT id FROM shifts"));
+    ASSERT_EQ(shifts.size(), 1);
+    EXPECT_EQ(shifts.first().value(QStringLiteral("id")).toString(), openedId);
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("after restore"))) << log.joined().toStdString();
     QDir(BackupService::getBackupsDirectory()).removeRecursively();
 }
 
