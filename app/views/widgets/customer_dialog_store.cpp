@@ -84,13 +84,18 @@ Customer CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
     QVariantMap edited = customer.toMap();
     for (const char* kept : { "outstanding_balance", "loyalty_points", "email" })
         edited.remove(QString::fromLatin1(kept));
+    // The edit and its way to the ERP in one transaction, as a creation is: a failure leaves
+    // neither, so the error the cashier reads is true and the retry sends the edit once.
+    const ConnectionLease lease = _database.writer();
+    Transaction transaction(*lease);
     // The row may be gone from under the list: the ERP gave the customer its own id meanwhile.
     // Nothing is queued then, or the ERP would get a second customer.
-    if (updateRowMap(*_database.writer(), QStringLiteral("customers"), edited, customer.id) == 0)
+    if (updateRowMap(*lease, QStringLiteral("customers"), edited, customer.id) == 0)
         throw std::runtime_error(kRenumbered);
     const Customer stored = _database.people().getCustomerById(customer.id).value_or(customer);
     _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(stored), stored.id,
                               QString::number(stored.id));
+    transaction.commit();
     return stored;
 }
 

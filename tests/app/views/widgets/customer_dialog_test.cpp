@@ -504,6 +504,27 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
 }
 
+// An edit whose hand-over to the ERP cannot be queued is not kept either: the error the cashier
+// reads is the whole truth, and the retry sends it once.
+TEST_F(CustomerDialogTest, AnEditThatCannotBeQueuedForTheErpIsNotKept)
+{
+    login(QStringLiteral("admin"));
+    const qint64 id = addCustomer(QStringLiteral("Hassan"), QStringLiteral("0600000000"));
+    auto d = open();
+    d->openEditForm(*db().people().getCustomerById(id));
+    fill(d.get(), "customerName", QStringLiteral("Hassan Tazi"));
+    const int queued = db().syncQueue().getPendingSyncQueueCount();
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER refuse_queue BEFORE INSERT ON sync_queue BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    d->saveCustomer();
+    db().writer()->execute(QStringLiteral("DROP TRIGGER refuse_queue"));
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Erreur: disque plein");
+    EXPECT_TRUE(d->isFormMode());
+    EXPECT_EQ(db().people().getCustomerById(id)->name.toStdString(), "Hassan");
+    d->saveCustomer();
+    EXPECT_EQ(db().people().getCustomerById(id)->name.toStdString(), "Hassan Tazi");
+    EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), queued + 1);
+}
+
 // A double tap on the form's bottom buttons: the first tap goes back to the list, whose rows now
 // lie under the finger; the second tap chooses none of them.
 TEST_F(CustomerDialogTest, ASecondTapOnTheFormsButtonsChoosesNoCustomerOfTheList)
