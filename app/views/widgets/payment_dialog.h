@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,9 @@ struct PostPaymentKitchenDispatchResult {
     std::optional<QString> tableId;
     std::optional<QString> tableName;
     bool showOnTv = false;
+    // One line for each station whose order could not be stored: paid, it never reached that
+    // station, and the cashier is told so.
+    QStringList unsentStations;
 
     bool hasPreservedTableOrders() const { return tableId && (markedPaidCount >= 1 || !createdOrders.isEmpty()); }
     std::optional<QString> hospitalityConfirmationMessage() const;

@@ -189,6 +189,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         inputs.kitchenLines = c.kitchenLines;
         hospitality = dispatchPostPaymentHospitalityWorkflow(inputs);
     });
+    warnings << hospitality.unsentStations;
     SoundService::instance().playSuccess();
 
     const bool cashSale = sale.paymentMethod == PaymentMethodType::cash || (sale.paymentMethod == PaymentMethodType::split && sale.cashAmount > Money::kTolerance);

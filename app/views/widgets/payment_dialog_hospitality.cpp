@@ -181,6 +181,8 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
                 db.kitchen().saveKitchenOrder(order);
             } catch (const std::exception& error) {
                 kWarning("PaymentDialog") << "Auto kitchen dispatch save error (" << enumName(station) << "):" << error.what();
+                result.unsentStations << QStringLiteral("commande non envoyée au poste ") + kitchenStationDisplayName(station) + QStringLiteral(" (")
+                        + QString::fromUtf8(error.what()) + u')';
                 continue;
             }
             result.createdOrders.append(order);

@@ -737,6 +737,28 @@ TEST_F(PaymentDialogTest, AFailedReceiptGoesToTheRetryQueueWithTheAmberNotice)
     KAVRI_WAIT_TRUE(queuedFor(), 5000);
 }
 
+// A paid order the kitchen never got: the sale stands, and the cashier is told which station
+// went without it rather than reading that it was sent.
+TEST_F(PaymentDialogTest, AKitchenOrderThatCouldNotBeStoredIsToldAfterThePaidSale)
+{
+    save([] {
+        SettingsUpdate u;
+        u.posOperatingMode = PosOperatingMode::restaurant;
+        u.autoSendToKitchenOnPayment = true;
+        u.autoPrintKitchenTicketOnPayment = false;
+        return u;
+    }());
+    ticketOf(45, 2);
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_kitchen BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    PaymentDialog* dialog = open();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_kitchen"));
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")).toLongLong(), 0);
+    EXPECT_EQ(noticeText(window.get()).toStdString(), (QStringLiteral("Vente ") + sales().first().localRef
+                  + QStringLiteral(" enregistrée. Attention : commande non envoyée au poste Cuisine Chaude (disque plein)")).toStdString());
+}
+
 // Under Arabic the compact layout's points chip still reads "★ -1 234,00 DH", sign first and the
 // thousands with their digits.
 TEST_F(PaymentDialogTest, TheCompactPointsChipReadsLeftToRightUnderArabic)
