@@ -290,7 +290,13 @@ void TableActionDialog::dispatchTableOrderToKitchen(CartProvider& cart, QWidget*
             say(QStringLiteral("Aucun article à envoyer vers un poste cuisine."), NoticeTone::warning, 4000);
             return;
         }
-        restaurant.markTableKitchenSent(table.id);
+        // The tickets are in the kitchen from here: a table left unmarked must not be told as a
+        // failed send, or a second tap would send the whole check again.
+        try {
+            restaurant.markTableKitchenSent(table.id);
+        } catch (const std::exception& error) {
+            kWarning("TableActionDialog") << "table not marked kitchen sent:" << error.what();
+        }
         if (guard)
             CartViews::playSuccess(guard);
         say(QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine ") + dispatchCounts(orders) + u'.', NoticeTone::info, 3000,

@@ -1,5 +1,6 @@
 #include "order_panel_fixture.h"
 
+#include "log_capture.h"
 #include "loopback_devices.h"
 #include "providers/cart_settings.h"
 #include "views/restaurant/split_bill_dialog.h"
@@ -81,6 +82,30 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     }, &transfers, 5000, QStringLiteral("tableTransferMergeDialog"));
     choose(screen, row, QStringLiteral("Transférer"));
     EXPECT_EQ(transfers, 1);
+}
+
+// The tickets stored, a table that cannot be marked sent is no failed send: an error there would
+// have the waiter send again, and the whole check would then go to the kitchen a second time.
+TEST_F(TableActionsTest, TicketsSentStandWhenTheTableCannotBeMarkedSent)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTableWithDishes(screen, 1);
+    backToFloor(screen);
+    PosDatabase& database = PosDatabase::instance();
+    database.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_kitchen_sent BEFORE UPDATE OF status ON restaurant_tables "
+                                              "WHEN NEW.status = 'kitchenSent' BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    struct DropTrigger {
+        PosDatabase& database;
+        ~DropTrigger() { database.writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_kitchen_sent")); }
+    } drop{database};
+
+    LogCapture log;
+    choose(screen, rowOf(screen, table.id), QStringLiteral("Cuisine"));
+    EXPECT_EQ(notice(), QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine (3 art. • 2 postes)."));
+    EXPECT_EQ(kitchenOrders().size(), 2);
+    EXPECT_NE(statusOf(table.id), TableStatus::kitchenSent);
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("disque plein")));
 }
 
 TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCheck)
