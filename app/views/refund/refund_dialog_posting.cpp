@@ -8,6 +8,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "utils/log.h"
 #include "utils/money.h"
 #include "core/hardware/printer_service.h"
 #include "providers/catalog_provider.h"
@@ -95,11 +96,16 @@ void RefundDialog::confirmRefund()
         return;
     }
 
-    // Only the holders already built show figures that are now stale.
-    if (h && h->hasCatalog())
-        (void)h->catalog().loadCatalog(true);
-    if (h && h->hasShift())
-        h->shift().loadActiveShift();
+    // Only the holders already built show figures that are now stale. The refund is stored from
+    // here: a failed reload must not leave the dialog stuck on it, or have it taken again.
+    try {
+        if (h && h->hasCatalog())
+            (void)h->catalog().loadCatalog(true);
+        if (h && h->hasShift())
+            h->shift().loadActiveShift();
+    } catch (const std::exception& e) {
+        kWarning("RefundDialog") << "figures not reloaded after the refund:" << e.what();
+    }
 
     const QString who = services.operatorName;
     if (!outcome.voucher)

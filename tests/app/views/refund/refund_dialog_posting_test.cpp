@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #include "core/database/people_store.h"
+#include "log_capture.h"
+#include "providers/shift_provider.h"
 #include "views/refund/refund_footer.h"
 #include "views/refund/refund_voucher_card.h"
 
@@ -44,6 +46,28 @@ TEST_F(RefundDialogTest, ACashReturnPutsTheArticlesBackPaysFromTheDrawerPrintsAn
     open(sale);
     EXPECT_EQ(state().totalRefundAmount(), 0);
     EXPECT_FALSE(validateButton()->isEnabled());
+}
+
+// The refund stored, figures that cannot be read again after it are no failed refund: the
+// dialog closes on its ticket and its notice as always.
+TEST_F(RefundDialogTest, AStoredRefundStandsWhenTheShiftReadAfterItFails)
+{
+    openShift();
+    holders->shift().loadActiveShift();
+    ASSERT_TRUE(holders->shift().hasActiveShift());
+    const SaleOrder sale = sell(QStringLiteral("TK-2026-000751"), { CartItem(cover, 1) });
+    open(sale);
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER spoil_after_refund AFTER INSERT ON sales WHEN NEW.total_ttc < 0 BEGIN "
+                                          "UPDATE shifts SET total_tips = 'x' WHERE id = 'shift-1'; END"));
+    LogCapture log;
+    EXPECT_NO_THROW(validate());
+
+    ASSERT_TRUE(dialog->refundTicket());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(notice(), QStringLiteral("Avoir AV-TK-2026-000751 validé ! Article(s) conservé(s) HORS STOCK pour suivi SAV Fournisseur."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-TK-2026-000751%'")).toInt(), 1);
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("total_tips"))) << log.joined().toStdString();
+    KAVRI_WAIT_TRUE(printer->bytes.contains("TICKET D'AVOIR"), 20000);
 }
 
 TEST_F(RefundDialogTest, AReturnSetAsideKeepsTheStockAndSaysSo)
