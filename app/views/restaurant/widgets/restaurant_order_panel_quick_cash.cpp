@@ -187,10 +187,18 @@ void RestaurantOrderPanel::_handleQuickBarCashCheckout()
         if (root) {
             const std::optional<QString> kitchen = hospitality.hospitalityConfirmationMessage();
             hideNotice(root);
-            OrderPanelStyle::showTintedNotice(root,
-                                              kitchen.value_or(QStringLiteral("Encaissé Espèces 1-Clic · ") + AppTheme::formatCurrency(sale.totalTtc)
-                                                               + QStringLiteral(" (") + sale.localRef + u')'),
-                                              QColor::fromRgba(OrderPanelStyle::green), 2000);
+            if (!hospitality.unsentStations.isEmpty()) {
+                // Paid, an order that never reached its station is told, not said sent.
+                OrderPanelStyle::showTintedNotice(root,
+                                                  QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée. Attention : ")
+                                                      + hospitality.unsentStations.join(QStringLiteral(" ; ")),
+                                                  QColor::fromRgba(OrderPanelStyle::amber), 8000);
+            } else {
+                OrderPanelStyle::showTintedNotice(root,
+                                                  kitchen.value_or(QStringLiteral("Encaissé Espèces 1-Clic · ") + AppTheme::formatCurrency(sale.totalTtc)
+                                                                   + QStringLiteral(" (") + sale.localRef + u')'),
+                                                  QColor::fromRgba(OrderPanelStyle::green), 2000);
+            }
         }
         if (!settings.quickBarCashMode() && !settings.autoPrintReceiptAfterSale() && settings.displayReceiptPrintDialog() && root) {
             ReceiptPreviewDialog preview(sale, false, root);

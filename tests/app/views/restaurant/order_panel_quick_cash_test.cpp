@@ -213,6 +213,32 @@ TEST_F(OrderPanelQuickCashTest, WithPrintingOffOnlyTheDrawerOpens)
     picture(QStringLiteral("order_panel_quick_cash_done.png"));
 }
 
+// A paid order the kitchen never got: the sale stands, and the cashier is told which station
+// went without it rather than reading that it was sent.
+TEST_F(OrderPanelQuickCashTest, AKitchenOrderThatCouldNotBeStoredIsToldAfterTheSale)
+{
+    setting(QStringLiteral("pos_auto_print_receipt_after_sale"), false);
+    setting(QStringLiteral("pos_auto_send_kitchen_on_payment"), true);
+    setting(QStringLiteral("pos_auto_print_kitchen_on_payment"), false);
+    setting(QStringLiteral("pos_display_receipt_dialog"), false);
+    FakePrinter printer;
+    RestaurantOrderPanel* p = counterPanel(printer.port());
+    ASSERT_NE(p, nullptr);
+    addDish(steak);
+    PosDatabase& kitchen = PosDatabase::instance();
+    const qint64 ordersBefore = kitchen.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")).toLongLong();
+    kitchen.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_kitchen BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    struct DropTrigger {
+        PosDatabase& database;
+        ~DropTrigger() { database.writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_kitchen")); }
+    } drop{kitchen};
+    tapQuickCash(p);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(kitchen.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")).toLongLong(), ordersBefore);
+    EXPECT_EQ(notice().toStdString(), (QStringLiteral("Vente ") + sales().first().localRef
+                  + QStringLiteral(" enregistrée. Attention : commande non envoyée au poste Grill / Rôtisserie (disque plein)")).toStdString());
+}
+
 // Printing on with the printer down: the receipt and the delivery slip wait in the retry queue
 // for the configured printer; the drawer kick travelled with the receipt and is not sent again.
 TEST_F(OrderPanelQuickCashTest, APrintThatFailsIsQueuedWithTheSlipForThePrinterOfTheSettings)
