@@ -319,13 +319,12 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
             return false;
         PosDatabase& db = database();
         const QString label = labelText.trimmed().isEmpty() ? QStringLiteral("Transfert Inter-Boutiques") : labelText.trimmed();
-        std::optional<Product> product;
-        try {
-            product = db.catalog().getProductById(productId);
-        } catch (const std::exception& error) {
-            kWarning("DolibarrSyncService") << "Transferred product unreadable:" << error.what();
-        }
-        const QString ref = product ? product->ref : QString();
+        // Refused before anything is sent: a transfer of an article this station no longer holds
+        // would move no stock here, yet be said applied.
+        const std::optional<Product> product = db.catalog().getProductById(productId);
+        if (!product)
+            throw StockStateException(QStringLiteral("Produit introuvable (#%1) pour transfert local.").arg(productId));
+        const QString ref = product->ref;
         const QString outLabel = label + QStringLiteral(" (Sortie vers Entrepôt #%1)").arg(toWarehouseId);
         const QString inLabel = label + QStringLiteral(" (Entrée depuis Entrepôt #%1)").arg(fromWarehouseId);
         bool outAccepted = false;
@@ -351,15 +350,19 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
         } catch (const std::exception& error) {
             kWarning("DolibarrSyncService") << "Transfer sent without the ERP:" << error.what();
         }
-        if (product) {
-            const QString operatorName = linkSettings().stationName.trimmed().isEmpty() ? QStringLiteral("POS") : linkSettings().stationName.trimmed();
-            db.stock().recordLocalTransferMovement(operatorName, fromWarehouseId, productId, label, toWarehouseId, quantity);
-        }
+        const QString operatorName = linkSettings().stationName.trimmed().isEmpty() ? QStringLiteral("POS") : linkSettings().stationName.trimmed();
+        db.stock().recordLocalTransferMovement(operatorName, fromWarehouseId, productId, label, toWarehouseId, quantity);
+        // The transfer is recorded from here: a leg the queue refuses is logged, since the
+        // transfer said failed would be confirmed, and recorded, a second time.
         const auto queueLeg = [&](qint64 warehouse, double qty, const QString& movementLabel) {
-            db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
-                {{QStringLiteral("product_id"), productId}, {QStringLiteral("product_ref"), ref}, {QStringLiteral("warehouse_id"), warehouse},
-                    {QStringLiteral("qty"), qty}, {QStringLiteral("movementlabel"), movementLabel}, {QStringLiteral("price"), 0.0}},
-                productId);
+            try {
+                db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+                    {{QStringLiteral("product_id"), productId}, {QStringLiteral("product_ref"), ref}, {QStringLiteral("warehouse_id"), warehouse},
+                        {QStringLiteral("qty"), qty}, {QStringLiteral("movementlabel"), movementLabel}, {QStringLiteral("price"), 0.0}},
+                    productId);
+            } catch (const std::exception& error) {
+                kWarning("DolibarrSyncService") << "Transfer leg not queued for the ERP:" << movementLabel << error.what();
+            }
         };
         if (outAccepted)
             _broadcastLater(QStringLiteral("STOCK_TRANSFER_OUT"), productId, fromWarehouseId);

@@ -17,6 +17,7 @@
 #include "config/root_holders.h"
 #include "core/hardware/printer_service.h"
 #include "core/sync/dolibarr_sync_service.h"
+#include "core/utils/exception_text.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "views/management/product_form_fields.h"
@@ -312,9 +313,10 @@ void StockTransferDialog::submit()
             bool synced = false;
             try {
                 synced = done.result();
-            } catch (const std::exception& error) {
+            } catch (...) {
+                // Its reason, not the wrapper's "std::exception": the transfer ran on the pool.
                 if (self)
-                    self->failTransfer(QString::fromUtf8(error.what()));
+                    self->failTransfer(exceptionText(std::current_exception(), QStringLiteral("erreur inconnue")));
                 return;
             }
             catalog->loadCatalog(true);

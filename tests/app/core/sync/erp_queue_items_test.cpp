@@ -11,6 +11,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
+#include "core/utils/exception_text.h"
 
 namespace {
 
@@ -529,6 +530,43 @@ TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
     // Only both legs taken by the ERP make a transfer recorded there.
     answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{201, "2", {}}, {201, "3", {}}});
     EXPECT_TRUE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 1).result(); }));
+}
+
+// A transfer recorded here stands when its leg cannot be queued (said failed, it would be made
+// again); one of an article this station no longer holds is refused before anything is sent.
+TEST_F(MasterDataTest, AStockTransferStandsWhenItsLegCannotBeQueuedAndNeedsItsArticle)
+{
+    db->writer()->execute(QStringLiteral("DELETE FROM products"));
+    Product p;
+    p.id = 11;
+    p.ref = QStringLiteral("FILT");
+    p.label = QStringLiteral("Filtre");
+    p.stockReel = 10;
+    db->catalog().upsertProducts({p});
+    const auto stockIn = [&](qint64 warehouse) {
+        return db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = 11 AND warehouse_id = ?"),
+            {warehouse}).toDouble();
+    };
+    const auto posted = [&] { return count("POST", api(QStringLiteral("/stockmovements"))); };
+    db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_queue BEFORE INSERT ON sync_queue BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{500, "down", {}}, {500, "down", {}}});
+    bool result = true;
+    EXPECT_NO_THROW(result = off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 3).result(); }));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(posted(), 2);
+    EXPECT_EQ(stockIn(2), 3.0);
+    db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_queue"));
+
+    const int postedAfter = posted();
+    QString refusal;
+    try {
+        off([&] { return service->executeStockTransfer(QString(), 1, 12, 2, 1).result(); });
+    } catch (...) {
+        refusal = exceptionText(std::current_exception(), QString());
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Produit introuvable (#12) pour transfert local."));
+    EXPECT_EQ(posted(), postedAfter);
+    EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'stock_movement'")).isEmpty());
 }
 
 } // namespace
