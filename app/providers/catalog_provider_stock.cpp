@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "core/utils/exception_text.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
@@ -318,7 +319,7 @@ void CatalogProvider::applyRealtimeStockEvent(const QVariantMap& event)
                                                       figures.priceHt, figures.costPriceHt, figures.label);
                 }
             })
-            .onFailed([](const std::exception& error) { kDebug("CatalogProvider") << "Product fetch error:" << error.what(); });
+            .onFailed([](const std::exception& error) { kDebug("CatalogProvider") << "Product fetch error:" << exceptionText(error); });
         return;
     }
     updateProductStockInstantly(change->productId, change->ref, change->newStock, change->priceTtc, change->priceHt,

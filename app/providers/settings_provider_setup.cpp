@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include "core/utils/exception_text.h"
 #include "core/platform/preference_store.h"
 #include "core/services/auto_start_service.h"
 #include "core/services/secure_local_vault.h"
@@ -199,7 +200,7 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
             return SettingsResult{};
         })
         .onFailed(this, [startPeriodic](const std::exception& e) {
-            kDebug("SettingsProvider") << QStringLiteral("First synchronisation failed: ") + QString::fromUtf8(e.what());
+            kDebug("SettingsProvider") << QStringLiteral("First synchronisation failed: ") + exceptionText(e);
             startPeriodic();
             return SettingsResult{};
         });

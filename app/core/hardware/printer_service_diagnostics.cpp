@@ -6,6 +6,8 @@
 
 #include <exception>
 
+#include "core/utils/exception_text.h"
+
 // The two checks of the printing settings: reach the printer, or print a hardware test ticket.
 
 namespace {
@@ -94,7 +96,7 @@ QFuture<PrinterResult> PrinterService::testPrinterConnection(const QString& ip, 
         })
         .onFailed(this, [this](const std::exception& error) {
             storeProbeOutcome(false);
-            return PrinterResult::error(QStringLiteral("Échec de connexion réseau : ") + QString::fromUtf8(error.what()));
+            return PrinterResult::error(QStringLiteral("Échec de connexion réseau : ") + exceptionText(error));
         });
 }
 

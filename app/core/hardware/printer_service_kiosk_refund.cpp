@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/utils/exception_text.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -149,7 +150,7 @@ QFuture<PrinterResult> PrinterService::printKioskTicket(const QString& orderCode
     return generateKioskTicketBytes(orderCode, lines, callNumber, serviceLabel, paymentLabel, total, tableTent)
         .then(this, [this](const QByteArray& bytes) { return sendBytesToPrinter(bytes); })
         .unwrap()
-        .onFailed(this, [failure](const std::exception& error) { return failure(QString::fromUtf8(error.what())); })
+        .onFailed(this, [failure](const std::exception& error) { return failure(exceptionText(error)); })
         .onFailed(this, [failure] { return failure(QStringLiteral("erreur inconnue")); });
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/utils/exception_text.h"
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
 #include "utils/money.h"
@@ -134,6 +135,6 @@ QFuture<PrinterResult> PrinterService::printPreBill(const SaleOrder& sale, int g
     return generatePreBillBytes(sale, floorName, forcedWidth, guestCount, tableText)
         .then(this, [this](const QByteArray& bytes) { return sendBytesToPrinter(bytes); })
         .unwrap()
-        .onFailed(this, [failure](const std::exception& error) { return failure(QString::fromUtf8(error.what())); })
+        .onFailed(this, [failure](const std::exception& error) { return failure(exceptionText(error)); })
         .onFailed(this, [failure] { return failure(QStringLiteral("erreur inconnue")); });
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/utils/exception_text.h"
 #include "utils/rounding.h"
 
 // The account statement of one customer over a period: on paper, and as a 48-column preview.
@@ -193,6 +194,6 @@ QFuture<PrinterResult> PrinterService::printCustomerStatement(const Customer& cu
     return QtConcurrent::run([=] { return generateCustomerStatementBytes(customer, width, tickets, periodLabel, totals, current, now); })
         .then(this, [this](const QByteArray& bytes) { return sendBytesToPrinter(bytes); })
         .unwrap()
-        .onFailed(this, [failure](const std::exception& error) { return failure(QString::fromUtf8(error.what())); })
+        .onFailed(this, [failure](const std::exception& error) { return failure(exceptionText(error)); })
         .onFailed(this, [failure] { return failure(QStringLiteral("erreur inconnue")); });
 }

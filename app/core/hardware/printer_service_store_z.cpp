@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/utils/exception_text.h"
 #include "utils/money.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
@@ -101,6 +102,6 @@ QFuture<PrinterResult> PrinterService::printConsolidatedZReport(const QVariantMa
     return QtConcurrent::run([=] { return generateConsolidatedZReportBytes(report, width, current, now); })
         .then(this, [this](const QByteArray& bytes) { return sendBytesToPrinter(bytes); })
         .unwrap()
-        .onFailed(this, [failure](const std::exception& error) { return failure(QString::fromUtf8(error.what())); })
+        .onFailed(this, [failure](const std::exception& error) { return failure(exceptionText(error)); })
         .onFailed(this, [failure] { return failure(QStringLiteral("erreur inconnue")); });
 }

@@ -19,3 +19,13 @@ inline QString exceptionText(const std::exception_ptr& error, const QString& unk
         return unknown;
     }
 }
+
+// The message of an error as a handler of a failed future receives it: work run on the thread
+// pool hands a std::exception on wrapped, whose own words are only "std::exception"; the reason
+// inside is given then.
+inline QString exceptionText(const std::exception& error)
+{
+    if (const auto* wrapped = dynamic_cast<const QUnhandledException*>(&error); wrapped && wrapped->exception())
+        return exceptionText(wrapped->exception(), QString::fromUtf8(error.what()));
+    return QString::fromUtf8(error.what());
+}

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "providers/catalog_provider.h"
@@ -196,7 +197,7 @@ void CreateSupplierDialog::save()
         try {
             created = watcher->future().result();
         } catch (const std::exception& error) {
-            failed(QString::fromUtf8(error.what()));
+            failed(exceptionText(error));
             return;
         } catch (...) {
             failed(QStringLiteral("erreur inconnue."));

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/hardware/printer_service.h"
@@ -653,7 +654,7 @@ void SplitBillDialog::_executePartialPayment(PaymentMethodType method, const QSt
             if (settings->autoPrintReceiptAfterSale()) {
                 // The part is recorded whatever the printer answers.
                 PrinterService::instance().printReceipt(sale, settings->printerWidth(), false, kick).onFailed([](const std::exception& error) {
-                    kWarning("SplitBillDialog") << QStringLiteral("[SplitBillDialog] Receipt print error: ") + QString::fromUtf8(error.what());
+                    kWarning("SplitBillDialog") << QStringLiteral("[SplitBillDialog] Receipt print error: ") + exceptionText(error);
                     return PrinterResult {};
                 });
             } else if (kick) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "core/utils/exception_text.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
@@ -51,7 +52,7 @@ std::optional<Product> lookupResult(QFuture<std::optional<Product>> future)
     try {
         return future.result();
     } catch (const std::exception& error) {
-        kDebug("SalesScreen") << "catalogue lookup error:" << error.what();
+        kDebug("SalesScreen") << "catalogue lookup error:" << exceptionText(error);
     }
     return std::nullopt;
 }

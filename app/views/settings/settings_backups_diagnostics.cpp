@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "core/services/crash_telemetry_service.h"
 #include "views/settings/settings_backups_async.h"
@@ -73,7 +74,7 @@ void SettingsBackupsTab::loadRecentLogs()
         try {
             _recentLogs = future.result();
         } catch (const std::exception& error) {
-            _recentLogs = QStringLiteral("Erreur de lecture du journal : ") + QString::fromUtf8(error.what());
+            _recentLogs = QStringLiteral("Erreur de lecture du journal : ") + exceptionText(error);
         }
         _logsLoading = false;
         refreshLogBox();

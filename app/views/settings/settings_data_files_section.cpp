@@ -43,7 +43,7 @@ bool shown(const QPointer<QuillonSettingsDialog>& dialog)
 
 QString reasonOf(const std::exception& error)
 {
-    return QString::fromUtf8(error.what());
+    return exceptionText(error);
 }
 
 

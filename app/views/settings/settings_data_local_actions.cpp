@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
@@ -35,7 +36,7 @@ void leaveForSetup(QuillonSettingsDialog& dialog)
 
 QString reasonOf(const std::exception& error)
 {
-    return QString::fromUtf8(error.what());
+    return exceptionText(error);
 }
 
 } // namespace
@@ -79,7 +80,7 @@ void importDemoCatalogue(QuillonSettingsDialog& dialog)
     holders->catalog().seedShowcaseCatalog().then(holders, [self] {
         if (shown(self))
             showNotice(self, QStringLiteral("Catalogue de démonstration importé avec succès."), NoticeTone::success, 4000);
-    }).onFailed(holders, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] seedShowcaseCatalog failed:" << error.what(); });
+    }).onFailed(holders, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] seedShowcaseCatalog failed:" << exceptionText(error); });
 }
 
 void clearCatalogue(QuillonSettingsDialog& dialog)
@@ -98,7 +99,7 @@ void clearCatalogue(QuillonSettingsDialog& dialog)
     holders->catalog().clearAllProducts().then(holders, [self] {
         if (shown(self))
             showNotice(self, QStringLiteral("Le catalogue local et le panier actif ont été réinitialisés."), NoticeTone::warning, 4000);
-    }).onFailed(holders, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] clearAllProducts failed:" << error.what(); });
+    }).onFailed(holders, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] clearAllProducts failed:" << exceptionText(error); });
 }
 
 void confirmAndResetEverything(QuillonSettingsDialog& dialog)

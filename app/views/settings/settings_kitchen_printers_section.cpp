@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "core/hardware/printer_service.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -68,7 +69,7 @@ void testKitchenStationPrinter(QuillonSettingsDialog& dialog, const QString& sta
         try {
             result = done.result();
         } catch (const std::exception& error) {
-            result.errorMessage = QString::fromUtf8(error.what());
+            result.errorMessage = exceptionText(error);
         } catch (...) {
             result.errorMessage.reset();
         }

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QtDebug>
 
+#include "core/utils/exception_text.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
@@ -88,7 +89,7 @@ std::optional<Product> lookUpTypedCode(CatalogProvider& catalog, const QString& 
         }
         return future.result();
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("[%1] Lookup failed:").arg(QLatin1String(owner)) << error.what();
+        qWarning().noquote() << QStringLiteral("[%1] Lookup failed:").arg(QLatin1String(owner)) << exceptionText(error);
         return std::nullopt;
     }
 }
