@@ -420,7 +420,20 @@ TEST_F(InvoiceItemsTest, AnUnansweredSettlementIsNeitherPaidTwiceNorSetAside)
 
 namespace {
 
-class MasterDataTest : public QueueItemsTest {};
+class MasterDataTest : public QueueItemsTest {
+protected:
+    // The one article of the transfers: #11, ten in stock.
+    void onlyTheFilter()
+    {
+        db->writer()->execute(QStringLiteral("DELETE FROM products"));
+        Product p;
+        p.id = 11;
+        p.ref = QStringLiteral("FILT");
+        p.label = QStringLiteral("Filtre");
+        p.stockReel = 10;
+        db->catalog().upsertProducts({p});
+    }
+};
 
 TEST_F(MasterDataTest, RecordsCreatedWhileTheErpIsAwayKeepATemporaryIdAndAQueuedCreate)
 {
@@ -504,13 +517,7 @@ TEST_F(MasterDataTest, AWarehouseTheErpAlreadyHoldsTakesItsIdWhateverTheLetterCa
 
 TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
 {
-    db->writer()->execute(QStringLiteral("DELETE FROM products"));
-    Product p;
-    p.id = 11;
-    p.ref = QStringLiteral("FILT");
-    p.label = QStringLiteral("Filtre");
-    p.stockReel = 10;
-    db->catalog().upsertProducts({p});
+    onlyTheFilter();
     EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 1, 2).result(); }));
     EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 0).result(); }));
 
@@ -536,13 +543,7 @@ TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
 // again); one of an article this station no longer holds is refused before anything is sent.
 TEST_F(MasterDataTest, AStockTransferStandsWhenItsLegCannotBeQueuedAndNeedsItsArticle)
 {
-    db->writer()->execute(QStringLiteral("DELETE FROM products"));
-    Product p;
-    p.id = 11;
-    p.ref = QStringLiteral("FILT");
-    p.label = QStringLiteral("Filtre");
-    p.stockReel = 10;
-    db->catalog().upsertProducts({p});
+    onlyTheFilter();
     const auto stockIn = [&](qint64 warehouse) {
         return db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = 11 AND warehouse_id = ?"),
             {warehouse}).toDouble();
