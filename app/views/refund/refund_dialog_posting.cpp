@@ -124,7 +124,9 @@ void RefundDialog::confirmRefund()
     }
 
     QString message;
-    if (exchange && outcome.voucher)
+    if (!outcome.followUpFailures.isEmpty())
+        message = QStringLiteral("Retour ") + outcome.refund.localRef + QStringLiteral(" enregistré. Attention : ") + outcome.followUpFailures.join(QStringLiteral(" ; "));
+    else if (exchange && outcome.voucher)
         message = QStringLiteral("Échange direct validé ! Bon d'avoir ") + outcome.voucher->code + QStringLiteral(" (")
             + AppTheme::formatCurrency(outcome.voucher->original_amount) + QStringLiteral(") émis.");
     else if (exchange)
@@ -141,5 +143,8 @@ void RefundDialog::confirmRefund()
     _state->setProcessing(false);
     QWidget* over = parentWidget();
     accept();
-    showNotice(over ? over : this, message, NoticeTone::success, 4000);
+    if (outcome.followUpFailures.isEmpty())
+        showNotice(over ? over : this, message, NoticeTone::success, 4000);
+    else
+        showNotice(over ? over : this, message, NoticeTone::warning, 8000);
 }

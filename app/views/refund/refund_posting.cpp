@@ -13,6 +13,8 @@
 #include "core/network/lan_mesh_service.h"
 #include "core/network/lane_master_calls.h"
 #include "core/sync/dolibarr_sync_service.h"
+#include "core/utils/exception_text.h"
+#include "utils/log.h"
 #include "views/refund/refund_dialog_state.h"
 
 RefundPosting::Built RefundPosting::build(const RefundDialogState& state)
@@ -74,6 +76,18 @@ std::optional<QString> RefundPosting::refusal(const RefundDialogState& state)
     return std::nullopt;
 }
 
+void RefundPosting::followUp(Outcome& outcome, const QString& failure, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        const QString reason = exceptionText(error);
+        kWarning("RefundDialog") << "follow-up of the stored refund failed:" << failure << reason;
+        if (!failure.isEmpty())
+            outcome.followUpFailures << failure + QStringLiteral(" (") + reason + u')';
+    }
+}
+
 RefundPosting::Outcome RefundPosting::post(const RefundDialogState& state, const Services& services)
 {
     if (!services.database || !state.selectedOrder())
@@ -99,12 +113,17 @@ RefundPosting::Outcome RefundPosting::post(const RefundDialogState& state, const
     if (exchange) {
         postExchange(state, services, outcome);
     } else if (method == QLatin1String("voucher")) {
-        outcome.voucher = db.sales().createStoreVoucher(total, who, ticket.customerId,
-            ticket.customerName.isEmpty() ? std::nullopt : std::optional<QString>(ticket.customerName),
-            QStringLiteral("Bon d'avoir retour ") + ticket.localRef + QStringLiteral(" (") + reason + QLatin1Char(')'), ticket.localRef);
-        db.recordAudit(QStringLiteral("voucher_issue"),
-            QStringLiteral("Bon d'avoir magasin ") + outcome.voucher->code + QStringLiteral(" émis suite retour ") + ticket.localRef, who,
-            { .amount = outcome.voucher->original_amount, .entityId = outcome.voucher->code, .entityType = QStringLiteral("store_voucher") });
+        // The refund is stored from here: a voucher that cannot be issued is told, since the
+        // refund said failed would leave the customer with neither and could not be posted again.
+        followUp(outcome, QStringLiteral("bon d'avoir non émis"), [&] {
+            outcome.voucher = db.sales().createStoreVoucher(total, who, ticket.customerId,
+                ticket.customerName.isEmpty() ? std::nullopt : std::optional<QString>(ticket.customerName),
+                QStringLiteral("Bon d'avoir retour ") + ticket.localRef + QStringLiteral(" (") + reason + QLatin1Char(')'), ticket.localRef);
+        });
+        if (outcome.voucher)
+            db.recordAudit(QStringLiteral("voucher_issue"),
+                QStringLiteral("Bon d'avoir magasin ") + outcome.voucher->code + QStringLiteral(" émis suite retour ") + ticket.localRef, who,
+                { .amount = outcome.voucher->original_amount, .entityId = outcome.voucher->code, .entityType = QStringLiteral("store_voucher") });
     }
     if (!exchange) {
         const QString methodText = method == QLatin1String("voucher") ? QStringLiteral("Bon d'avoir") : method;

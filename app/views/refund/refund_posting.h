@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 #include "app/models/store_voucher.h"
@@ -44,11 +46,17 @@ public:
         std::optional<StoreVoucher> voucher;
         // The master refused the refund (it stays written here): its message.
         std::optional<QString> masterRefusal;
+        // What the follow-ups of the stored refund could not do, one line each for the cashier
+        // ("bon d'avoir non émis (…)"): the refund stands, and is not posted again.
+        QStringList followUpFailures;
     };
 
     // The refund lines, receipt lines and per-line choices of the selection, in ticket order.
     static Built build(const RefundDialogState& state);
     static Outcome post(const RefundDialogState& state, const Services& services);
+    // Runs a follow-up of the stored refund: a failure is logged and, with a `failure` text,
+    // told in the outcome instead of failing the refund.
+    static void followUp(Outcome& outcome, const QString& failure, const std::function<void()>& step);
 
     // The sale of the replacement articles, paid by the returned ones and the difference.
     static SaleOrder exchangeSale(const RefundDialogState& state, const QString& operatorName);

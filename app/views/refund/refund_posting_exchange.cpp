@@ -60,23 +60,30 @@ void RefundPosting::postExchange(const RefundDialogState& state, const Services&
 
     const SaleOrder& sale = *outcome.exchangeSale;
 
+    // The exchange is stored from here: what follows is told when it fails, not the exchange.
+    const QString drawer = QStringLiteral("différence non portée à la session de caisse");
     if (diff > kEven) {
-        db.sales().recordSaleInShift(sale.cashAmount, sale.cardAmount);
+        followUp(outcome, drawer, [&] { db.sales().recordSaleInShift(sale.cashAmount, sale.cardAmount); });
     } else if (diff < -kEven) {
         const double owed = -diff;
         const QString method = state.refundMethod();
         if (method == QLatin1String("voucher")) {
-            outcome.voucher = db.sales().createStoreVoucher(owed, who, ticket.customerId,
-                ticket.customerName.isEmpty() ? std::nullopt : std::optional<QString>(ticket.customerName),
-                QStringLiteral("Reliquat échange direct ") + ticket.localRef, ticket.localRef);
-            db.recordAudit(QStringLiteral("voucher_issue"),
-                QStringLiteral("Bon d'avoir ") + outcome.voucher->code + QStringLiteral(" émis sur échange direct ") + ticket.localRef, who,
-                { .amount = outcome.voucher->original_amount, .entityId = outcome.voucher->code, .entityType = QStringLiteral("store_voucher") });
+            followUp(outcome, QStringLiteral("bon d'avoir non émis"), [&] {
+                outcome.voucher = db.sales().createStoreVoucher(owed, who, ticket.customerId,
+                    ticket.customerName.isEmpty() ? std::nullopt : std::optional<QString>(ticket.customerName),
+                    QStringLiteral("Reliquat échange direct ") + ticket.localRef, ticket.localRef);
+            });
+            if (outcome.voucher)
+                db.recordAudit(QStringLiteral("voucher_issue"),
+                    QStringLiteral("Bon d'avoir ") + outcome.voucher->code + QStringLiteral(" émis sur échange direct ") + ticket.localRef, who,
+                    { .amount = outcome.voucher->original_amount, .entityId = outcome.voucher->code, .entityType = QStringLiteral("store_voucher") });
         } else if (method == QLatin1String("cash")) {
-            if (const std::optional<Shift> shift = db.shifts().getActiveShift(); shift && !shift->is_remote)
-                db.shifts().addCashMovement(shift->id, QStringLiteral("out"), owed, QStringLiteral("Rendu échange ") + ticket.localRef, who);
+            followUp(outcome, drawer, [&] {
+                if (const std::optional<Shift> shift = db.shifts().getActiveShift(); shift && !shift->is_remote)
+                    db.shifts().addCashMovement(shift->id, QStringLiteral("out"), owed, QStringLiteral("Rendu échange ") + ticket.localRef, who);
+            });
         } else if (method == QLatin1String("card")) {
-            db.shifts().recordCardRefundInShift(owed);
+            followUp(outcome, drawer, [&] { db.shifts().recordCardRefundInShift(owed); });
         }
     }
     db.recordAudit(QStringLiteral("refund"),

@@ -161,6 +161,24 @@ TEST_F(RefundDialogTest, AVoucherReturnIssuesTheVoucherShowsItsCardAndPrintsOnly
     KAVRI_WAIT_TRUE(printer->bytes.contains(QStringLiteral("BON D'AVOIR %1").arg(code).toLatin1()), 20000);
 }
 
+// A voucher that cannot be issued once the refund is stored is told: the refund stands, once,
+// and the cashier knows the customer has no voucher yet.
+TEST_F(RefundDialogTest, AVoucherThatCannotBeIssuedIsToldAndTheRefundStandsOnce)
+{
+    const SaleOrder sale = sell(QStringLiteral("TK-2026-001002"), { CartItem(cover, 1) }, PaymentMethodType::cash, 0, QStringLiteral("Nadia"));
+    open(sale);
+    setMethod(QStringLiteral("voucher"));
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER refuse_voucher BEFORE INSERT ON store_vouchers BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_NO_THROW(validate());
+
+    ASSERT_TRUE(dialog->refundTicket());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Retour AV-TK-2026-001002 enregistré. Attention : bon d'avoir non émis ("))) << notice().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("disque plein"))) << notice().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-TK-2026-001002%'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM store_vouchers")).toInt(), 0);
+}
+
 TEST_F(RefundDialogTest, ARefundPostedElsewhereMeanwhileIsCheckedAtPostingAndNothingMoreIsWritten)
 {
     const SaleOrder sale = sell(QStringLiteral("TK-2026-001101"), { CartItem(phone, 1) });
