@@ -83,8 +83,7 @@ void RefundPosting::followUp(Outcome& outcome, const QString& failure, const std
     } catch (const std::exception& error) {
         const QString reason = exceptionText(error);
         kWarning("RefundDialog") << "follow-up of the stored refund failed:" << failure << reason;
-        if (!failure.isEmpty())
-            outcome.followUpFailures << failure + QStringLiteral(" (") + reason + u')';
+        outcome.followUpFailures << failure + QStringLiteral(" (") + reason + u')';
     }
 }
 

@@ -54,8 +54,8 @@ public:
     // The refund lines, receipt lines and per-line choices of the selection, in ticket order.
     static Built build(const RefundDialogState& state);
     static Outcome post(const RefundDialogState& state, const Services& services);
-    // Runs a follow-up of the stored refund: a failure is logged and, with a `failure` text,
-    // told in the outcome instead of failing the refund.
+    // Runs a follow-up of the stored refund: a failure is logged and told in the outcome as
+    // `failure` with its reason, instead of failing the refund.
     static void followUp(Outcome& outcome, const QString& failure, const std::function<void()>& step);
 
     // The sale of the replacement articles, paid by the returned ones and the difference.

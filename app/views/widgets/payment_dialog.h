@@ -53,6 +53,9 @@ struct PostPaymentKitchenDispatchResult {
     std::optional<QString> hospitalityConfirmationMessage() const;
 };
 
+// The amber notice of a sale stored while some of its follow-ups failed, one warning each.
+QString saleRecordedWithWarnings(const QString& localRef, const QStringList& warnings);
+
 // What the restaurant follow-up is given by the checkout.
 struct PostPaymentInputs {
     std::optional<QString> callNumber;

@@ -231,8 +231,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         }
     }
     if (!warnings.isEmpty() && root)
-        PaymentNotice::show(root, QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée. Attention : ") + warnings.join(QStringLiteral(" ; ")),
-                            PaymentPalette::amber(), QStringLiteral("warning"), 8000);
+        PaymentNotice::show(root, saleRecordedWithWarnings(sale.localRef, warnings), PaymentPalette::amber(), QStringLiteral("warning"), 8000);
 
     if (settings.lockAfterSale() && c.auth)
         lockTillAfterSale(*c.auth, root, cart, sale);

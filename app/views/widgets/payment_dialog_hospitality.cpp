@@ -77,6 +77,11 @@ void printStation(const KitchenOrder& order, KitchenStation station, const SaleO
 
 } // namespace
 
+QString saleRecordedWithWarnings(const QString& localRef, const QStringList& warnings)
+{
+    return QStringLiteral("Vente ") + localRef + QStringLiteral(" enregistrée. Attention : ") + warnings.join(QStringLiteral(" ; "));
+}
+
 std::optional<QString> PostPaymentKitchenDispatchResult::hospitalityConfirmationMessage() const
 {
     if (!tableId && !createdOrders.isEmpty())

@@ -189,9 +189,7 @@ void RestaurantOrderPanel::_handleQuickBarCashCheckout()
             hideNotice(root);
             if (!hospitality.unsentStations.isEmpty()) {
                 // Paid, an order that never reached its station is told, not said sent.
-                OrderPanelStyle::showTintedNotice(root,
-                                                  QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée. Attention : ")
-                                                      + hospitality.unsentStations.join(QStringLiteral(" ; ")),
+                OrderPanelStyle::showTintedNotice(root, saleRecordedWithWarnings(sale.localRef, hospitality.unsentStations),
                                                   QColor::fromRgba(OrderPanelStyle::amber), 8000);
             } else {
                 OrderPanelStyle::showTintedNotice(root,
