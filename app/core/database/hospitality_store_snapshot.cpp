@@ -287,8 +287,15 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
     // Sent again: the master read none of them, or not yet.
     for (const QVariantMap& row : std::as_const(awaitingMaster))
         _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
-    if (isArray(snapshot, "kitchen_orders"))
-        _db.kitchen().resendKitchenOrdersAwaitingMaster();
+    // The snapshot has committed: a resend that fails must neither make it look failed nor
+    // keep the screens from learning of it.
+    if (isArray(snapshot, "kitchen_orders")) {
+        try {
+            _db.kitchen().resendKitchenOrdersAwaitingMaster();
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Kitchen orders awaiting the master not sent again after a snapshot:" << error.what();
+        }
+    }
     if (restaurant)
         _db.notifyRestaurantUpdated();
     if (kitchen)

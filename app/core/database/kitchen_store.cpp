@@ -7,6 +7,7 @@
 
 #include "core/database/row_sql.h"
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 
 // Kitchen orders and their lines: what each station prepares, the void notices that tell it
 // to drop lines, and the cancellations and payments that end them.
@@ -265,9 +266,15 @@ int KitchenStore::markKitchenOrderIdsPaid(const QString& whereSql, const QVarian
     }
     if (!ids.isEmpty()) {
         _db.notifyKdsUpdated();
+        // The marks have committed: an order that cannot be read back goes unannounced, and
+        // neither the others nor the payment that made them are taken for failed.
         for (const QString& id : ids) {
-            if (const auto order = getKitchenOrder(id))
-                _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order->toNetworkMap());
+            try {
+                if (const auto order = getKitchenOrder(id))
+                    _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order->toNetworkMap());
+            } catch (const std::exception& error) {
+                kWarning("PosDatabase") << "Kitchen order" << id << "marked paid but not announced:" << error.what();
+            }
         }
     }
     return static_cast<int>(ids.size());

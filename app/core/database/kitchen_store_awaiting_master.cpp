@@ -42,10 +42,15 @@ void KitchenStore::resendKitchenOrdersAwaitingMaster()
             ids << row.value(QStringLiteral("id")).toString();
         txn.commit();
     }
+    // One order that cannot be read back must not keep the others from the master.
     for (const QString& id : std::as_const(ids)) {
-        if (const std::optional<KitchenOrder> order = getKitchenOrder(id)) {
-            kDebug("PosDatabase") << "Kitchen order sent again to the master:" << id;
-            _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order->toNetworkMap());
+        try {
+            if (const std::optional<KitchenOrder> order = getKitchenOrder(id)) {
+                kDebug("PosDatabase") << "Kitchen order sent again to the master:" << id;
+                _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order->toNetworkMap());
+            }
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Kitchen order" << id << "awaiting the master not sent again:" << error.what();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/database/database_broadcaster.h"
 #include "hospitality_test_support.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
@@ -82,4 +83,39 @@ TEST(HospitalitySnapshot, ApplyReplacesOnlyTheSectionsItCarries)
     EXPECT_EQ(station.db->hospitality().getOpenOrderTabs().size(), 1);
     station.db->hospitality().applyMeshSnapshot({ { "floors", QVariantList {} } });
     EXPECT_TRUE(station.db->hospitality().getFloors().isEmpty());
+}
+
+TEST(HospitalitySnapshot, AnAppliedSnapshotStandsWhenAnOrderAwaitingTheMasterCannotBeReadBack)
+{
+    TempDatabase t;
+    for (const char* id : { "w", "v" }) {
+        KitchenOrder sent;
+        sent.id = QString::fromLatin1(id);
+        t.db->kitchen().saveKitchenOrder(sent, true);
+        t.db->kitchen().noteKitchenOrderAwaitingMaster(sent.id);
+    }
+    // "w" can no longer be read (strict readers throw on a text count).
+    t.conn().execute(QStringLiteral("UPDATE kitchen_orders SET guest_count = 'deux' WHERE id = 'w'"));
+    struct Sent : DatabaseBroadcaster {
+        QStringList orderIds;
+        void broadcastEvent(const QString& eventName, const QVariant& payload) override
+        {
+            if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
+                orderIds << payload.toMap().value(QStringLiteral("id")).toString();
+        }
+    } sent;
+    t.db->setBroadcaster(&sent);
+    drainEvents();
+    SignalCounter restaurant(t.db.get(), &PosDatabase::onRestaurantUpdated);
+    SignalCounter kds(t.db.get(), &PosDatabase::onKdsUpdated);
+
+    const QVariantMap master { { "id", "m-k" }, { "order_number", "#2" } };
+    EXPECT_NO_THROW(t.db->hospitality().applyMeshSnapshot(
+        { { "tables", QVariantList {} }, { "kitchen_orders", QVariantList { master } } }));
+    drainEvents();
+    t.db->setBroadcaster(nullptr);
+    EXPECT_TRUE(t.db->kitchen().getKitchenOrder(QStringLiteral("m-k")));
+    EXPECT_EQ(sent.orderIds, QStringList { QStringLiteral("v") });
+    EXPECT_EQ(restaurant.count, 1);
+    EXPECT_EQ(kds.count, 1);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/database/database_broadcaster.h"
 #include "hospitality_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/hospitality_store.h"
@@ -29,6 +30,15 @@ KitchenOrder order(const QString& id, int minute, KitchenStatus status = Kitchen
     o.status = status;
     return o;
 }
+
+struct OrderIdsSent : DatabaseBroadcaster {
+    QStringList orderIds;
+    void broadcastEvent(const QString& eventName, const QVariant& payload) override
+    {
+        if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
+            orderIds << payload.toMap().value(QStringLiteral("id")).toString();
+    }
+};
 
 QStringList ids(const QList<KitchenOrder>& orders)
 {
@@ -224,4 +234,23 @@ TEST(KitchenOrderStore, BlankKeysTouchNothingAndSignalNothing)
     t.db->kitchen().cancelKitchenOrdersForTable(QStringLiteral("none"), QStringLiteral("x"));
     drainEvents();
     EXPECT_EQ(kds.count, 0);
+}
+
+TEST(KitchenOrderStore, PaidMarksStandWhenAnOrderCannotBeReadBackForItsAnnouncement)
+{
+    TempDatabase t;
+    t.db->kitchen().saveKitchenOrder(order(QStringLiteral("a"), 1));
+    t.db->kitchen().saveKitchenOrder(order(QStringLiteral("b"), 2));
+    // The read after the paid mark fails for "a" (strict readers throw on a text count).
+    t.conn().execute(QStringLiteral("CREATE TRIGGER garble AFTER UPDATE OF is_paid ON kitchen_orders WHEN NEW.id = 'a' "
+                                    "BEGIN UPDATE kitchen_orders SET guest_count = 'deux' WHERE id = NEW.id; END"));
+    OrderIdsSent sent;
+    t.db->setBroadcaster(&sent);
+
+    int marked = -1;
+    EXPECT_NO_THROW(marked = t.db->kitchen().markKitchenOrdersPaidForTable(QStringLiteral("t1"), 7, QStringLiteral("S1")));
+    t.db->setBroadcaster(nullptr);
+    EXPECT_EQ(marked, 2);
+    EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders WHERE is_paid = 1 AND sale_id = 'S1'")).toLongLong(), 2);
+    EXPECT_EQ(sent.orderIds, QStringList { QStringLiteral("b") });
 }
