@@ -143,7 +143,7 @@ public:
                 table->guestCount = table->guestCount < 1 ? 2 : table->guestCount;
                 table->waiterName = operatorName;
                 table->seatedAt = now;
-                hospitality.saveTable(*table);
+                saveTableAfter(*table, "a leisure game started");
             }
         } else if (action == QLatin1String("pause")) {
             if (!open || open->status != BilliardSessionStatus::active)
@@ -182,11 +182,18 @@ public:
             return failure(400, QStringLiteral("Action billard inconnue : ") + action);
         }
 
-        QVariantList sessions;
-        for (const BilliardSession& each : hospitality.getOpenBilliardSessions())
-            sessions << each.toMap();
-        _mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"), QVariantMap {{QStringLiteral("billiard_sessions"), sessions}, {QStringLiteral("session"), session.toMap()}});
-        _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
+        // The session is written: told it failed, the tablet would do it again (a second game
+        // added, a stop refused for a session already billed).
+        try {
+            QVariantList sessions;
+            for (const BilliardSession& each : hospitality.getOpenBilliardSessions())
+                sessions << each.toMap();
+            _mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"),
+                QVariantMap {{QStringLiteral("billiard_sessions"), sessions}, {QStringLiteral("session"), session.toMap()}});
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Billiard state after a leisure action not sent:" << error.what();
+        }
+        _mesh.broadcastSnapshotAfter("a leisure action");
         return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("action"), action},
                                                {QStringLiteral("table_id"), tableId}, {QStringLiteral("session"), session.toMap()}});
     }
@@ -272,13 +279,16 @@ public:
         } catch (const OpenTabChangedError&) {
             return WaiterFrame::tableModifiedResponse(database, tableId);
         }
+        // The check is written: from here on nothing may answer the void as failed, or its retry
+        // takes a second quantity off the check.
         if (table) {
             table->totalAmount = total;
-            hospitality.saveTable(*table);
+            saveTableAfter(*table, "a void");
         }
 
         const QString tableName = table ? table->name : tab->value(QStringLiteral("table_name")).toString();
         const QString tableText = table ? table->name : tableId;
+        bool kitchenTold = true;
         if (!HospitalityTokens::shouldSkipKitchenForProduct(line.product)) {
             KitchenOrder notice;
             notice.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -295,10 +305,15 @@ public:
             notice.voidReason = reason;
             notice.items.push_back(KitchenOrderItem::fromCartLine(line, voided, QUuid::createUuid().toString(QUuid::WithoutBraces), notice.id, station,
                 KitchenStatus::cancelled));
-            database.kitchen().saveKitchenOrder(notice);
-            const StationSettings* settings = _mesh.stationSettings();
-            if ((!settings || settings->kitchenAutoPrint()) && desk.services().printKitchenVoidTicket)
-                desk.followPrint(desk.services().printKitchenVoidTicket(notice, reason), QStringLiteral("Kitchen void"), notice.orderNumber);
+            try {
+                database.kitchen().saveKitchenOrder(notice);
+                const StationSettings* settings = _mesh.stationSettings();
+                if ((!settings || settings->kitchenAutoPrint()) && desk.services().printKitchenVoidTicket)
+                    desk.followPrint(desk.services().printKitchenVoidTicket(notice, reason), QStringLiteral("Kitchen void"), notice.orderNumber);
+            } catch (const std::exception& error) {
+                kWarning("LanMeshServer") << "Void notice not sent to the kitchen:" << error.what();
+                kitchenTold = false;
+            }
         }
         try {
             HospitalityVoid entry;
@@ -325,10 +340,12 @@ public:
         audit.amount = unit * voided;
         database.recordAudit(QStringLiteral("void_item"),
             QStringLiteral("Table %1 · %2× %3 · Motif : %4").arg(tableText, noDecimals(voided), line.product.label, reason), operatorName, audit);
-        _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
+        _mesh.broadcastSnapshotAfter("a void");
         return MeshHttpResponse::json(200, QVariantMap {
             {QStringLiteral("success"), true},
-            {QStringLiteral("message"), QStringLiteral("Annulation confirmée par ") + check.supervisorName + QStringLiteral(" (bon d'annulation envoyé en cuisine).")},
+            {QStringLiteral("message"), QStringLiteral("Annulation confirmée par ") + check.supervisorName
+                    + (kitchenTold ? QStringLiteral(" (bon d'annulation envoyé en cuisine).")
+                                   : QStringLiteral(" (bon d'annulation non transmis : prévenez la cuisine)."))},
             {QStringLiteral("supervisor_name"), check.supervisorName},
             {QStringLiteral("table_id"), tableId},
             {QStringLiteral("total_ttc"), total},
@@ -524,8 +541,19 @@ private:
         for (const CartItem& line : std::as_const(lines))
             total += line.totalTtc();
         table.totalAmount = total;
-        hospitality.saveTable(table);
+        saveTableAfter(table, "a leisure game stopped");
         return billed;
+    }
+
+    // The table's figures after a change already stored: shown on the floor plan, never a reason
+    // to tell the change failed.
+    void saveTableAfter(const RestaurantTable& table, const char* after)
+    {
+        try {
+            _mesh.database().hospitality().saveTable(table);
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Table after" << after << "not saved:" << error.what();
+        }
     }
 
     // The line a void names: its line id, else its signature, else a position (checked against

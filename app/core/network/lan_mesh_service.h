@@ -153,6 +153,9 @@ public:
     QString smartTvToken() const;
     QString smartTvBrowserUrl() const;
     QVariantMap buildEnrichedSnapshot();
+    // The snapshot sent after a change already stored: one that cannot be built is logged, never
+    // a reason to tell the change failed (its sender would make it again).
+    void broadcastSnapshotAfter(const char* change);
     QVariantMap buildPublicTvBoardPayload();
     std::vector<MediaAssetRef> buildMediaManifest(const std::optional<QVariantMap>& snapshot);
     // The manifest as sent to satellites: name, digest, size and download address only; the

@@ -116,11 +116,7 @@ void LanMeshService::startMasterServer()
     _masterSubscriptions << connect(&db, &PosDatabase::onPromotionsUpdated, this, [this] {
         if (!_isServerRunning)
             return;
-        try {
-            broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), buildEnrichedSnapshot());
-        } catch (const std::exception& error) {
-            kWarning("LanMeshServer") << "Failed broadcasting promotions snapshot:" << error.what();
-        }
+        broadcastSnapshotAfter("a promotions change");
     });
     emit changed();
 }
@@ -657,6 +653,15 @@ MeshHttpResponse LanMeshService::_handleSnapshotRequest(const MeshHttpRequest&, 
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Snapshot failed:" << error.what();
         return MeshHttpResponse::json(500, failure(QStringLiteral("Instantané indisponible sur le serveur maître. Réessayez dans un instant.")));
+    }
+}
+
+void LanMeshService::broadcastSnapshotAfter(const char* change)
+{
+    try {
+        broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), buildEnrichedSnapshot());
+    } catch (const std::exception& error) {
+        kWarning("LanMeshServer") << "Snapshot after" << change << "not sent:" << error.what();
     }
 }
 

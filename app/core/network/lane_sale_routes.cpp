@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "core/database/pos_database.h"
@@ -212,6 +213,10 @@ private:
         } catch (const RecordFormatError& error) {
             // The sale itself is stored; only the lane's shift figures are left out.
             kWarning("LanMeshServer") << "Unreadable shift with a lane sale:" << error.what();
+        } catch (const std::exception& error) {
+            // Nor is a shift that cannot be written a reason to refuse the stored sale: the lane
+            // would keep it waiting, and hand over none of the sales after it.
+            kWarning("LanMeshServer") << "Shift with a lane sale not stored:" << error.what();
         }
     }
 

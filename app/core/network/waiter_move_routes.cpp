@@ -294,11 +294,7 @@ private:
 
     void snapshot()
     {
-        try {
-            _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
-        } catch (const std::exception& error) {
-            kWarning("LanMeshServer") << "Snapshot after a table change not sent:" << error.what();
-        }
+        _mesh.broadcastSnapshotAfter("a table change");
     }
 
     LanMeshService& _mesh;

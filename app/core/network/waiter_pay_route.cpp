@@ -346,11 +346,7 @@ public:
         _mesh._keepIdempotentResponse(key, answerValue, device, kRoute);
 
         announceStock(database, lines);
-        try {
-            _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
-        } catch (const std::exception& error) {
-            kWarning("LanMeshServer") << "Snapshot after a waiter payment not sent:" << error.what();
-        }
+        _mesh.broadcastSnapshotAfter("a waiter payment");
         if (!settings.secondaryTillViaMaster && station.services().pushPendingSales)
             station.services().pushPendingSales();
         return MeshHttpResponse::json(200, answerValue);

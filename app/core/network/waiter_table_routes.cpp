@@ -56,7 +56,7 @@ MeshHttpResponse covers(LanMeshService& mesh, const MeshHttpRequest& request)
     }
     const QVariantMap saved = table->toMap();
     mesh.broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("table"), saved}});
-    mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), mesh.buildEnrichedSnapshot());
+    mesh.broadcastSnapshotAfter("a guest count");
     return MeshHttpResponse::json(200, QVariantMap {
         {QStringLiteral("success"), true}, {QStringLiteral("table_id"), tableId}, {QStringLiteral("guest_count"), guests}, {QStringLiteral("table"), saved}});
 }
@@ -375,7 +375,7 @@ public:
                 }
             }
         }
-        _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
+        _mesh.broadcastSnapshotAfter("a split pre-bill");
         const double perSeat = amounts.first().first / 100.0;
         return MeshHttpResponse::json(200, QVariant::fromValue(JsonText::OrderedObject {
             {QStringLiteral("success"), true},

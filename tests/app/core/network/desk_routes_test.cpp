@@ -216,6 +216,39 @@ TEST_F(Desk, AVoidTakesBackOnlyWhatWentToTheKitchenUnderASupervisorsPin)
     EXPECT_EQ(post("/api/tables/void-item", voidBody(QStringLiteral("8642"), 1), till).status, 400);
 }
 
+// Once the check is written, a snapshot that cannot be built (here a floor no reader takes) does
+// not tell the tablet the void failed: its retry would take a second unit off the check.
+TEST_F(Desk, AVoidWrittenIsAnsweredDoneWhenTheSnapshotAfterItFails)
+{
+    tabOfFive();
+    master.db->writer()->execute(QStringLiteral("INSERT INTO floors (id, name, is_active) VALUES ('f-bad', 'Terrasse', 'oui')"));
+    const RawAnswer done = post("/api/tables/void-item", voidBody(QStringLiteral("8642"), 1), till);
+    ASSERT_EQ(done.status, 200) << done.body.toStdString();
+    EXPECT_DOUBLE_EQ(done.json().value(QStringLiteral("total_ttc")).toDouble(), 320);
+    const QVariantMap line = JsonText::parse(master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t4"))->value(QStringLiteral("items_json")).toString().toUtf8())
+                                 .toList().first().toMap();
+    EXPECT_DOUBLE_EQ(line.value(QStringLiteral("quantity")).toDouble(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders WHERE is_void_notice = 1")), 1);
+    // A notice the kitchen could not be given is said, the void standing.
+    master.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER refuse_notices BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const RawAnswer unnoticed = post("/api/tables/void-item", voidBody(QStringLiteral("8642"), 1), till);
+    master.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_notices"));
+    ASSERT_EQ(unnoticed.status, 200) << unnoticed.body.toStdString();
+    EXPECT_EQ(unnoticed.json().value(QStringLiteral("message")).toString(),
+        QStringLiteral("Annulation confirmée par Samira (bon d'annulation non transmis : prévenez la cuisine)."));
+    EXPECT_DOUBLE_EQ(unnoticed.json().value(QStringLiteral("total_ttc")).toDouble(), 240);
+
+    // The same for a game added to a leisure table: told failed, the tablet would add another.
+    master.db->writer()->execute(QStringLiteral("DELETE FROM floors WHERE id = 'f-bad'"));
+    ASSERT_EQ(billiard(QStringLiteral("start"), {{QStringLiteral("mode"), QStringLiteral("perGame")}}).status, 200);
+    master.db->writer()->execute(QStringLiteral("INSERT INTO floors (id, name, is_active) VALUES ('f-bad', 'Terrasse', 'oui')"));
+    const RawAnswer game = billiard(QStringLiteral("add_game"));
+    ASSERT_EQ(game.status, 200) << game.body.toStdString();
+    EXPECT_EQ(game.json().value(QStringLiteral("session")).toMap().value(QStringLiteral("games_count")).toInt(), 2);
+    EXPECT_EQ(master.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1"))->gamesCount, 2);
+}
+
 TEST_F(Desk, EveryPinTypedOnASatelliteCountsAgainstTheAddresssLockout)
 {
     // A cashier holding only the settings right may open a kiosk's supervisor screen.

@@ -127,6 +127,26 @@ TEST_F(LaneMaster, ASaleSentTwiceAtOnceIsStoredAndTakenFromStockOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shifts WHERE id = 'shift-c02'")), 1);
 }
 
+// The shift that comes with a sale is the lane's figures only: when it cannot be kept, the sale
+// stored is still acknowledged, or the lane would keep it waiting and hand over none after it.
+TEST_F(LaneMaster, ASaleStoredIsAcknowledgedWhenItsShiftCannotBeKept)
+{
+    master.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_shifts BEFORE INSERT ON shifts BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const QVariantMap body {{QStringLiteral("sale"), laneSale(QStringLiteral("TK-C02-2026-000007"), {{9001, 1}})},
+        {QStringLiteral("shift"), shiftMap(QStringLiteral("shift-c02"), 200, 12)}};
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        const RawAnswer answer = post("/api/pos/sales/submit", body);
+        ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+        EXPECT_TRUE(answer.json().value(QStringLiteral("success")).toBool());
+        EXPECT_EQ(answer.json().value(QStringLiteral("inserted")).toBool(), !again);
+    }
+    master.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_shifts"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), 1);
+    EXPECT_DOUBLE_EQ(stockOf(9001), 9);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shifts WHERE id = 'shift-c02'")), 0);
+}
+
 TEST_F(LaneMaster, ANewIdWithAStoredReferenceMovesNoStock)
 {
     const QVariantMap sale = laneSale(QStringLiteral("TK-C02-2026-000009"), {{9002, 2}});

@@ -331,6 +331,15 @@ TEST(WaiterPreBill, APreBillAndASplitBetweenPersonsFollowTheTable)
                   .value(QStringLiteral("split_count"))
                   .toInt(),
         20);
+
+    // Its shares printed, a split is answered done even when the snapshot after it cannot be
+    // built (a floor no reader takes): told it failed, the waiter would print them all again.
+    master.db().writer()->execute(QStringLiteral("INSERT INTO floors (id, name, is_active) VALUES ('f-bad', 'Terrasse', 'oui')"));
+    const qsizetype printedBefore = master.preBills.size();
+    const RawAnswer printed = master.call("/api/tables/split-prebill",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("split_count"), 2}}, tablet, session);
+    EXPECT_EQ(printed.status, 200) << printed.body.toStdString();
+    EXPECT_EQ(master.preBills.size(), printedBefore + 2);
 }
 
 // A checkout cancelled at the till leaves the game's time, as charged then, on the check while the
