@@ -8,9 +8,15 @@
 #include <QTcpSocket>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 // Blocking halves of the transports. They run on worker threads and never touch the service.
 
@@ -18,6 +24,9 @@ namespace {
 
 // Neither a printer nor the spooler gets more than this to take one copy.
 constexpr int kFlushTimeoutMs = 10000;
+// A printer that will not take a job hangs up or resets within moments of it; one that keeps the
+// line open after our end has the bytes, and each job to it waits this long before the next.
+constexpr int kPrinterCloseGraceMs = 1500;
 constexpr int kSpoolerTimeoutMs = 60000;
 
 // One job at a time per printer: a kitchen ticket for each station, sent at once to the same
@@ -37,6 +46,58 @@ std::unique_lock<std::mutex> holdPrinter(const QString& destination)
         printer = slot.get();
     }
     return std::unique_lock<std::mutex>(*printer);
+}
+
+// Ends a network job: the connection is half-closed and the printer's own close awaited, as a
+// printer reads the job to its end before it hangs up. Empty when the printer took it, or still
+// holds the line open when the limit passes (it has the bytes); else why it has not: it hung up
+// before our end of the job, or reset the connection (the system took the bytes, the printer
+// did not read them).
+QString awaitPrinterClose(QTcpSocket& socket, int timeoutMs)
+{
+    if (socket.state() != QAbstractSocket::ConnectedState)
+        return socket.errorString();
+    const int descriptor = int(socket.socketDescriptor());
+    const QString hungUp = QStringLiteral("l'imprimante a fermé la connexion avant la fin de l'envoi");
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    char scratch[512];
+    // What the printer said meanwhile (status bytes) is read; an end of stream already there
+    // is a close that did not wait for the job.
+    for (;;) {
+        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && errno == EINTR))
+            continue;
+        if (got == 0)
+            return hungUp;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        return systemError();
+    }
+    if (::shutdown(descriptor, SHUT_WR) != 0)
+        return systemError();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        pollfd watched{descriptor, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        if (ready == 0 || deadline.hasExpired())
+            return QString();
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemError();
+        }
+        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)))
+            continue;
+        if (got < 0)
+            return systemError();
+        // An end of stream read before a reset that came with it.
+        int pending = 0;
+        socklen_t size = sizeof pending;
+        if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &pending, &size) == 0 && pending != 0)
+            return QString::fromLocal8Bit(std::strerror(pending));
+        return QString();
+    }
 }
 
 struct ProcessOutcome {
@@ -109,9 +170,10 @@ PrinterResult PrinterService::printOverNetworkBlocking(const QString& address, i
             }
         }
     }
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(kFlushTimeoutMs);
+    const QString notTaken = awaitPrinterClose(socket, kPrinterCloseGraceMs);
+    socket.abort();
+    if (!notTaken.isEmpty())
+        return unreachable(notTaken);
     return PrinterResult::ok(QStringLiteral("Réseau (") + where + QLatin1Char(')'));
 }
 

@@ -36,6 +36,19 @@ void dropLeadingAcks(QByteArray& buffer)
     buffer.remove(0, n);
 }
 
+bool onlyAcks(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == kAck; });
+}
+
+// A frame opened (STX) and never closed (no ETX after it): what it holds is cut short, so a
+// declined "RC=05" would read as "RC=0", an approval.
+bool frameCutShort(const QByteArray& bytes)
+{
+    const qsizetype stx = bytes.indexOf(kStx);
+    return stx >= 0 && bytes.indexOf(kEtx, stx + 1) < 0;
+}
+
 QString nowMs()
 {
     return QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -367,6 +380,8 @@ TpeTransactionResult TpeService::processNetworkBlocking(const TpeLinkSettings& s
     const ConcertFrameParseResult inspection = parseConcertFrame(buffer);
     if (inspection.isComplete && !inspection.lrcValid)
         return TpeTransactionResult::refused(inspection.errorMessage.value_or(QStringLiteral("Erreur de contrôle LRC sur la trame TPE.")));
+    if (frameCutShort(buffer))
+        return TpeTransactionResult::refused(QStringLiteral("Trame TPE incomplète : ETX manquant."));
     return parseConcertResponse(buffer, QStringLiteral("NET"), false);
 }
 
@@ -376,7 +391,14 @@ TpeTransactionResult TpeService::processSerialBlocking(const TpeLinkSettings& se
     const int timeoutMs = int(std::min<qint64>(qint64(std::max(1, settings.timeoutSeconds)) * 1000, std::numeric_limits<int>::max()));
     QByteArray toSend = frame;
     for (int exchange = 1; exchange <= 3; ++exchange) {
-        const SerialExchangeResult reply = SerialPortBridge::transactBlocking(settings.serialPort, settings.baudRate, toSend, std::nullopt, timeoutMs);
+        const QDeadlineTimer deadline(timeoutMs);
+        SerialExchangeResult reply = SerialPortBridge::transactBlocking(settings.serialPort, settings.baudRate, toSend, std::nullopt, timeoutMs);
+        // The terminal acknowledges the request at once and answers once the customer has paid,
+        // long after the line fell silent: an acknowledgement alone is no answer, the line is
+        // listened to again within the wait (taken for a refusal, the card would be charged twice).
+        while (reply.ok && !reply.bytes.isEmpty() && onlyAcks(reply.bytes) && !deadline.hasExpired())
+            reply = SerialPortBridge::transactBlocking(settings.serialPort, settings.baudRate, QByteArray(), std::nullopt,
+                                                       int(std::max<qint64>(1, deadline.remainingTime())));
         if (!reply.ok) {
             if (reply.error == SerialExchangeResult::Error::timeout)
                 return TpeTransactionResult::refused(QStringLiteral("Délai d'attente dépassé sur le TPE série (") + settings.serialPort
@@ -405,10 +427,11 @@ TpeTransactionResult TpeService::processSerialBlocking(const TpeLinkSettings& se
             toSend = QByteArray(1, kNak);
             continue;
         }
-        if (bytes.contains(kStx) && bytes.contains(kEtx)) {
+        if ((bytes.contains(kStx) && bytes.contains(kEtx)) || frameCutShort(bytes)) {
             SerialPortBridge::writeBytesBlocking(settings.serialPort, QByteArray(1, kNak), settings.baudRate, 2000);
             if (exchange == 3)
-                return TpeTransactionResult::refused(QStringLiteral("Trame TPE série incomplète : octet LRC manquant."));
+                return TpeTransactionResult::refused(frameCutShort(bytes) ? QStringLiteral("Trame TPE série incomplète : ETX manquant.")
+                                                                          : QStringLiteral("Trame TPE série incomplète : octet LRC manquant."));
             toSend = QByteArray(1, kNak);
             continue;
         }

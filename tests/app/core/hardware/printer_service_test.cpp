@@ -132,6 +132,41 @@ TEST_F(PrinterServiceTest, UnreachableNetworkPrinterGivesTheFrenchMessage)
     EXPECT_TRUE(message.endsWith(QStringLiteral("\nVérifiez l'adresse IP et la connexion réseau.")));
 }
 
+// A printer that takes the connection and hangs up (or resets it) without reading: the system
+// took the bytes, the printer did not, so the ticket must come back unprinted for the queue.
+TEST_F(PrinterServiceTest, APrinterThatHangsUpWithoutReadingHasNotPrinted)
+{
+    for (const bool reset : {true, false}) {
+        QTcpServer printer;
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&printer, &QTcpServer::newConnection, &printer, [&printer, reset] {
+            while (QTcpSocket* socket = printer.nextPendingConnection()) {
+                if (reset)
+                    socket->abort();
+                else
+                    socket->disconnectFromHost();
+            }
+        });
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const PrinterResult result =
+                waitFor(service.printOverNetwork(QStringLiteral("127.0.0.1"), printer.serverPort(), QByteArray(2000, 'R')));
+            EXPECT_FALSE(result.success) << (reset ? "reset" : "closed") << " attempt " << attempt;
+            EXPECT_TRUE(result.errorMessage.value_or(QString())
+                            .startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau 127.0.0.1:%1 : ").arg(printer.serverPort())));
+        }
+    }
+
+    // One that keeps the line open after our end of the job has the bytes: printed.
+    QTcpServer holding;
+    ASSERT_TRUE(holding.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&holding, &QTcpServer::newConnection, &holding, [&holding] {
+        while (QTcpSocket* socket = holding.nextPendingConnection())
+            socket->setReadBufferSize(1); // never reaches our end, so never closes
+    });
+    const PrinterResult held = waitFor(service.printOverNetwork(QStringLiteral("127.0.0.1"), holding.serverPort(), QByteArray(2000, 'R')));
+    EXPECT_TRUE(held.success) << held.errorMessage.value_or(QString()).toStdString();
+}
+
 TEST_F(PrinterServiceTest, RoutingReadsTheTypeTrimmedAndWithoutCase)
 {
     FakeTcpPeer printer;

@@ -11,6 +11,7 @@
 #include <QtConcurrent>
 
 #include "core/hardware/tpe_service.h"
+#include "hardware_test_helpers.h"
 #include "pseudo_terminal.h"
 
 namespace {
@@ -133,4 +134,86 @@ TEST(TpeService, AVeryLongSerialWaitIsStillAWait)
     const TpeTransactionResult result = TpeService::processSerialBlocking(settings, 10);
     EXPECT_FALSE(result.approved);
     EXPECT_FALSE(result.errorMessage.value_or(QString()).isEmpty());
+}
+
+// A serial terminal acknowledges the request at once, then answers when the customer has
+// typed the code, well after the line fell silent: its answer is the one that counts, not the
+// acknowledgement alone (taken as "no answer", the cashier would charge the card again).
+TEST(TpeService, ASerialTerminalThatAcknowledgesFirstIsWaitedFor)
+{
+    struct Case {
+        const char* name;
+        QList<QByteArray> sent;
+        int timeoutSeconds;
+        bool approved;
+        QString message;
+    };
+    const Case cases[] = {
+        {"approved", {QByteArray("\x06"), framed("REP=00;AUTH=A1B2C3;REF=X9Y8Z7")}, 10, true, QString()},
+        {"declined", {QByteArray("\x06"), framed("REP=51")}, 10, false, QStringLiteral("Transaction refusée par le TPE (Code: 51).")},
+        {"never paid", {QByteArray("\x06")}, 1, false, QString()},
+    };
+    for (const Case& c : cases) {
+        PseudoTerminal terminal;
+        ASSERT_TRUE(terminal.isValid());
+        terminal.answer(c.sent, 600, 4000);
+        TpeLinkSettings settings;
+        settings.serialPort = terminal.slavePath();
+        settings.timeoutSeconds = c.timeoutSeconds;
+        const TpeTransactionResult result = TpeService::processSerialBlocking(settings, 12.5);
+        EXPECT_EQ(result.approved, c.approved) << c.name << ": " << result.errorMessage.value_or(QString()).toStdString();
+        if (c.approved) {
+            EXPECT_EQ(result.authorizationCode.value_or(QString()), QStringLiteral("A1B2C3")) << c.name;
+            KAVRI_WAIT_TRUE(terminal.received().endsWith('\x06'), 5000);
+        } else if (!c.message.isEmpty()) {
+            EXPECT_EQ(result.errorMessage.value_or(QString()), c.message) << c.name;
+        } else {
+            EXPECT_EQ(result.errorMessage.value_or(QString()),
+                      QStringLiteral("Délai d'attente dépassé sur le TPE série (") + terminal.slavePath()
+                          + QStringLiteral("). Aucun retour du terminal."))
+                << c.name;
+        }
+        EXPECT_TRUE(terminal.received().startsWith(TpeService::buildConcertFrame(QStringLiteral("504"), 12.5))) << c.name;
+    }
+}
+
+// A frame cut short (the terminal opened it and never closed it) says nothing sure: "RC=05"
+// cut after its first digit would read as an approval. Unframed replies stay readable.
+TEST(TpeService, AFrameCutShortIsNoApproval)
+{
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        bool approved;
+    };
+    const Case cases[] = {
+        {"declined, cut", QByteArray("\x06\x02RC=0", 6), false},
+        {"approved, cut", QByteArray("\x06\x02REP=00;AUTH=A1B2", 19), false},
+        {"unframed", QByteArray("\x06REP=00;AUTH=A1B2C3", 20), true},
+    };
+    for (const Case& c : cases) {
+        HardwareTest::FakeTcpPeer terminal;
+        terminal.reply = c.reply;
+        terminal.closeAfterReply = true;
+        TpeLinkSettings settings;
+        settings.ipAddress = QStringLiteral("127.0.0.1");
+        settings.networkPort = terminal.port();
+        settings.timeoutSeconds = 10;
+        const TpeTransactionResult result =
+            HardwareTest::waitFor(QtConcurrent::run([settings] { return TpeService::processNetworkBlocking(settings, 10); }));
+        EXPECT_EQ(result.approved, c.approved) << c.name << ": " << result.errorMessage.value_or(QString()).toStdString();
+        if (!c.approved) {
+            EXPECT_EQ(result.errorMessage.value_or(QString()), QStringLiteral("Trame TPE incomplète : ETX manquant.")) << c.name;
+        }
+    }
+
+    // On the serial line the terminal is asked for its frame again (NAK), as for a missing LRC.
+    PseudoTerminal serial;
+    ASSERT_TRUE(serial.isValid());
+    serial.answer({QByteArray("\x06\x02RC=0", 6)}, 0, 3000);
+    TpeLinkSettings settings;
+    settings.serialPort = serial.slavePath();
+    settings.timeoutSeconds = 1;
+    EXPECT_FALSE(TpeService::processSerialBlocking(settings, 10).approved);
+    KAVRI_WAIT_TRUE(serial.received().contains('\x15'), 5000);
 }
