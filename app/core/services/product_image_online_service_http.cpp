@@ -24,6 +24,13 @@ bool isLoopbackHost(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
+// The connection failed (the peer hung up before the announced length, a proxy, a protocol
+// breakdown), as opposed to an HTTP error status whose answer is whole.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure;
+}
+
 } // namespace
 
 bool isAllowed(const QUrl& url)
@@ -115,8 +122,8 @@ Result get(const QUrl& url, const Headers& headers, const Limits& limits)
         result.error = stop;
     else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
         result.error = QStringLiteral("délai dépassé");
-    else if (reply->error() != QNetworkReply::NoError && result.status == 0)
-        result.error = reply->errorString();
+    else if (reply->error() != QNetworkReply::NoError && (result.status == 0 || isTransportError(reply->error())))
+        result.error = reply->errorString(); // a head followed by a body cut short is no answer
     if (result.failed())
         result.body.clear();
     return result;

@@ -35,6 +35,8 @@ struct FakeWebReply {
     QByteArray body;
     bool silent = false; // never answers
     QByteArray location;
+    // The Content-Length announced; -1: the body's own. A longer one makes a cut answer.
+    qint64 declaredLength = -1;
 
     static FakeWebReply of(int status, const QByteArray& body, const QByteArray& type = "text/html")
     {
@@ -125,7 +127,8 @@ private:
         if (reply.silent)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\nContent-Type: " + reply.contentType
-                          + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+                          + "\r\nContent-Length: "
+                          + QByteArray::number(reply.declaredLength >= 0 ? reply.declaredLength : reply.body.size()) + "\r\n";
         if (!reply.location.isEmpty())
             head += "Location: " + reply.location + "\r\n";
         socket->write(head + "Connection: close\r\n\r\n" + reply.body);
@@ -144,6 +147,17 @@ inline QByteArray pngBytes(int width = 24, int height = 24)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+inline QByteArray jpegBytes(int width = 64, int height = 64)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
     return bytes;
 }
 

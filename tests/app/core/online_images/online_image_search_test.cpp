@@ -200,6 +200,25 @@ TEST_F(OnlineImageSearchTest, PagesAndOversizedBodiesAreNeverSaved)
     EXPECT_TRUE(imagesIn().isEmpty());
 }
 
+// The peer announces the whole picture and hangs up half-way: what arrived is a cut file that
+// the decoder still shows (a JPEG decoder fills the missing rows with grey).
+TEST_F(OnlineImageSearchTest, APictureCutShortByTheNetworkIsNeverSaved)
+{
+    const QByteArray whole = jpegBytes(320, 320);
+    FakeWebReply cut = FakeWebReply::of(200, whole.left(whole.size() / 2), "image/jpeg");
+    cut.declaredLength = whole.size();
+    files[QStringLiteral("/cut.jpg")] = cut;
+    ProductImageOnlineService service(config);
+    EXPECT_FALSE(awaitFuture(service.downloadAndSaveLocally(web.url("/cut.jpg"), QString(), QStringLiteral("a"))));
+    EXPECT_TRUE(imagesIn().isEmpty());
+
+    // A cut photo leaves the thumbnail to try.
+    files[QStringLiteral("/small.png")] = FakeWebReply::of(200, pngBytes(), "image/png");
+    const std::optional<QString> path = awaitFuture(service.downloadAndSaveLocally(web.url("/cut.jpg"), web.url("/small.png"), QStringLiteral("b")));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(QImage(*path).size(), QSize(24, 24));
+}
+
 TEST_F(OnlineImageSearchTest, TheThumbnailIsTheFallbackOnlyWhenItDiffers)
 {
     files[QStringLiteral("/small.png")] = FakeWebReply::of(200, pngBytes(), "image/png");
