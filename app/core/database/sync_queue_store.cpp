@@ -100,6 +100,36 @@ void SyncQueueStore::removeSyncItem(qint64 itemId)
     _db.writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
 }
 
+bool SyncQueueStore::removeSentSyncItem(qint64 itemId, const QString& payloadSent)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    Transaction transaction(handle);
+    const QVariant stored = handle.scalar(QStringLiteral("SELECT payload FROM sync_queue WHERE id = ?"), { itemId });
+    if (stored.isValid() && stored.toString() != payloadSent) {
+        // The ERP's id given to the article during its send rewrites the id alone: that is still
+        // what was sent.
+        const auto withoutId = [](const QString& text) {
+            bool ok = false;
+            const QVariant parsed = JsonText::parse(text.toUtf8(), &ok);
+            QVariantMap payload = ok ? parsed.toMap() : QVariantMap();
+            payload.remove(QStringLiteral("id"));
+            return ok && parsed.typeId() == QMetaType::QVariantMap ? std::optional(payload) : std::nullopt;
+        };
+        const std::optional<QVariantMap> now = withoutId(stored.toString());
+        if (!now || now != withoutId(payloadSent))
+            return false;
+    }
+    handle.execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
+    transaction.commit();
+    return true;
+}
+
+void SyncQueueStore::setSyncItemPayload(qint64 itemId, const QVariantMap& payload)
+{
+    _db.writer()->execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"), { JsonText::writeString(payload), itemId });
+}
+
 int SyncQueueStore::getFailedSyncQueueCount()
 {
     const QVariant count = _db.writer()->scalar(QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'failed'"));

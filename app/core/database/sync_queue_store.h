@@ -26,6 +26,11 @@ public:
     void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
         std::optional<qint64> retryDelaySeconds = std::nullopt);
     void removeSyncItem(qint64 itemId);
+    // Removes a sent item only while it still holds what was sent: a change folded into it
+    // meanwhile (the article edited again during the send) stays to be sent. True when removed.
+    bool removeSentSyncItem(qint64 itemId, const QString& payloadSent);
+    // The payload the item goes with next time (an ERP id an earlier try was given).
+    void setSyncItemPayload(qint64 itemId, const QVariantMap& payload);
     int getFailedSyncQueueCount();
     // Folds a product update into the newest waiting update of that product (one transaction).
     qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);

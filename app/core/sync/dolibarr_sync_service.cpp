@@ -37,7 +37,8 @@ SyncQueueItem SyncQueueItem::fromRow(const QVariantMap& row)
     item.localId = item.localIdText.trimmed().toLongLong(&ok);
     if (!ok)
         item.localId = 0;
-    const QJsonDocument payload = QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8());
+    item.payloadText = row.value(QStringLiteral("payload")).toString();
+    const QJsonDocument payload = QJsonDocument::fromJson(item.payloadText.toUtf8());
     if (payload.isObject())
         item.payload = payload.object().toVariantMap();
     return item;

@@ -111,6 +111,7 @@ struct SyncQueueItem {
     qint64 localId = 0;
     QString localIdText;
     QVariantMap payload;
+    QString payloadText; // as stored, to tell a change folded in while it was sent
 
     static SyncQueueItem fromRow(const QVariantMap& row);
 };

@@ -226,7 +226,13 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 {QStringLiteral("town"), textOrEmpty(p, "town")}, {QStringLiteral("phone"), textOrEmpty(p, "phone")},
                 {QStringLiteral("statut"), isAbsent(p.value(QStringLiteral("statut"))) ? 1 : intOf(p.value(QStringLiteral("statut")))}};
         }
-        DolibarrHttpReply reply = s._post(run.base + resource, run.headers, item.kind == u"warehouse" ? 15000 : 10000, compact(body));
+        // Made by an earlier try whose id could not be taken here: only the local side is left.
+        const std::optional<qint64> madeEarlier = numberAt(p, "dolibarr_id");
+        DolibarrHttpReply reply;
+        if (madeEarlier && isErpId(*madeEarlier))
+            reply = DolibarrHttpReply{201, QByteArray::number(*madeEarlier), {}};
+        else
+            reply = s._post(run.base + resource, run.headers, item.kind == u"warehouse" ? 15000 : 10000, compact(body));
         if (supplier && (reply.status == 400 || reply.status == 500) && body.value(QStringLiteral("code_fournisseur")).toString() != u"-1"
             && (reply.body.contains("ErrorBadSupplierCodeSyntax") || reply.body.contains("ErrorSupplierCodeAlreadyUsed"))) {
             body.insert(QStringLiteral("code_fournisseur"), QStringLiteral("-1"));
@@ -257,6 +263,14 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                     remapped = db.catalog().updateWarehouseIdInDatabase(id, *erpId);
             }
             if (!remapped) {
+                // The ERP holds the record now: the retry must not make it a second time.
+                try {
+                    QVariantMap made = p;
+                    made.insert(QStringLiteral("dolibarr_id"), *erpId);
+                    db.syncQueue().setSyncItemPayload(item.id, made);
+                } catch (const std::exception& error) {
+                    kWarning("DolibarrSyncService") << "ERP id of queue item" << item.id << "not kept:" << error.what();
+                }
                 db.syncQueue().recordSyncItemError(item.id, QStringLiteral("Id Dolibarr #%1 reçu mais remplacement local de #%2 impossible.").arg(*erpId).arg(id), false,
                     exceptionRetryDelaySeconds(item.retryCount));
                 return Outcome::handled;
@@ -487,8 +501,13 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         const DolibarrHttpReply list = s._get(run.base + QStringLiteral("/products?sqlfilters=")
                                 + encoded(QStringLiteral("(t.ref:=:'") + sanitizeSqlFilterValue(ref) + QStringLiteral("')")) + QStringLiteral("&limit=1"),
                             run.headers, 5000);
-                        if (const std::optional<QJsonArray> rows = list.status == 200 ? listOf(list) : std::nullopt; rows && !rows->isEmpty())
-                            erpId = intOf(rows->first().toObject().value(QStringLiteral("id")).toVariant());
+                        // An ERP that ignores the filter answers its first product: only one that
+                        // bears this reference is this article.
+                        if (const std::optional<QJsonArray> rows = list.status == 200 ? listOf(list) : std::nullopt; rows && !rows->isEmpty()) {
+                            const QJsonObject found = rows->first().toObject();
+                            if (found.value(QStringLiteral("ref")).toString().trimmed().compare(ref, Qt::CaseInsensitive) == 0)
+                                erpId = intOf(found.value(QStringLiteral("id")).toVariant());
+                        }
                     } catch (const std::exception& error) {
                         kWarning("DolibarrSyncService") << "Product filter lookup failed:" << error.what();
                     }
@@ -773,7 +792,17 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             return Outcome::handled;
         }
         const QVariantMap invoice = objectOf(invoiceReply);
-        const qint64 status = intOf(invoice.contains(QStringLiteral("statut")) ? invoice.value(QStringLiteral("statut")) : invoice.value(QStringLiteral("fk_statut")));
+        QVariant statusValue = invoice.value(QStringLiteral("statut"));
+        if (!invoice.contains(QStringLiteral("statut")))
+            statusValue = invoice.contains(QStringLiteral("fk_statut")) ? invoice.value(QStringLiteral("fk_statut")) : invoice.value(QStringLiteral("status"));
+        // An answer that does not read as the invoice (a portal's page, a cut body) is no draft:
+        // deleted on its word, a validated invoice could go.
+        if (isAbsent(statusValue)) {
+            s._handleQueueHttpFailure(item.id, item.retryCount, invoiceReply.status,
+                QStringLiteral("Réponse illisible de Dolibarr pour la facture #%1 : annulation reportée.").arg(invoiceId).toUtf8());
+            return Outcome::handled;
+        }
+        const qint64 status = intOf(statusValue);
         const qint64 type = intOf(invoice.value(QStringLiteral("type")));
         const qint64 thirdparty = intOf(invoice.contains(QStringLiteral("socid")) ? invoice.value(QStringLiteral("socid")) : invoice.value(QStringLiteral("fk_soc")));
         qint64 customer = thirdparty >= 1 ? thirdparty : numberAt(p, "customer_id").value_or(0);
@@ -793,14 +822,23 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         const QString documentRef = QStringLiteral("AV-ANNUL-") + (localRef.isEmpty() ? QString::number(invoiceId) : localRef);
         qint64 creditId = 0;
         qint64 creditStatus = 0;
-        try {
-            if (const std::optional<QVariantMap> found
-                = firstInvoice(QStringLiteral("(t.note_private:like:'%") + sanitizeSqlFilterValue(marker) + QStringLiteral("%')"))) {
-                creditId = intOf(found->value(QStringLiteral("id")));
-                creditStatus = intOf(found->contains(QStringLiteral("statut")) ? found->value(QStringLiteral("statut")) : found->value(QStringLiteral("fk_statut")));
+        {
+            // Only a list or "not found" says there is no credit note yet: a search that did not
+            // answer may hide the one an earlier try created, and a second would refund the sale
+            // twice. No answer at all is the processor's failure.
+            const DolibarrHttpReply reply = s._get(run.base + QStringLiteral("/invoices?sqlfilters=")
+                    + encoded(QStringLiteral("(t.note_private:like:'%") + sanitizeSqlFilterValue(marker) + QStringLiteral("%')")) + QStringLiteral("&limit=1"),
+                run.headers, 6000);
+            const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt;
+            if (reply.status != 404 && !list) {
+                s._handleQueueHttpFailure(item.id, item.retryCount, reply.status, reply.body);
+                return Outcome::handled;
             }
-        } catch (const std::exception& error) {
-            kWarning("DolibarrSyncService") << "Credit note search failed:" << error.what();
+            if (list && !list->isEmpty() && list->first().isObject()) {
+                const QVariantMap found = list->first().toObject().toVariantMap();
+                creditId = intOf(found.value(QStringLiteral("id")));
+                creditStatus = intOf(found.contains(QStringLiteral("statut")) ? found.value(QStringLiteral("statut")) : found.value(QStringLiteral("fk_statut")));
+            }
         }
 
         QJsonArray lines;
@@ -888,6 +926,13 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             }
             creditId = createdIdOf(reply.body).value_or(0);
             creditStatus = 0;
+            // Created, but its id unread: it stays a draft until the next try finds it by its
+            // marker and validates it. Done now, the sale would stand uncancelled in the ERP.
+            if (creditId < 1) {
+                s._handleQueueHttpFailure(item.id, item.retryCount, reply.status,
+                    QStringLiteral("Avoir d'annulation créé dans Dolibarr, numéro illisible : validation reportée. ").toUtf8() + reply.body);
+                return Outcome::handled;
+            }
         }
         if (creditId > 0 && creditStatus == 0) {
             const DolibarrHttpReply reply = s._post(run.base + QStringLiteral("/invoices/%1/validate").arg(creditId), run.headers, 8000,
@@ -975,8 +1020,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 narrowed.remove(QStringLiteral("sale_id"));
                 narrowed.insert(QStringLiteral("customer_id"), customerId);
             }
-            db.writer()->execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
-                {QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(narrowed)).toJson(QJsonDocument::Compact)), item.id});
+            db.syncQueue().setSyncItemPayload(item.id, narrowed);
             s._handleQueueHttpFailure(item.id, item.retryCount, result.lastStatusCode > 0 ? result.lastStatusCode : 503, result.lastError.toUtf8());
             return Outcome::handled;
         }

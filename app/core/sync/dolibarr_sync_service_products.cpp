@@ -456,13 +456,15 @@ void DolibarrSyncService::_pullProductsUnlocked()
                     continue;
                 const QVariantMap record = value.toObject().toVariantMap();
                 const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
-                if (isOffSale(record) && id >= 1) {
+                // A record without a readable id names no ERP product: stored, it would become
+                // product 0, or take over an article created offline under its reference.
+                if (id < 1)
+                    continue;
+                if (isOffSale(record)) {
                     disabled.append(id);
                     continue;
                 }
                 products.append(parseDolibarrProduct(record));
-                if (id < 1)
-                    continue;
                 const QVariantMap byWarehouse = record.value(QStringLiteral("stock_warehouse")).toMap();
                 for (auto it = byWarehouse.begin(); it != byWarehouse.end(); ++it) {
                     bool ok = false;
@@ -495,8 +497,14 @@ std::optional<Product> DolibarrSyncService::fetchSingleProduct(qint64 productId)
     try {
         const DolibarrHttpReply reply = _get(base + QStringLiteral("/products/%1?includestockdata=1").arg(productId), _getHeaders(), 4000);
         const QJsonDocument document = jsonOf(reply);
-        if (reply.status == 200 && document.isObject())
-            return parseDolibarrProduct(document.object().toVariantMap());
+        if (reply.status != 200 || !document.isObject())
+            return std::nullopt;
+        const QVariantMap record = document.object().toVariantMap();
+        // Only the product asked for: an empty object, or another article's record, would put
+        // its zeros or the other one's price and stock onto this one.
+        if (lenientInteger(record.value(QStringLiteral("id"))).value_or(0) != productId)
+            return std::nullopt;
+        return parseDolibarrProduct(record);
     } catch (const std::exception& error) {
         kWarning("DolibarrSyncService") << "Product read failed:" << error.what();
     }

@@ -239,7 +239,14 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
             return std::nullopt; // no sender for this kind in this build: it keeps waiting
         switch (handler(*this, item, run)) {
         case QueueOutcome::completed:
-            db.syncQueue().removeSyncItem(item.id);
+            // An article edited again while its update was sent has that change folded into
+            // this item: it stays to be sent, and the next pull does not bring back the old price.
+            if (kind == u"product" && action == u"update") {
+                if (!db.syncQueue().removeSentSyncItem(item.id, item.payloadText))
+                    kDebug("DolibarrSyncService") << "Queue item" << item.id << "changed while sent: kept for the next pass";
+            } else {
+                db.syncQueue().removeSyncItem(item.id);
+            }
             ++processed;
             if (action == u"create") {
                 if (kind == u"category")

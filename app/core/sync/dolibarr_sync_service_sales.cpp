@@ -1014,34 +1014,63 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         const qint64 temporary = sale.customerId;
         const std::optional<Customer> customer = db.people().getCustomerById(temporary);
         if (customer) {
+            // The waiting create of that customer: the ERP id an earlier try got and could not
+            // give the customer here is kept on it, so that the customer is not made twice.
+            const auto waitingCreates = [&db, temporary] {
+                QList<SyncQueueItem> items;
+                for (const QVariantMap& row : db.syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("customer"))) {
+                    const SyncQueueItem item = SyncQueueItem::fromRow(row);
+                    if (item.action == u"create" && item.localId == temporary)
+                        items.append(item);
+                }
+                return items;
+            };
             std::optional<qint64> created;
             try {
-                const auto trimmedOrNull = [](const std::optional<QString>& value) {
-                    return value ? QJsonValue(value->trimmed()) : QJsonValue(QJsonValue::Null);
-                };
-                const int particulier = customer->isParticulier ? 1 : 0;
-                QJsonObject body{{QStringLiteral("name"), customer->name.trimmed()}, {QStringLiteral("client"), 1},
-                    {QStringLiteral("code_client"), QStringLiteral("-1")}, {QStringLiteral("town"), customer->town.value_or(QString()).trimmed()},
-                    {QStringLiteral("address"), trimmedOrNull(customer->address)}, {QStringLiteral("phone"), trimmedOrNull(customer->phone)},
-                    {QStringLiteral("email"), trimmedOrNull(customer->email)}, {QStringLiteral("idprof5"), trimmedOrNull(customer->ice)},
-                    {QStringLiteral("country_id"), 12}, {QStringLiteral("particulier"), particulier},
-                    {QStringLiteral("fk_typent"), particulier == 1 ? 8 : 3}};
-                const DolibarrHttpReply reply = _post(run.base + QStringLiteral("/thirdparties"), run.headers, 8000, compact(body));
-                if (reply.status == 200 || reply.status == 201)
-                    created = createdIdOf(reply.body);
-                else if (reply.status == 409)
-                    created = _lookupRemoteThirdpartyByName(run.base, run.headers, customer->name.trimmed(), 1);
+                for (const SyncQueueItem& item : waitingCreates())
+                    if (const qint64 kept = intOf(item.payload.value(QStringLiteral("dolibarr_id"))); kept >= 1 && kept < kTemp)
+                        created = kept;
             } catch (const std::exception& error) {
-                kWarning("DolibarrSyncService") << "Offline customer not created:" << error.what();
+                kWarning("DolibarrSyncService") << "Offline customer's queue unread:" << error.what();
+            }
+            if (!created) {
+                try {
+                    const auto trimmedOrNull = [](const std::optional<QString>& value) {
+                        return value ? QJsonValue(value->trimmed()) : QJsonValue(QJsonValue::Null);
+                    };
+                    const int particulier = customer->isParticulier ? 1 : 0;
+                    QJsonObject body{{QStringLiteral("name"), customer->name.trimmed()}, {QStringLiteral("client"), 1},
+                        {QStringLiteral("code_client"), QStringLiteral("-1")}, {QStringLiteral("town"), customer->town.value_or(QString()).trimmed()},
+                        {QStringLiteral("address"), trimmedOrNull(customer->address)}, {QStringLiteral("phone"), trimmedOrNull(customer->phone)},
+                        {QStringLiteral("email"), trimmedOrNull(customer->email)}, {QStringLiteral("idprof5"), trimmedOrNull(customer->ice)},
+                        {QStringLiteral("country_id"), 12}, {QStringLiteral("particulier"), particulier},
+                        {QStringLiteral("fk_typent"), particulier == 1 ? 8 : 3}};
+                    const DolibarrHttpReply reply = _post(run.base + QStringLiteral("/thirdparties"), run.headers, 8000, compact(body));
+                    if (reply.status == 200 || reply.status == 201)
+                        created = createdIdOf(reply.body);
+                    else if (reply.status == 409)
+                        created = _lookupRemoteThirdpartyByName(run.base, run.headers, customer->name.trimmed(), 1);
+                } catch (const std::exception& error) {
+                    kWarning("DolibarrSyncService") << "Offline customer not created:" << error.what();
+                }
             }
             if (!created || *created < 1)
                 return fail(QStringLiteral("Impossible de synchroniser le client hors-ligne #%1 (%2) sur Dolibarr avant la facture.")
                                 .arg(temporary)
                                 .arg(customer->name));
-            if (!db.people().updateCustomerIdInSales(temporary, *created))
+            if (!db.people().updateCustomerIdInSales(temporary, *created)) {
+                try {
+                    for (SyncQueueItem item : waitingCreates()) {
+                        item.payload.insert(QStringLiteral("dolibarr_id"), *created);
+                        db.syncQueue().setSyncItemPayload(item.id, item.payload);
+                    }
+                } catch (const std::exception& error) {
+                    kWarning("DolibarrSyncService") << "ERP id of offline customer" << temporary << "not kept:" << error.what();
+                }
                 return fail(QStringLiteral("Impossible de synchroniser le client hors-ligne #%1 (%2) sur Dolibarr avant la facture.")
                                 .arg(temporary)
                                 .arg(customer->name));
+            }
             try {
                 db.writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE entity_type = 'customer' AND action = 'create' "
                                                     "AND (local_id = ? OR local_id = ?)"),

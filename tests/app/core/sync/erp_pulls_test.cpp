@@ -158,6 +158,30 @@ TEST_F(ProductPullTest, AFailedPageKeepsThePagesAlreadyApplied)
     EXPECT_TRUE(erp.seen.isEmpty());
 }
 
+// A record without a readable id names no ERP product: stored, it would become product 0, or
+// take over the article created here offline under the same reference.
+TEST_F(ProductPullTest, ARecordWithoutAReadableIdTouchesNoLocalProduct)
+{
+    Product offline;
+    offline.id = DolibarrSyncService::kFirstTempId + 5;
+    offline.ref = QStringLiteral("NEW-1");
+    offline.label = QStringLiteral("Créé hors-ligne");
+    offline.priceTtc = 18;
+    db->catalog().upsertProducts({offline});
+    const QJsonArray page{QJsonObject{{"ref", "NEW-1"}, {"label", "Sans id"}, {"price", "0"}, {"status", "1"}},
+        QJsonObject{{"id", "abc"}, {"ref", "ZZ"}, {"label", "Id illisible"}, {"status", "1"}},
+        QJsonObject{{"id", "7"}, {"ref", "R7"}, {"label", "Article 7"}, {"price", "10"}, {"tva_tx", "20"}, {"status", "1"}}};
+    erp.routes[productsPath(0)] = {200, json(page), {}};
+    off([&] { service->_pullProductsUnlocked(); });
+    const std::optional<Product> kept = db->catalog().getProductById(offline.id);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->label, QStringLiteral("Créé hors-ligne"));
+    EXPECT_DOUBLE_EQ(kept->priceTtc, 18);
+    EXPECT_FALSE(db->catalog().getProductById(0).has_value());
+    EXPECT_EQ(db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref = 'ZZ'")).toInt(), 0);
+    EXPECT_TRUE(db->catalog().getProductById(7).has_value());
+}
+
 TEST_F(ProductPullTest, ParsingReadsCategoryTagsFamiliesAndWarehouseStock)
 {
     setLink([](ErpLinkSettings& l) { l.dolibarrWarehouseId = 3; });
@@ -451,6 +475,27 @@ TEST_F(RelayTest, AnnouncementsAndPollsCarryTheTenantTokenNeverTheApiKey)
     EXPECT_TRUE(off([&] { return service->checkRealtimeStockEvents(0); }).isEmpty());
     off([&] { service->broadcastRealtimeStockEvent(QStringLiteral("POS_SALE")); });
     EXPECT_TRUE(erp.seen.isEmpty());
+}
+
+// Only the product asked for is its word: an empty object or another product's record would put
+// its zeros, or the other article's price and stock, onto this one.
+TEST_F(RelayTest, AProductReadAnsweredWithAnotherRecordGivesNoFigures)
+{
+    erp.routes[QStringLiteral("/kavri/api/realtime-stock.php?tenant=acme&since=0")]
+        = {200, R"({"status":"ok","events":[{"productId":"77","ts":1700000000,"newStock":3,"priceTtc":1}]})", {}};
+    const QString read = QStringLiteral("/acme/api/index.php/products/77?includestockdata=1");
+    for (const char* answer : {"{}", R"({"id":"78","ref":"R78","price":"0.5","price_ttc":"0.6","stock_reel":"40"})"}) {
+        erp.routes[read] = {200, answer, {}};
+        EXPECT_FALSE(off([&] { return service->fetchSingleProduct(77); }).has_value()) << answer;
+        const QList<QVariantMap> events = off([&] { return service->checkRealtimeStockEvents(0); });
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_FALSE(events[0].value("priceTtc").isValid()) << answer;
+        EXPECT_DOUBLE_EQ(events[0].value("stockReel").toDouble(), 3);
+    }
+    erp.routes[read] = {200, R"({"id":77,"ref":"R77","price":"5","price_ttc":"6"})", {}};
+    const std::optional<Product> own = off([&] { return service->fetchSingleProduct(77); });
+    ASSERT_TRUE(own.has_value());
+    EXPECT_DOUBLE_EQ(own->priceTtc, 6);
 }
 
 // The poll answers this station's own announcements too: their stock is this till's, its unsent

@@ -12,6 +12,7 @@
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/utils/exception_text.h"
+#include "utils/json_text.h"
 
 namespace {
 
@@ -113,6 +114,29 @@ TEST_F(QueueItemsTest, ACreateFailedBeforeItsCorrectionMadeTheRecordIsNotSentAga
     EXPECT_TRUE(db->people().getCustomerById(57).has_value());
     EXPECT_FALSE(db->people().getCustomerById(58).has_value());
     EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
+}
+
+// The ERP made the record, but the database refused to give it the ERP's id here: the retry
+// gives it that id and does not make the record a second time.
+TEST_F(QueueItemsTest, ARecordTheErpMadeIsNotMadeAgainWhenItsIdCouldNotBeTakenHere)
+{
+    const qint64 temporary = DolibarrSyncService::kFirstTempId + 72;
+    db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier) VALUES (?, 'Nadia B', 1)"), {temporary});
+    const qint64 item = enqueue(QStringLiteral("customer"), QStringLiteral("create"),
+        {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Nadia B")}}, temporary);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/thirdparties")), {{201, "\"63\"", {}}, {201, "\"64\"", {}}});
+    db->writer()->execute(QStringLiteral("CREATE TRIGGER disk_full BEFORE UPDATE ON customers BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(db->people().getCustomerById(temporary).has_value());
+    EXPECT_FALSE(queueRow(item).value(QStringLiteral("last_error")).toString().isEmpty());
+
+    db->writer()->execute(QStringLiteral("DROP TRIGGER disk_full"));
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET next_retry_at = NULL"));
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(count("POST", api(QStringLiteral("/thirdparties"))), 1);
+    EXPECT_TRUE(db->people().getCustomerById(63).has_value());
+    EXPECT_FALSE(db->people().getCustomerById(temporary).has_value());
+    EXPECT_TRUE(queueRow(item).isEmpty());
 }
 
 TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
@@ -294,6 +318,61 @@ TEST_F(InvoiceItemsTest, ACancelledSaleGetsOneCreditNoteAcrossRetriesAndItsStock
     EXPECT_EQ(run(), 1);
     ASSERT_EQ(dolibarr.movements.size(), 1);
     EXPECT_EQ(dolibarr.products[11].stock, 4.0);
+}
+
+// What the ERP did is known only from an answer it really gave: an unreadable invoice is not a
+// draft to delete, an unanswered search is not "no credit note yet", and a credit note whose id
+// cannot be read is not a cancellation done.
+TEST_F(InvoiceItemsTest, ACancellationGoesOnlyAsFarAsTheErpsAnswersTell)
+{
+    const qint64 id = invoice(50, 120);
+    const qint64 item = enqueue(QStringLiteral("sale"), QStringLiteral("cancel"),
+        {{QStringLiteral("sale_id"), QStringLiteral("s-2")}, {QStringLiteral("dolibarr_invoice_id"), id}, {QStringLiteral("local_ref"), QStringLiteral("TK-6")}},
+        0);
+    const auto creditNotes = [this] {
+        QList<FakeDolibarr::Invoice> notes;
+        for (const FakeDolibarr::Invoice& i : std::as_const(dolibarr.invoices))
+            if (i.type == 2)
+                notes.append(i);
+        return notes;
+    };
+    const auto again = [this, item] { db->writer()->execute(QStringLiteral("UPDATE sync_queue SET next_retry_at = NULL WHERE id = ?"), {item}); };
+
+    erp.scripted[QStringLiteral("GET ") + api(QStringLiteral("/invoices/%1").arg(id))] = {{200, "<html>Portail</html>", {}}, {200, "{}", {}}};
+    EXPECT_EQ(run(), 0);
+    again();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(count("DELETE", api(QStringLiteral("/invoices/%1").arg(id))), 0);
+    ASSERT_TRUE(dolibarr.invoices.contains(id));
+    EXPECT_EQ(queueRow(item).value(QStringLiteral("retry_count")).toInt(), 2);
+
+    // Created, its id lost in an unreadable answer: left a draft, not done.
+    bool garble = true;
+    erp.handler = [this, &garble](const FakeErpServer::Seen& seen) {
+        std::optional<FakeErpServer::Answer> answer = dolibarr.handle(seen);
+        if (garble && answer && seen.method == "POST" && seen.path == api(QStringLiteral("/invoices"))) {
+            garble = false;
+            answer->body = "\"créé\"";
+        }
+        return answer;
+    };
+    again();
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(creditNotes().size(), 1);
+    EXPECT_EQ(creditNotes().first().statut, 0);
+    EXPECT_FALSE(queueRow(item).isEmpty());
+
+    // The search for it unanswered: no second one.
+    dolibarr.refuse[QStringLiteral("search")] = 1;
+    again();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(creditNotes().size(), 1);
+
+    again();
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(creditNotes().size(), 1);
+    EXPECT_EQ(creditNotes().first().statut, 1);
+    EXPECT_TRUE(queueRow(item).isEmpty());
 }
 
 TEST_F(InvoiceItemsTest, ASettlementBeyondTheUnpaidInvoicesLeavesTheExcessAsCredit)
@@ -573,6 +652,66 @@ TEST_F(MasterDataTest, AStockTransferStandsWhenItsLegCannotBeQueuedAndNeedsItsAr
 } // namespace
 
 namespace {
+
+// The ERP says the reference exists; its answer to the filtered search is this article only when
+// it bears that reference (an ERP that ignores the filter answers its first product, whose id the
+// article would take, with that product's sales, price and stock).
+TEST_F(QueueItemsTest, ACreateTheErpCallsADuplicateTakesOnlyTheProductOfItsReference)
+{
+    db->writer()->execute(QStringLiteral("DELETE FROM products"));
+    Product offline;
+    offline.id = DolibarrSyncService::kFirstTempId + 8;
+    offline.ref = QStringLiteral("BOUGIE-4");
+    offline.label = QStringLiteral("Bougie");
+    db->catalog().upsertProducts({offline});
+    const qint64 item = enqueue(QStringLiteral("product"), QStringLiteral("create"),
+        {{QStringLiteral("ref"), QStringLiteral("BOUGIE-4")}, {QStringLiteral("label"), QStringLiteral("Bougie")}, {QStringLiteral("price_ttc"), 30.0}},
+        offline.id);
+    erp.routes[api(QStringLiteral("/products/ref/BOUGIE-4"))] = {404, R"({"error":"Not found"})", {}};
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/products"))] = {409, "exists", {}};
+    const QString search = api(QStringLiteral("/products?sqlfilters=")) + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("(t.ref:=:'BOUGIE-4')")))
+        + QStringLiteral("&limit=1");
+    erp.routes[search] = {200, R"([{"id":"5","ref":"FILTRE-1"}])", {}};
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(db->catalog().getProductById(offline.id).has_value());
+    EXPECT_FALSE(db->catalog().getProductById(5).has_value());
+    EXPECT_FALSE(queueRow(item).isEmpty());
+
+    erp.routes[search] = {200, R"([{"id":"66","ref":"bougie-4"}])", {}};
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET next_retry_at = NULL"));
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(db->catalog().getProductById(66).has_value());
+    EXPECT_FALSE(db->catalog().getProductById(offline.id).has_value());
+}
+
+// An article edited again while its update is on its way: the new change is folded into the
+// item being sent, which must then stay to be sent, or the ERP keeps the old price and the next
+// pull brings it back to the till.
+TEST_F(QueueItemsTest, AnArticleEditedWhileItsUpdateIsSentKeepsTheNewChangeToSend)
+{
+    const auto update = [](double price) {
+        return QVariantMap {{QStringLiteral("id"), 21}, {QStringLiteral("ref"), QStringLiteral("PNEU-16")}, {QStringLiteral("price_ht"), price},
+            {QStringLiteral("vat_rate"), 20}, {QStringLiteral("price_base_type"), QStringLiteral("HT")}};
+    };
+    const qint64 item = db->syncQueue().upsertPendingProductUpdateSyncItem(update(500), 21);
+    int sent = 0;
+    erp.handler = [&](const FakeErpServer::Seen& seen) -> std::optional<FakeErpServer::Answer> {
+        if (seen.method != "PUT" || seen.path != api(QStringLiteral("/products/21")))
+            return std::nullopt;
+        if (++sent == 1)
+            db->syncQueue().upsertPendingProductUpdateSyncItem(update(550), 21); // typed meanwhile
+        return FakeErpServer::Answer {200, "21", {}};
+    };
+    EXPECT_EQ(run(), 1);
+    ASSERT_FALSE(queueRow(item).isEmpty());
+    EXPECT_DOUBLE_EQ(JsonText::parse(queueRow(item).value(QStringLiteral("payload")).toString().toUtf8()).toMap().value(QStringLiteral("price_ht")).toDouble(), 550);
+
+    // Sent again as it stands, it is done.
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(queueRow(item).isEmpty());
+    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/products/21")), 1).value(QStringLiteral("price")).toDouble(), 550.0);
+}
 
 TEST_F(QueueItemsTest, ProductItemsFollowTheirErpIdAndFallBackAsTheErpAllows)
 {

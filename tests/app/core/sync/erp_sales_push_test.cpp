@@ -418,6 +418,41 @@ TEST_F(SalesPushTest, TemporaryIdsOfCustomersAndProductsAreResolvedBeforeTheSale
     EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE action = 'create'")).isEmpty());
 }
 
+// The ERP made the ticket's offline customer, but the database refused to give it the ERP's id
+// here: neither the next push nor the queue makes the customer a second time.
+TEST_F(SalesPushTest, AnOfflineCustomerTheErpMadeIsNotMadeAgainWhenItsIdCouldNotBeTakenHere)
+{
+    const qint64 customerId = DolibarrSyncService::kFirstTempId + 2;
+    Customer customer;
+    customer.id = customerId;
+    customer.name = QStringLiteral("Garage Rif");
+    db->people().upsertCustomers({customer});
+    db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{QStringLiteral("id"), customerId}, {QStringLiteral("name"), customer.name}},
+        customerId);
+    SaleOrder s = sale(QStringLiteral("TK-R1"), 11, 1);
+    s.customerId = customerId;
+    s.customerName = customer.name;
+    store(s);
+    db->writer()->execute(QStringLiteral("CREATE TRIGGER disk_full BEFORE UPDATE ON customers BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    push();
+    EXPECT_NE(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+    ASSERT_EQ(dolibarr.thirdparties.size(), 1);
+
+    db->writer()->execute(QStringLiteral("DROP TRIGGER disk_full"));
+    push();
+    off([&] { return service->_processSyncQueueUnlocked(true); });
+    int made = 0;
+    for (const FakeErpServer::Seen& seen : std::as_const(erp.seen))
+        made += seen.method == "POST" && seen.path == api(QStringLiteral("/thirdparties")) ? 1 : 0;
+    EXPECT_EQ(made, 1);
+    const qint64 erpCustomer = dolibarr.thirdparties.key(QStringLiteral("Garage Rif"));
+    EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+    EXPECT_EQ(saleRow(s.id).value(QStringLiteral("customer_id")).toLongLong(), erpCustomer);
+    ASSERT_EQ(invoicesFor(s).size(), 1);
+    EXPECT_EQ(invoicesFor(s).first().socid, erpCustomer);
+    EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'customer'")).isEmpty());
+}
+
 // The filter search carries the reference without its quotes and brackets: the article it
 // answers is this one only when it bears this very reference.
 TEST_F(SalesPushTest, AnArticleFoundUnderAnotherReferenceIsNotInvoicedInPlaceOfThisOne)
