@@ -1,5 +1,6 @@
 #include "views/settings/settings_data_reset_dialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,15 +148,17 @@ void SettingsDataResetDialog::confirm()
         return;
     KeyboardAttachHook::detach(_word);
     setBusy(true);
-    _reset().then(this, [this](const QString& error) {
-        if (!isVisible())
+    QPointer<SettingsDataResetDialog> self(this);
+    _reset().then(qApp, [self](const QString& error) {
+        if (!self || !self->isVisible())
             return;
         if (error.isEmpty()) {
-            _busy = false;
-            accept();
+            self->_busy = false;
+            self->accept();
             return;
         }
-        setBusy(false);
-        showNotice(parentWidget() ? parentWidget() : this, QStringLiteral("Erreur lors de la réinitialisation: ") + error, NoticeTone::error, 4000);
+        self->setBusy(false);
+        showNotice(self->parentWidget() ? self->parentWidget() : self.data(), QStringLiteral("Erreur lors de la réinitialisation: ") + error,
+                   NoticeTone::error, 4000);
     });
 }

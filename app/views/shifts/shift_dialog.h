@@ -168,8 +168,8 @@ public:
                                              bool isHistorical);
     // Sends Z report bytes; a failure is kept in the print queue (job "zreport") and `done`
     // gets the notice to show (the printer's error, and whether the job was queued), or none on
-    // success.
-    static void printZReportAndQueue(QObject* context, const QByteArray& bytes, const Shift& shift,
+    // success. `done` is called whatever has gone meanwhile: it guards what it touches.
+    static void printZReportAndQueue(const QByteArray& bytes, const Shift& shift,
                                      std::function<void(const std::optional<QString>&)> done);
     static QString printErrorText(const QString& error, bool queued);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,18 +240,16 @@ void ShiftDialog::_printAndFinishClose(const Shift& shift, const QVariantMap& zR
     QPointer<ShiftDialog> self(this);
     const bool print = _state.printZReport;
     const QByteArray bytes = print ? _documents->generateZReportBytes(shift, zReport) : QByteArray();
-    // The continuations run on the window under the dialog, so that a failed Z print is kept
-    // in the queue even when the dialog has gone meanwhile.
-    QWidget* root = parentWidget() ? parentWidget()->window() : nullptr;
-    QObject* context = root ? static_cast<QObject*>(root) : static_cast<QObject*>(this);
-    QPointer<QWidget> rootGuard(root);
-    PrinterService::instance().openCashDrawer().then(context, [self, context, rootGuard, shift, zReport, print, bytes](const PrinterResult&) {
+    // The continuations run on the application, so that a failed Z print is kept in the queue
+    // even when the dialog, or the window under it, has gone meanwhile.
+    QPointer<QWidget> rootGuard(parentWidget() ? parentWidget()->window() : nullptr);
+    PrinterService::instance().openCashDrawer().then(qApp, [self, rootGuard, shift, zReport, print, bytes](const PrinterResult&) {
         if (!print) {
             if (self)
                 self->_finishClose(shift, zReport, std::nullopt);
             return;
         }
-        printZReportAndQueue(context, bytes, shift, [self, rootGuard, shift, zReport](const std::optional<QString>& error) {
+        printZReportAndQueue(bytes, shift, [self, rootGuard, shift, zReport](const std::optional<QString>& error) {
             if (self)
                 self->_finishClose(shift, zReport, error);
             else if (error && rootGuard)
@@ -282,10 +281,10 @@ QString ShiftDialog::printErrorText(const QString& error, bool queued)
     return text;
 }
 
-void ShiftDialog::printZReportAndQueue(QObject* context, const QByteArray& bytes, const Shift& shift,
+void ShiftDialog::printZReportAndQueue(const QByteArray& bytes, const Shift& shift,
                                        std::function<void(const std::optional<QString>&)> done)
 {
-    PrinterService::instance().sendBytesToPrinter(bytes).then(context, [bytes, shift, done](const PrinterResult& result) {
+    PrinterService::instance().sendBytesToPrinter(bytes).then(qApp, [bytes, shift, done](const PrinterResult& result) {
         // One Z report waits in the queue at most: each failed reprint queued another copy, and
         // they all came out once the printer was back.
         const QString ref = QStringLiteral("Z-") + shift.id;

@@ -334,16 +334,14 @@ void ShiftMovementsTab::recordMovement()
         voucherBytes = _dialog.documents().generateCashMovementReceiptBytes(shift->cashier_name, reason,
                                                                              in ? QStringLiteral("in") : QStringLiteral("out"),
                                                                              amount, F::expectedCash(*shift));
-    QObject* context = _dialog.parentWidget() ? static_cast<QObject*>(_dialog.parentWidget()->window())
-                                              : static_cast<QObject*>(&_dialog);
+    // Run on the application: the voucher prints even when the dialog has closed meanwhile.
     PrinterService* printer = &_dialog.documents().printer();
-    printer->openCashDrawer().then(context, [dialog, printer, voucher, voucherBytes](const PrinterResult& drawer) {
+    printer->openCashDrawer().then(qApp, [dialog, printer, voucher, voucherBytes](const PrinterResult& drawer) {
         if (!drawer.success)
             kDebug("ShiftDialog") << QStringLiteral("Erreur ouverture tiroir: ") + drawer.errorMessage.value_or(QString());
         if (!voucher)
             return;
-        printer->sendBytesToPrinter(voucherBytes).then(dialog ? static_cast<QObject*>(dialog.data()) : qApp,
-                                                                          [dialog](const PrinterResult& result) {
+        printer->sendBytesToPrinter(voucherBytes).then(qApp, [dialog](const PrinterResult& result) {
             if (result.success)
                 return;
             const QString error = result.errorMessage.value_or(QString());

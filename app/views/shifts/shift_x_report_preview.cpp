@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -128,7 +129,7 @@ void ShiftXReportPreview::_print()
     _printButton->setEnabled(false);
     QPointer<ShiftXReportPreview> self(this);
     QPointer<ShiftDialog> dialog(&_dialog);
-    _dialog.documents().printXReport(_shift, _report).then(&_dialog, [self, dialog](const PrinterResult& result) {
+    _dialog.documents().printXReport(_shift, _report).then(qApp, [self, dialog](const PrinterResult& result) {
         if (self)
             self->reject();
         if (!dialog || !dialog->isVisible())

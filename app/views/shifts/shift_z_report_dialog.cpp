@@ -126,7 +126,7 @@ void ShiftZReportDialog::_reprint()
     const QByteArray bytes = documents.generateZReportBytes(_shift, _report);
     QPointer<ShiftZReportDialog> self(this);
     // The copy is queued on a failure even when the dialog is closed before the printer answers.
-    ShiftDialog::printZReportAndQueue(qApp, bytes, _shift, [self](const std::optional<QString>& error) {
+    ShiftDialog::printZReportAndQueue(bytes, _shift, [self](const std::optional<QString>& error) {
         if (!self)
             return;
         if (!error)
