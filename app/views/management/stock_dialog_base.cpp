@@ -217,6 +217,12 @@ std::optional<double> StockDialogBase::checkedQuantity()
         fail(QStringLiteral("Veuillez saisir une quantité positive valide"));
         return std::nullopt;
     }
+    // A barcode scanned into the quantity field arrives with its Enter: it must not be received
+    // as millions of units.
+    if (qty > StockDialogRules::kMaxQuantity) {
+        fail(QStringLiteral("Quantité trop élevée (999999 au maximum)"));
+        return std::nullopt;
+    }
     return qty;
 }
 

@@ -13,6 +13,9 @@
 // dialog settles on. Pure functions.
 namespace StockDialogRules {
 
+// The most one movement moves, as the stock count allows.
+constexpr double kMaxQuantity = 999999;
+
 // "Vis M6 (VM6)": what the search field holds once the product is chosen.
 QString selectionText(const Product& product);
 

@@ -292,6 +292,10 @@ void StockTransferDialog::submit()
         fail(QStringLiteral("Veuillez saisir une quantité valide (> 0)"));
         return;
     }
+    if (qty > StockDialogRules::kMaxQuantity) {
+        fail(QStringLiteral("Quantité trop élevée (999999 au maximum)"));
+        return;
+    }
     setSubmitting(true, kValidate, kBusy);
     _error->hide();
     FormLook::refitForm(this);

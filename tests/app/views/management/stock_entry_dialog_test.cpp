@@ -151,6 +151,25 @@ TEST_F(StockEntryDialogTest, RefusesWhatCannotBeReceivedInFrench)
     EXPECT_DOUBLE_EQ(storedStock(2), 2);
 }
 
+// A scanner sends the code and then Enter: into the quantity field it would receive millions.
+TEST_F(StockEntryDialogTest, ABarcodeScannedIntoTheQuantityIsRefused)
+{
+    putShop();
+    auto dialog = openDialog<StockEntryDialog>(db().catalog().getProductById(2));
+    dialog->quantityField()->selectAll();
+    QTest::keyClicks(dialog->quantityField(), QStringLiteral("6111000000017"));
+    QTest::keyClick(dialog->quantityField(), Qt::Key_Return);
+    EXPECT_EQ(CartViews::currentNoticeText(dialog.get()), QStringLiteral("Quantité trop élevée (999999 au maximum)"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_DOUBLE_EQ(storedStock(2), 2);
+
+    dialog->quantityField()->setText(QStringLiteral("999999"));
+    dialog->findChild<QPushButton*>(QStringLiteral("stockEntryValidate"))->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(storedStock(2), 1000001);
+}
+
 TEST_F(StockEntryDialogTest, AnotherProductBringsItsCostAndKeepsTheQuantity)
 {
     putShop();

@@ -142,7 +142,8 @@ TEST_F(StockTransferDialogTest, RefusalsWriteNothingAndKeepTheDialogOpen)
                           Case{true, 4, "1", "L'entrepôt source et de destination doivent être différents"},
                           Case{true, 1, "0", "Veuillez saisir une quantité valide (> 0)"},
                           Case{true, 1, "abc", "Veuillez saisir une quantité valide (> 0)"},
-                          Case{true, 1, "-2", "Veuillez saisir une quantité valide (> 0)"}}) {
+                          Case{true, 1, "-2", "Veuillez saisir une quantité valide (> 0)"},
+                          Case{true, 1, "6111000000017", "Quantité trop élevée (999999 au maximum)"}}) {
         auto dialog = openTransfer(k.withProduct ? std::optional<Product>(coca) : std::nullopt, 4, k.destination);
         dialog->quantityField()->setText(QString::fromLatin1(k.quantity));
         validate(*dialog);
