@@ -139,26 +139,25 @@ private:
     QList<std::pair<QPointer<QTcpSocket>, FakeWebRequest>> _held;
 };
 
-inline QByteArray pngBytes(int width = 24, int height = 24)
+inline QByteArray imageBytes(const char* format, int width, int height, const QColor& colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(200, 40, 40));
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format, 90);
     return bytes;
+}
+
+inline QByteArray pngBytes(int width = 24, int height = 24)
+{
+    return imageBytes("PNG", width, height, QColor(200, 40, 40));
 }
 
 inline QByteArray jpegBytes(int width = 64, int height = 64)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return imageBytes("JPEG", width, height, QColor(40, 120, 200));
 }
 
 // Runs the event loop (the fake peer answers from it) until the future is done; 20 s at most.
