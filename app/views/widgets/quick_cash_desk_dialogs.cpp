@@ -19,6 +19,7 @@
 #include "core/services/sound_service.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
+#include "utils/figure_limits.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/widgets/dialog_keyboard.h"
@@ -284,6 +285,13 @@ void ArticleDiversDialog::_submit()
     const double price = parsedPrice();
     if (price <= Money::kTolerance) {
         _error->setText(QStringLiteral("Veuillez saisir un prix TTC supérieur à 0."));
+        _error->show();
+        return;
+    }
+    // Refused here, with the price left as typed: the ticket refuses it too, once the dialog
+    // has closed, and the cashier would not know why nothing was added.
+    if (const std::optional<QString> refusal = FigureLimits::amountRefusal(price)) {
+        _error->setText(*refusal);
         _error->show();
         return;
     }

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +41,30 @@ int unitsOf(double quantity)
 {
     return int(std::ceil(quantity - 1e-9));
 }
+
+// A slot keeps ASCII letters, digits and dashes and drops any other character. A validator that
+// refused such a text would refuse it whole: an IMEI pasted in the groups the box prints it in
+// left the slot empty.
+class ImeiCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        QString kept;
+        int cursor = position;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if ((c.isDigit() || c.isLetter() || c == u'-') && c.unicode() < 128)
+                kept += c;
+            else if (i < position)
+                --cursor;
+        }
+        input = kept;
+        position = cursor;
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -269,7 +293,7 @@ void ScanPhoneImeiDialog::_loadCurrentItem()
         slot.field->setClearButtonEnabled(true);
         slot.field->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         slot.field->setProperty("searchField", true);
-        slot.field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), slot.field));
+        slot.field->setValidator(new ImeiCharacters(slot.field));
         slot.field->setPlaceholderText(several ? QStringLiteral("IMEI #") + QString::number(i + 1) + QStringLiteral(" (15 chiffres)...")
                                                : QStringLiteral("Code IMEI (15 chiffres)..."));
         _slotColumn->addWidget(slot.field);

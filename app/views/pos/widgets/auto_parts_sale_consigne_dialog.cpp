@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "utils/figure_limits.h"
 #include "views/management/repair_order_rules.h"
 #include "views/pos/widgets/auto_parts_lookup_look.h"
 #include "views/widgets/cart_panel_support.h"
@@ -48,6 +49,11 @@ AutoPartsSaleConsigneDialog::AutoPartsSaleConsigneDialog(const QString& partName
     _amount = FormLook::textField(QStringLiteral("consigneAmount"), QString::number(defaultAmount, 'f', 0), 48, body);
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(_amount);
+    _error = AutoPartsLookupLook::text(QString(), 13, true, body);
+    _error->setObjectName(QStringLiteral("consigneError"));
+    _error->setStyleSheet(QStringLiteral("color: %1;").arg(CartViews::colourText(AppTheme::accentRedOf(this))));
+    _error->hide();
+    column->addWidget(_error);
     setBody(body);
 
     auto* footer = new QWidget(this);
@@ -86,6 +92,15 @@ double AutoPartsSaleConsigneDialog::amount() const
 
 void AutoPartsSaleConsigneDialog::answerWith(const QString& answer)
 {
+    // Put on the ticket, an amount beyond a line's bounds makes a sale that cannot be read back.
+    if (answer != QLatin1String("none")) {
+        if (const std::optional<QString> refusal = FigureLimits::amountRefusal(amount())) {
+            _error->setText(*refusal);
+            _error->show();
+            FormLook::refitForm(this);
+            return;
+        }
+    }
     _answer = answer;
     accept();
 }

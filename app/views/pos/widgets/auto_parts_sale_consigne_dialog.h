@@ -4,6 +4,7 @@
 
 #include "views/widgets/pos_dialog_shell.h"
 
+class QLabel;
 class QLineEdit;
 
 // The core-charge question after an exchange part: bill it, refund it, or nothing because the
@@ -25,4 +26,5 @@ private:
     double _default;
     QString _answer;
     QLineEdit* _amount = nullptr;
+    QLabel* _error = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "utils/figure_limits.h"
 #include "views/management/repair_order_rules.h"
 #include "views/pos/widgets/auto_parts_lookup_look.h"
 #include "views/widgets/cart_panel_support.h"
@@ -112,6 +113,15 @@ void AutoPartsSaleOrderDialog::confirm()
         _error->show();
         FormLook::refitForm(this);
         return;
+    }
+    // Put on the ticket, an amount beyond a line's bounds makes a sale that cannot be read back.
+    for (const double amount : { total(), deposit() }) {
+        if (const std::optional<QString> refusal = FigureLimits::amountRefusal(amount)) {
+            _error->setText(*refusal);
+            _error->show();
+            FormLook::refitForm(this);
+            return;
+        }
     }
     accept();
 }

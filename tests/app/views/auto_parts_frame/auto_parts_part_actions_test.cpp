@@ -1,6 +1,9 @@
 #include "auto_parts_frame_fixture.h"
 
+#include <QLabel>
 #include <QListWidget>
+
+#include <cmath>
 
 #include "core/database/auto_parts_store.h"
 #include "core/database/production_store.h"
@@ -151,6 +154,58 @@ TEST_F(AutoPartsFrameTest, ASpecialOrderStartsFromTheGroupsReferenceAndPriceAndP
     EXPECT_TRUE(cart().items().last().product.label.contains(QStringLiteral("(CMD-AUTO)")));
     EXPECT_DOUBLE_EQ(cart().items().last().totalTtc(), 100);
     EXPECT_TRUE(cart().items().last().product.label.startsWith(QStringLiteral("ACOMPTE COMMANDE PIÈCE : ")));
+}
+
+// An amount beyond what a ticket line may hold (a slip, a barcode scanned into the field) is
+// refused in the prompt, which stays open with it typed: put on the ticket, it made a sale that
+// could not be read back.
+TEST_F(AutoPartsFrameTest, ACoreChargeOrADepositBeyondTheTicketsLimitIsRefusedInItsPrompt)
+{
+    const QString refusal = QStringLiteral("Montant invalide : saisissez un montant d'au plus 1 000 000 000.");
+    auto dialog = open(clio());
+    for (const QString& answer : { QStringLiteral("consigneAdd"), QStringLiteral("consigneRefund") }) {
+        SCOPED_TRACE(answer.toStdString());
+        QTest::mouseClick(dialog->header()->consigneButton(), Qt::LeftButton);
+        auto* prompt = modal<AutoPartsSaleConsigneDialog>();
+        ASSERT_NE(prompt, nullptr);
+        prompt->amountField()->setText(QStringLiteral("6111234567890"));
+        QTest::mouseClick(prompt->findChild<QPushButton*>(answer), Qt::LeftButton);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_TRUE(cart().items().isEmpty());
+        auto* error = prompt->findChild<QLabel*>(QStringLiteral("consigneError"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->isHidden());
+        EXPECT_EQ(error->text(), refusal);
+        EXPECT_EQ(prompt->amountField()->text(), QStringLiteral("6111234567890"));
+        prompt->amountField()->setText(QStringLiteral("80,5"));
+        QTest::mouseClick(prompt->findChild<QPushButton*>(answer), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cart().items().size() == 1; }, 2000));
+        EXPECT_DOUBLE_EQ(std::abs(cart().items().first().totalTtc()), 80.5);
+        cart().clearCart();
+    }
+
+    struct Typed {
+        QString total;
+        QString deposit;
+    };
+    for (const Typed& typed : { Typed { QStringLiteral("99999999999"), QStringLiteral("100") },
+             Typed { QStringLiteral("350"), QStringLiteral("1e10") } }) {
+        SCOPED_TRACE((typed.total + u' ' + typed.deposit).toStdString());
+        showSpecialOrderDepositDialog(dialog->state(), group({ QStringLiteral("7701") }), dialog.get());
+        auto* order = modal<AutoPartsSaleOrderDialog>();
+        ASSERT_NE(order, nullptr);
+        order->totalField()->setText(typed.total);
+        order->depositField()->setText(typed.deposit);
+        QTest::mouseClick(order->findChild<QPushButton*>(QStringLiteral("specialOrderAdd")), Qt::LeftButton);
+        EXPECT_TRUE(order->isVisible());
+        EXPECT_TRUE(cart().items().isEmpty());
+        auto* error = order->findChild<QLabel*>(QStringLiteral("specialOrderError"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->isHidden());
+        EXPECT_EQ(error->text(), refusal);
+        order->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !qobject_cast<AutoPartsSaleOrderDialog*>(QApplication::activeModalWidget()); }, 2000));
+    }
 }
 
 TEST_F(AutoPartsFrameTest, ThePartGoesOnAnOpenRepairOrderOrOnANewOne)

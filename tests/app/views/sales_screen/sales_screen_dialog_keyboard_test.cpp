@@ -1,9 +1,11 @@
 #include "sales_screen_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -128,6 +130,34 @@ TEST_F(DialogKeyboardTest, TheImeiDialogTypesIntoTheActiveSlotFromItsOwnKeyboard
     // Closing puts the keyboard away and lets go of the slots.
     ASSERT_TRUE(waitFor([&] { return !keyboard->isVisible(); }));
     EXPECT_EQ(keyboard->activeController(), nullptr);
+}
+
+// An IMEI pasted as the box prints it, in groups: the spaces are dropped and the digits kept.
+// Refused whole, the paste left the slot empty with nothing said.
+TEST_F(DialogKeyboardTest, AnImeiPastedWithSpacesKeepsItsDigits)
+{
+    begin();
+    const Product iphone = phone();
+    bool ran = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        ran = true;
+        // Closed whatever fails below, or the capture would wait for ever.
+        const auto close = qScopeGuard([d] {
+            if (d->isVisible())
+                d->reject();
+        });
+        ASSERT_EQ(d->slotCount(), 1);
+        ASSERT_TRUE(waitFor([&] { return d->slotField(0)->hasFocus(); }));
+        QGuiApplication::clipboard()->setText(QStringLiteral(" 49 015420 323751 8\n"));
+        QTest::keyClick(d->slotField(0), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d->slotField(0)->text(), QStringLiteral("490154203237518"));
+        QTest::keyClick(d->slotField(0), Qt::Key_Return);
+    });
+    const std::optional<QStringList> result = ScanPhoneImeiDialog::showMulti(screen, cart(), iphone, 1, {}, {});
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, QStringList { QStringLiteral("490154203237518") });
 }
 
 // Typed by hand, the IMEI's Enter reaches the slot itself: the slot whose Enter moves the capture

@@ -431,6 +431,44 @@ TEST(ArticleDiversRules, TheBuiltProductCarriesThePriceTheRateAndANegativeId)
     EXPECT_EQ(ArticleDiversDialog::initialRate(true, 10), 0);
 }
 
+// A price the ticket would refuse is refused in the dialog, which stays open with it typed:
+// closed on it, the ticket refused the line and the cashier was told nothing.
+TEST(ArticleDiversRules, APriceTheTicketWouldRefuseKeepsTheDialogOpenAndSaysWhy)
+{
+    struct Case {
+        QString typed;
+        std::optional<double> price; // none: refused
+    };
+    const QList<Case> cases {
+        { QStringLiteral("99999999999"), std::nullopt },
+        { QStringLiteral("6111234567890"), std::nullopt }, // a barcode scanned into the price
+        { QStringLiteral("1e10"), std::nullopt },
+        { QStringLiteral("12,5"), 12.5 },
+        { QStringLiteral("1000000000"), 1e9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ArticleDiversDialog dialog(nullptr);
+        dialog.show();
+        auto* price = dialog.findChild<QLineEdit*>(QStringLiteral("articleDiversPrice"));
+        ASSERT_NE(price, nullptr);
+        price->setText(c.typed);
+        QTest::keyClick(price, Qt::Key_Return);
+        if (!c.price) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_FALSE(dialog.result().has_value());
+            auto* error = dialog.findChild<QLabel*>(QStringLiteral("articleDiversError"));
+            ASSERT_NE(error, nullptr);
+            EXPECT_FALSE(error->isHidden());
+            EXPECT_EQ(error->text(), QStringLiteral("Montant invalide : saisissez un montant d'au plus 1 000 000 000."));
+            EXPECT_EQ(price->text(), c.typed);
+        } else {
+            EXPECT_FALSE(dialog.isVisible());
+            ASSERT_TRUE(dialog.result().has_value());
+            EXPECT_DOUBLE_EQ(dialog.result()->product.priceTtc, *c.price);
+        }
+    }
+}
 namespace {
 
 // A theme installed as the till installs it, for a test that shows a dialog of its own; the
