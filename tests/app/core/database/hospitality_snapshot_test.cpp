@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/database/database_broadcaster.h"
 #include "hospitality_test_support.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
@@ -96,14 +95,7 @@ TEST(HospitalitySnapshot, AnAppliedSnapshotStandsWhenAnOrderAwaitingTheMasterCan
     }
     // "w" can no longer be read (strict readers throw on a text count).
     t.conn().execute(QStringLiteral("UPDATE kitchen_orders SET guest_count = 'deux' WHERE id = 'w'"));
-    struct Sent : DatabaseBroadcaster {
-        QStringList orderIds;
-        void broadcastEvent(const QString& eventName, const QVariant& payload) override
-        {
-            if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
-                orderIds << payload.toMap().value(QStringLiteral("id")).toString();
-        }
-    } sent;
+    KitchenOrdersAnnounced sent;
     t.db->setBroadcaster(&sent);
     drainEvents();
     SignalCounter restaurant(t.db.get(), &PosDatabase::onRestaurantUpdated);

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include "database_test_support.h"
+#include "core/database/database_broadcaster.h"
 
 // A fixed hospitality clock that a test moves by hand.
 struct ManualClock {
@@ -31,3 +32,13 @@ inline void drainEvents()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+// The kitchen orders announced to the other stations, by id.
+struct KitchenOrdersAnnounced : DatabaseBroadcaster {
+    QStringList orderIds;
+    void broadcastEvent(const QString& eventName, const QVariant& payload) override
+    {
+        if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
+            orderIds << payload.toMap().value(QStringLiteral("id")).toString();
+    }
+};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/database/database_broadcaster.h"
 #include "hospitality_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/hospitality_store.h"
@@ -30,15 +29,6 @@ KitchenOrder order(const QString& id, int minute, KitchenStatus status = Kitchen
     o.status = status;
     return o;
 }
-
-struct OrderIdsSent : DatabaseBroadcaster {
-    QStringList orderIds;
-    void broadcastEvent(const QString& eventName, const QVariant& payload) override
-    {
-        if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
-            orderIds << payload.toMap().value(QStringLiteral("id")).toString();
-    }
-};
 
 QStringList ids(const QList<KitchenOrder>& orders)
 {
@@ -244,7 +234,7 @@ TEST(KitchenOrderStore, PaidMarksStandWhenAnOrderCannotBeReadBackForItsAnnouncem
     // The read after the paid mark fails for "a" (strict readers throw on a text count).
     t.conn().execute(QStringLiteral("CREATE TRIGGER garble AFTER UPDATE OF is_paid ON kitchen_orders WHEN NEW.id = 'a' "
                                     "BEGIN UPDATE kitchen_orders SET guest_count = 'deux' WHERE id = NEW.id; END"));
-    OrderIdsSent sent;
+    KitchenOrdersAnnounced sent;
     t.db->setBroadcaster(&sent);
 
     int marked = -1;
