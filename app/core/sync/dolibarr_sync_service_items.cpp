@@ -764,19 +764,28 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         const QString localRef = text(p, "local_ref").trimmed();
         const QVariant restoreValue = p.value(QStringLiteral("restore_stock"));
         const bool restore = restoreValue.toBool() || intOf(restoreValue) == 1;
-        const auto firstInvoice = [&](const QString& filter) -> std::optional<QVariantMap> {
-            const DolibarrHttpReply reply = s._get(run.base + QStringLiteral("/invoices?sqlfilters=") + encoded(filter) + QStringLiteral("&limit=1"), run.headers, 6000);
-            const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt;
+        // The first invoice a filter finds. Only a list or "not found" answers the search: from
+        // anything else nobody can tell that there is none.
+        struct InvoiceSearch {
+            bool answered = false;
+            std::optional<QVariantMap> first;
+            DolibarrHttpReply reply;
+        };
+        const auto searchInvoices = [&](const QString& filter) {
+            InvoiceSearch search;
+            search.reply = s._get(run.base + QStringLiteral("/invoices?sqlfilters=") + encoded(filter) + QStringLiteral("&limit=1"), run.headers, 6000);
+            const std::optional<QJsonArray> list = search.reply.status == 200 ? listOf(search.reply) : std::nullopt;
+            search.answered = list || search.reply.status == 404;
             if (list && !list->isEmpty() && list->first().isObject())
-                return list->first().toObject().toVariantMap();
-            return std::nullopt;
+                search.first = list->first().toObject().toVariantMap();
+            return search;
         };
         if (invoiceId < 1 && (!saleId.isEmpty() || !localRef.isEmpty())) {
             try {
                 const QString filter = !saleId.isEmpty()
                     ? QStringLiteral("(t.note_private:like:'%Kavri POS UUID: ") + sanitizeSqlFilterValue(saleId) + QStringLiteral("%')")
                     : QStringLiteral("(t.ref_ext:=:'") + sanitizeSqlFilterValue(localRef) + QStringLiteral("')");
-                if (const std::optional<QVariantMap> found = firstInvoice(filter))
+                if (const std::optional<QVariantMap> found = searchInvoices(filter).first)
                     invoiceId = intOf(found->value(QStringLiteral("id")));
             } catch (const std::exception& error) {
                 kWarning("DolibarrSyncService") << "Invoice search failed:" << error.what();
@@ -823,21 +832,16 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         qint64 creditId = 0;
         qint64 creditStatus = 0;
         {
-            // Only a list or "not found" says there is no credit note yet: a search that did not
-            // answer may hide the one an earlier try created, and a second would refund the sale
-            // twice. No answer at all is the processor's failure.
-            const DolibarrHttpReply reply = s._get(run.base + QStringLiteral("/invoices?sqlfilters=")
-                    + encoded(QStringLiteral("(t.note_private:like:'%") + sanitizeSqlFilterValue(marker) + QStringLiteral("%')")) + QStringLiteral("&limit=1"),
-                run.headers, 6000);
-            const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt;
-            if (reply.status != 404 && !list) {
-                s._handleQueueHttpFailure(item.id, item.retryCount, reply.status, reply.body);
+            // A search that did not answer may hide the credit note an earlier try created, and a
+            // second would refund the sale twice. No answer at all is the processor's failure.
+            const InvoiceSearch credit = searchInvoices(QStringLiteral("(t.note_private:like:'%") + sanitizeSqlFilterValue(marker) + QStringLiteral("%')"));
+            if (!credit.answered) {
+                s._handleQueueHttpFailure(item.id, item.retryCount, credit.reply.status, credit.reply.body);
                 return Outcome::handled;
             }
-            if (list && !list->isEmpty() && list->first().isObject()) {
-                const QVariantMap found = list->first().toObject().toVariantMap();
-                creditId = intOf(found.value(QStringLiteral("id")));
-                creditStatus = intOf(found.contains(QStringLiteral("statut")) ? found.value(QStringLiteral("statut")) : found.value(QStringLiteral("fk_statut")));
+            if (const std::optional<QVariantMap>& found = credit.first) {
+                creditId = intOf(found->value(QStringLiteral("id")));
+                creditStatus = intOf(found->contains(QStringLiteral("statut")) ? found->value(QStringLiteral("statut")) : found->value(QStringLiteral("fk_statut")));
             }
         }
 
