@@ -282,6 +282,7 @@ void SetupWizardState::_finishLastSteps()
         _notify();
     }
     const auto done = [this] {
+        _ranThrough = true;
         if (_shown())
             emit finished();
         // Also when hidden: the root keeps this page and shows it again if the administrator

@@ -481,6 +481,18 @@ void SetupWizardScreen::resizeEvent(QResizeEvent* event)
 void SetupWizardScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Shown again after its setup ran through, the page would offer the last run's recovery
+    // code in clear and finish with its PIN, putting back an administrator PIN changed since.
+    if (!event->spontaneous() && _state && _state->hasRunThrough() && !_state->drafts().finishing) {
+        _state->startOver();
+        _server->refresh();
+        _store->refresh();
+        _hardware->refresh();
+        _summary->refresh();
+        for (int i = 0; i < _pages->count(); ++i)
+            if (auto* page = qobject_cast<QScrollArea*>(_pages->widget(i)))
+                page->verticalScrollBar()->setValue(0);
+    }
     _layoutCard();
     if (_state && !qobject_cast<QLineEdit*>(focusWidget()))
         setFocus(Qt::OtherFocusReason);

@@ -72,6 +72,15 @@ void SetupWizardState::_preload()
     _d.payFirst = s.payFirstFastFoodMode();
 }
 
+void SetupWizardState::startOver()
+{
+    _d = SetupWizardDrafts{};
+    _createdAdminId.reset();
+    _ranThrough = false;
+    _preload();
+    _notify();
+}
+
 void SetupWizardState::update(const std::function<void(SetupWizardDrafts&)>& change)
 {
     change(_d);

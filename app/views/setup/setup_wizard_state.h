@@ -144,6 +144,12 @@ public:
     void generateAdminRecoveryCode();
     // The final save; ends with finished() when it ran through.
     void finishSetup();
+    // The final save ran through. The root keeps the wizard's page: shown again (the setup run
+    // again, or a factory reset) it must start over, as a new wizard would.
+    bool hasRunThrough() const { return _ranThrough; }
+    // Every draft back to what the settings give now; the administrator stored by the finish
+    // that ran through is no longer this wizard's own.
+    void startOver();
 
     static QString urlWithoutApiPath(const QString& url);
 
@@ -175,4 +181,5 @@ private:
     // The administrator this wizard stored, so that running the finish again does not take its
     // PIN for someone else's.
     std::optional<qint64> _createdAdminId;
+    bool _ranThrough = false;
 };

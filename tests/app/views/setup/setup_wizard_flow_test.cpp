@@ -227,6 +227,50 @@ TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnE
     EXPECT_EQ(db->people().getUsers().size(), 1);
 }
 
+// The root keeps the wizard's page after the setup: run again from the settings in the same
+// session, it starts over instead of showing the first run's recovery code and finishing with
+// the first run's PIN.
+TEST_F(SetupWizardFlowTest, ASetupRunAgainInTheSameSessionStartsOverWithoutTheFirstRunsCodeOrPin)
+{
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    click(screen, "setupStoreRecoveryGenerate");
+    ASSERT_TRUE(screen->state()->drafts().recoveryCode.has_value());
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+
+    // The administrator takes another PIN, then runs the setup again.
+    ASSERT_TRUE(auth->currentUser().has_value());
+    auth->saveUser(auth->currentUser()->withNewPin(QStringLiteral("7391")));
+    ASSERT_TRUE(settings->resetSetup().success);
+    KAVRI_WAIT_EQ(root->homePage(), Home::setupWizard, 10000);
+    SetupWizardScreen* again = wizard();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->state()->drafts().step, 0);
+    click(again, "setupContinueToProfile");
+    EXPECT_FALSE(again->state()->drafts().recoveryCode.has_value());
+    EXPECT_FALSE(find<QWidget>(again, "setupStoreRecoveryCode")->isVisible());
+    EXPECT_TRUE(find<QWidget>(again, "setupStoreRecoveryGenerate")->isVisible());
+    EXPECT_TRUE(find<QLineEdit>(again, "setupAdminPin")->text().isEmpty());
+    type(again, "setupStoreName", QStringLiteral("Boutique Nour"));
+    picture(*root, QStringLiteral("setup_run_again_starts_over.png"));
+    click(again, "setupNextButton");
+    click(again, "setupNextButton");
+    click(again, "setupFinishButton");
+    KAVRI_WAIT_TRUE(settings->isSetupCompleted() && !again->state()->drafts().finishing, 10000);
+
+    const QList<PosUser> stored = db->people().getUsers();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.front().verifyPin(QStringLiteral("7391")));
+}
+
 } // namespace
 
 namespace {
