@@ -233,12 +233,29 @@ void UpdateService::_get(const QUrl& url, std::function<void(const FetchOutcome&
         reply->abort();
     });
     timer->start(_config.checkTimeoutMilliseconds);
-    connect(reply, &QNetworkReply::finished, this, [reply, timer, outcome, done = std::move(done)]() {
+    // The body is taken as it arrives, so that an endless answer (a captive portal, a hostile
+    // peer) is cut off at the cap instead of filling memory until the time-out.
+    const auto keep = [reply, outcome]() {
+        if (outcome->tooLarge)
+            return;
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!declared.isValid() || declared.toLongLong() <= maximumManifestBytes)
+            outcome->body += reply->read(maximumManifestBytes + 1 - outcome->body.size());
+        if ((declared.isValid() && declared.toLongLong() > maximumManifestBytes) || outcome->body.size() > maximumManifestBytes) {
+            outcome->tooLarge = true;
+            outcome->body.clear();
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, keep);
+    connect(reply, &QNetworkReply::readyRead, reply, keep);
+    connect(reply, &QNetworkReply::finished, this, [reply, timer, outcome, keep, done = std::move(done)]() {
         timer->stop();
         reply->deleteLater();
+        if (reply->isOpen())
+            keep();
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         outcome->status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-        outcome->body = reply->readAll();
         outcome->error = reply->errorString();
         done(*outcome);
     });
@@ -252,6 +269,8 @@ void UpdateService::_reportFetchFailure(const FetchOutcome& outcome, bool silent
             _statusMessage = QStringLiteral("Délai d'attente dépassé (connexion lente). Veuillez réessayer.");
     } else if (outcome.redirectRefused) {
         fail(QStringLiteral("redirection vers une adresse non sécurisée refusée"));
+    } else if (outcome.tooLarge) {
+        fail(QStringLiteral("le manifeste dépasse la taille admise (1 Mo)"));
     } else if (outcome.status > 0) {
         _statusMessage = QStringLiteral("Impossible de joindre le serveur de mise à jour (%1).").arg(outcome.status);
     } else {
@@ -332,7 +351,7 @@ QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
     // Ed25519 signature of the exact bytes served) made by the release key: whoever answers for
     // the update host cannot announce a package of their own.
     _get(url, [this, url, silent, fail, promise](const FetchOutcome& manifest) {
-        if (manifest.timedOut || manifest.redirectRefused || manifest.status != 200) {
+        if (manifest.timedOut || manifest.redirectRefused || manifest.tooLarge || manifest.status != 200) {
             _reportFetchFailure(manifest, silent, fail);
             finishCheck(promise);
             return;

@@ -31,6 +31,9 @@ struct UpdateServiceConfig {
     int checkTimeoutMilliseconds = 30000;
     // A download that receives nothing for this long fails.
     int downloadStallMilliseconds = 30000;
+    // The manifest announces no size: a package past this is refused as it arrives, so that an
+    // endless answer cannot fill the disk. A release is a few hundred megabytes at most.
+    qint64 maximumPackageBytes = qint64(1) << 30;
     int firstCheckDelayMilliseconds = 3000;
     int periodicCheckMilliseconds = 14400 * 1000;
 
@@ -68,6 +71,9 @@ public:
     static constexpr char serverUrlKey[] = "pos_update_server_url";
     static constexpr char defaultUpdateUrl[] = "https://updates.kavri.ma/kavri/pos/version.json";
     static constexpr qint64 minimumPackageBytes = 102400;
+    // A manifest is a small JSON document: a body past this (1 MiB), like its signature's, is
+    // cut off as it arrives rather than held in memory.
+    static constexpr qint64 maximumManifestBytes = 1048576;
     static constexpr char installerScriptName[] = "kavri_linux_updater.sh";
     static constexpr char installerLogName[] = "kavri_linux_updater.log";
 
@@ -134,6 +140,7 @@ private:
         QString error;
         bool timedOut = false;
         bool redirectRefused = false;
+        bool tooLarge = false;  // the body went past maximumManifestBytes; nothing of it is kept
     };
 
     // One bounded GET that follows only allowed redirects.

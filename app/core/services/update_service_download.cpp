@@ -165,17 +165,29 @@ QFuture<bool> UpdateService::downloadUpdate(std::function<void(double)> onProgre
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         download->declared = length.isValid() ? length.toLongLong() : -1;
+        if (download->declared > _config.maximumPackageBytes) {
+            failDownload(download, QStringLiteral("Archive de mise à jour trop volumineuse."));
+            return false;
+        }
         return true;
     };
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, download, checkHeaders]() {
-        if (download->done || !checkHeaders())
-            return;
+    // False once the download has failed.
+    const auto keepChunk = [this, reply, download]() -> bool {
         const QByteArray chunk = reply->readAll();
+        if (download->received + chunk.size() > _config.maximumPackageBytes) {
+            failDownload(download, QStringLiteral("Archive de mise à jour trop volumineuse."));
+            return false;
+        }
         if (download->file.write(chunk) != chunk.size()) {
             failDownload(download, download->file.errorString());
-            return;
+            return false;
         }
         download->received += chunk.size();
+        return true;
+    };
+    connect(reply, &QNetworkReply::readyRead, this, [this, download, checkHeaders, keepChunk]() {
+        if (download->done || !checkHeaders() || !keepChunk())
+            return;
         if (download->declared > 0) {
             _downloadProgress = std::clamp(double(download->received) / double(download->declared), 0.0, 1.0);
             if (download->onProgress)
@@ -185,7 +197,7 @@ QFuture<bool> UpdateService::downloadUpdate(std::function<void(double)> onProgre
         }
         emit changed();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, download, checkHeaders]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, download, checkHeaders, keepChunk]() {
         if (download->done)
             return;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -203,9 +215,8 @@ QFuture<bool> UpdateService::downloadUpdate(std::function<void(double)> onProgre
             failDownload(download, reply->errorString());
             return;
         }
-        const QByteArray rest = reply->readAll();
-        if (!rest.isEmpty() && download->file.write(rest) == rest.size())
-            download->received += rest.size();
+        if (!keepChunk())
+            return;
         reply->deleteLater();
         download->reply = nullptr;
         if (!download->file.flush()) {

@@ -57,8 +57,9 @@ template <typename T>
 T waitFor(const QFuture<T>& future, int timeout = 10000)
 {
     [&]() { KAVRI_WAIT_TRUE(future.isFinished(), timeout); }();
+    // Past the deadline the failure is reported, not waited for.
     if constexpr (!std::is_void_v<T>)
-        return future.result();
+        return future.isFinished() ? future.result() : T();
 }
 
 class UpdateServiceTest : public ::testing::Test {
@@ -179,6 +180,46 @@ TEST_F(UpdateServiceTest, FailedChecksKeepTheLastResult)
     waitFor(service->checkForUpdates(true));
     EXPECT_EQ(service->statusMessage(), std::optional<QString>("Vérification des mises à jour..."));
     EXPECT_EQ(service->latestUpdate()->version, QStringLiteral("3.0.0"));
+}
+
+// A manifest is a small document: one past 1 MiB is cut off as it arrives, however it is sent,
+// and reported as a bad manifest; the release found before stays.
+TEST_F(UpdateServiceTest, AManifestPastOneMebibyteIsCutOff)
+{
+    auto service = makeService();
+    const QString manifestPath = QStringLiteral("/feed/version.json");
+    const auto serveManifestOfSize = [&](qsizetype size, const QString& version) {
+        QVariantMap manifest{{QStringLiteral("version"), version}, {QStringLiteral("title"), QString()}};
+        const qsizetype bare = JsonText::write(manifest).size();
+        manifest.insert(QStringLiteral("title"), QString(size - bare, u'a'));
+        serveSignedBody(JsonText::write(manifest));
+        ASSERT_EQ(server.routes[manifestPath].body.size(), size);
+    };
+    serveManifestOfSize(UpdateService::maximumManifestBytes, QStringLiteral("2.4.0"));
+    ASSERT_TRUE(waitFor(service->checkForUpdates()).has_value());
+
+    const struct {
+        const char* label;
+        bool declareLength;
+        bool endless;
+    } rows[] = {{"declared length", true, false}, {"no length", false, false}, {"endless", false, true}};
+    for (const auto& row : rows) {
+        serveManifestOfSize(UpdateService::maximumManifestBytes + 1, QStringLiteral("2.5.0"));
+        server.routes[manifestPath].declareLength = row.declareLength;
+        server.routes[manifestPath].endless = row.endless;
+        const std::optional<UpdateInfo> found = waitFor(service->checkForUpdates());
+        EXPECT_EQ(service->statusMessage(),
+                  std::optional<QString>("Erreur lors de la vérification : le manifeste dépasse la taille admise (1 Mo)")) << row.label;
+        ASSERT_TRUE(found.has_value()) << row.label;
+        EXPECT_EQ(found->version, QStringLiteral("2.4.0")) << row.label;
+    }
+
+    serveManifestOfSize(1000, QStringLiteral("2.5.0"));
+    server.routes[manifestPath + QStringLiteral(".sig")].endless = true;
+    waitFor(service->checkForUpdates());
+    EXPECT_EQ(service->statusMessage(),
+              std::optional<QString>("Manifeste de mise à jour non signé ou altéré : mise à jour refusée par sécurité."));
+    EXPECT_EQ(service->latestUpdate()->version, QStringLiteral("2.4.0"));
 }
 
 TEST_F(UpdateServiceTest, SilentServerTimesOutAndABusyCheckMakesNoSecondRequest)
@@ -350,6 +391,42 @@ TEST_F(UpdateServiceTest, PackageSizeLimitAndServerRefusals)
     EXPECT_FALSE(waitFor(service->downloadUpdate()));
     EXPECT_TRUE(service->statusMessage()->startsWith(QStringLiteral("Erreur lors du téléchargement : ")));
     EXPECT_EQ(QDir(folder.path() + QStringLiteral("/tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// The manifest announces no size: a package past the ceiling is refused as it arrives, with or
+// without a declared length, and nothing of it stays on disk.
+TEST_F(UpdateServiceTest, APackagePastTheCeilingIsRefused)
+{
+    UpdateServiceConfig configuration = config();
+    configuration.maximumPackageBytes = 300000;
+    auto service = makeService(configuration);
+    const QString packagePath = QStringLiteral("/pkg/kavri.tar.gz");
+    const struct {
+        const char* label;
+        qsizetype size;
+        bool declareLength;
+        bool endless;
+        bool taken;
+    } rows[] = {{"at the ceiling", 300000, true, false, true},
+                {"past it, declared", 300001, true, false, false},
+                {"past it, no length", 300001, false, false, false},
+                {"endless", 0, false, true, false}};
+    for (const auto& row : rows) {
+        QDir(folder.path() + QStringLiteral("/tmp")).removeRecursively();
+        QDir().mkpath(folder.path() + QStringLiteral("/tmp"));
+        const QByteArray package = randomBytes(row.size);
+        serveRelease(package, sha256Of(package));
+        server.routes[packagePath].declareLength = row.declareLength;
+        server.routes[packagePath].endless = row.endless;
+        ASSERT_TRUE(waitFor(service->checkForUpdates()).has_value());
+        EXPECT_EQ(waitFor(service->downloadUpdate()), row.taken) << row.label;
+        EXPECT_FALSE(service->isDownloading()) << row.label;
+        if (row.taken)
+            continue;
+        EXPECT_EQ(service->statusMessage(), std::optional<QString>("Erreur lors du téléchargement : Archive de mise à jour trop volumineuse."))
+            << row.label;
+        EXPECT_TRUE(QDir(folder.path() + QStringLiteral("/tmp")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << row.label;
+    }
 }
 
 TEST_F(UpdateServiceTest, UndeclaredLengthReportsHalfwayAndOnlyTheFinalCallback)

@@ -17,6 +17,7 @@ struct TestHttpResponse {
     bool declareLength = true;   // without it the body ends when the connection closes
     bool neverAnswer = false;    // keeps the connection open and silent
     QByteArray location;         // a Location header (for redirects)
+    bool endless = false;        // after the head, bytes until the peer goes away (8 MiB at most)
 
     static TestHttpResponse make(int status, const QByteArray& contentType, const QByteArray& body)
     {
@@ -67,12 +68,30 @@ private:
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
         head += "Content-Type: " + response.contentType + "\r\n";
-        if (response.declareLength)
+        if (response.declareLength && !response.endless)
             head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         if (!response.location.isEmpty())
             head += "Location: " + response.location + "\r\n";
         head += "Connection: close\r\n\r\n";
         socket->write(head);
+        if (response.endless) {
+            // Refilled as the client takes it, so the peer sees no end until it hangs up.
+            const QByteArray chunk(65536, ' ');
+            auto sent = std::make_shared<qint64>(0);
+            const auto refill = [socket, chunk, sent]() {
+                if (socket->bytesToWrite() > 2 * chunk.size())
+                    return;
+                if (*sent >= (qint64(8) << 20)) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(chunk);
+                *sent += chunk.size();
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+            refill();
+            return;
+        }
         // Sent in pieces, so the client sees more than one chunk.
         for (qsizetype offset = 0; offset < response.body.size(); offset += 32768)
             socket->write(response.body.mid(offset, 32768));
