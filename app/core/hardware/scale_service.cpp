@@ -1,5 +1,7 @@
 #include "core/hardware/scale_service.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtConcurrent>
 
@@ -137,17 +139,19 @@ QFuture<ScaleReadingResult> ScaleService::readWeight(const ScaleReadOptions& opt
         return QtFuture::makeReadyFuture(notOk(QStringLiteral("Aucun port série / TCP configuré pour la balance.")));
     }
     QFuture<ScaleReadingResult> reading = QtConcurrent::run([=] {
-        const SerialExchangeResult reply =
-            SerialPortBridge::transactBlocking(port, baudRate, buildWeightCommand(protocol), '\n', kReadTimeoutMs);
+        const SerialExchangeResult reply = readFrameBlocking(port, baudRate, buildWeightCommand(protocol), kReadTimeoutMs);
         if (!reply.ok)
             return notOk(QStringLiteral("Aucune balance détectée sur ") + port + QStringLiteral(" (") + QString::number(baudRate)
                          + QStringLiteral(" bauds, ") + protocol + QStringLiteral(") : ") + reply.message);
         return parseWeightFrame(QString::fromLatin1(reply.bytes), port);
     });
-    return reading.then(this, [this](const ScaleReadingResult& result) {
-        setConnected(result.ok);
+    // The service may go before the reading ends (a test's own service); the singleton never does.
+    return reading.then(qApp, [service = QPointer<ScaleService>(this)](const ScaleReadingResult& result) {
+        if (!service)
+            return result;
+        service->setConnected(result.ok);
         if (result.ok && result.weightKg)
-            setLastWeight(*result.weightKg);
+            service->setLastWeight(*result.weightKg);
         return result;
     });
 }
@@ -170,7 +174,11 @@ QFuture<ScaleReadingResult> ScaleService::sendTare(int baudRate, const QString& 
             outcome.written = SerialPortBridge::writeBytesBlocking(endpoint, buildTareCommand(protocol), baudRate, kTareTimeoutMs);
         return outcome;
     });
-    return tare.then(this, [this, endpoint, baudRate, protocol](const Outcome& outcome) {
+    return tare.then(qApp, [service = QPointer<ScaleService>(this), endpoint, baudRate, protocol](const Outcome& outcome) {
+        const auto setConnected = [&](bool connected) {
+            if (service)
+                service->setConnected(connected);
+        };
         if (!outcome.reachable) {
             setConnected(false);
             return notOk(QStringLiteral("Port balance ") + endpoint + QStringLiteral(" inaccessible (") + QString::number(baudRate)
@@ -181,7 +189,8 @@ QFuture<ScaleReadingResult> ScaleService::sendTare(int baudRate, const QString& 
             return notOk(QStringLiteral("Échec d'envoi de la commande TARE sur ") + endpoint + QLatin1Char('.'));
         }
         setConnected(true);
-        setLastWeight(0.0);
+        if (service)
+            service->setLastWeight(0.0);
         ScaleReadingResult result;
         result.ok = true;
         result.weightKg = 0.0;

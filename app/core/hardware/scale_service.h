@@ -12,6 +12,8 @@
 
 #include "models/product.h"
 
+struct SerialExchangeResult;
+
 // The scale settings as the settings store keeps them (keys in comments).
 struct ScaleSettings {
     bool scaleEnabled = false;                               // pos_scale_enabled
@@ -85,6 +87,9 @@ signals:
     void lastWeightKgChanged(std::optional<double> weightKg);
 
 private:
+    // One reading's exchange, blocking (a worker's): the request, then the first whole frame.
+    static SerialExchangeResult readFrameBlocking(const QString& endpoint, int baudRate, const QByteArray& request, int timeoutMs);
+
     void setConnected(bool connected);
     void setLastWeight(double weightKg);
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -80,6 +81,18 @@ public:
                 }
             }
         });
+    }
+
+    // Bytes the device sent while nobody listened (a scale that streams): they wait in the line,
+    // raw, for whoever opens it next.
+    bool sendNow(const QByteArray& bytes)
+    {
+        termios line{};
+        if (::tcgetattr(_keepOpen, &line) != 0)
+            return false;
+        ::cfmakeraw(&line);
+        return ::tcsetattr(_keepOpen, TCSANOW, &line) == 0
+               && ::write(_master, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
     }
 
     // The device stops reading its side: what is written to the slave then stays in the line.

@@ -52,6 +52,49 @@ TEST_F(ScaleServiceTest, ReadsTheScaleOnASerialDevice)
     EXPECT_EQ(connected.count(), 1);
 }
 
+// What the line holds when the reading opens it, what the scale sends once asked, and what the
+// reading makes of it. A scale that streams is met in the middle of a frame: its tail ("250kg"
+// of "+  1.250kg") is never a weight.
+TEST_F(ScaleServiceTest, AWeightComesFromAWholeFrameOnly)
+{
+    struct Case {
+        QByteArray waiting;
+        QByteArray answer;
+        std::optional<double> weight;
+        const char* frameOrMessage;
+        bool asked = true;
+    };
+    const Case cases[] = {
+        {"250kg\r\n", "ST,GS,+  1.250kg\r\nST,GS,+  1.", 1.25, "ST,GS,+  1.250kg"},
+        // Whole frames already in the line: the newest counts, and the scale need not be asked.
+        {"30kg\r\nUS,GS,+  0.740kg\r\nUS,GS,+  0.750kg\r\nUS,G", "", 0.75, "US,GS,+  0.750kg", false},
+        {"\x03\r\n\x02S", "T,GS,+  0.500kg\x03\r\n\x02ST,GS,+  0.520kg\x03\r\n", 0.52, "ST,GS,+  0.520kg"},
+        // A scale that ends its answer with nothing but a pause.
+        {"", "1250 g", 1.25, "1250 g"},
+        {"", QByteArray(600, '7'), std::nullopt, "Aucune trame complète reçue depuis "},
+    };
+    for (const Case& c : cases) {
+        PseudoTerminal device;
+        ASSERT_TRUE(device.isValid());
+        if (!c.waiting.isEmpty()) {
+            ASSERT_TRUE(device.sendNow(c.waiting));
+        }
+        device.answer({c.answer});
+        settings.scalePort = device.slavePath();
+        const ScaleReadingResult result = waitFor(scale.readWeight());
+        EXPECT_EQ(result.weightKg, c.weight) << c.answer.toStdString() << " " << result.message.toStdString();
+        if (c.weight) {
+            EXPECT_TRUE(result.ok);
+            EXPECT_EQ(result.rawFrame, QString::fromLatin1(c.frameOrMessage));
+            EXPECT_EQ(scale.lastWeightKg(), c.weight);
+        } else {
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.message.endsWith(QString::fromUtf8(c.frameOrMessage) + device.slavePath())) << result.message.toStdString();
+        }
+        EXPECT_EQ(device.received(), c.asked ? QByteArray("W\r") : QByteArray()) << c.answer.toStdString();
+    }
+}
+
 TEST_F(ScaleServiceTest, ReadsThroughATcpBridgeWithTheOverrides)
 {
     FakeTcpPeer bridge;
