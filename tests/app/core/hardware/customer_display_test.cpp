@@ -83,6 +83,43 @@ TEST_F(CustomerDisplayTest, SwitchedOffOrWithoutPort)
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Impossible d'écrire sur l'afficheur client (127.0.0.1:")));
 }
 
+// A bridge that takes the connection and hangs up (or resets it) without reading: the system
+// took the bytes, the display never got them, and the write must say so.
+TEST_F(CustomerDisplayTest, ABridgeThatHangsUpWithoutReadingHasNotShownTheLines)
+{
+    for (const bool reset : {true, false}) {
+        QTcpServer bridge;
+        ASSERT_TRUE(bridge.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&bridge, &QTcpServer::newConnection, &bridge, [&bridge, reset] {
+            while (QTcpSocket* socket = bridge.nextPendingConnection()) {
+                if (reset)
+                    socket->abort();
+                else
+                    socket->disconnectFromHost();
+            }
+        });
+        settings.customerDisplayPort = QStringLiteral("127.0.0.1:%1").arg(bridge.serverPort());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const CustomerDisplayResult result = waitFor(service.showCartTotal(2, 30));
+            EXPECT_FALSE(result.ok) << (reset ? "reset" : "closed") << " attempt " << attempt;
+            EXPECT_EQ(result.message, QStringLiteral("Impossible d'écrire sur l'afficheur client (%1). Vérifiez le port série/USB.")
+                                          .arg(settings.customerDisplayPort));
+            EXPECT_EQ(result.line2, QStringLiteral("TOTAL       30.00 DH"));
+        }
+    }
+
+    // One that keeps the line open after our end has the bytes: shown.
+    QTcpServer holding;
+    ASSERT_TRUE(holding.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&holding, &QTcpServer::newConnection, &holding, [&holding] {
+        while (QTcpSocket* socket = holding.nextPendingConnection())
+            socket->setReadBufferSize(1); // never reaches our end, so never closes
+    });
+    settings.customerDisplayPort = QStringLiteral("127.0.0.1:%1").arg(holding.serverPort());
+    const CustomerDisplayResult held = waitFor(service.showCartTotal(2, 30));
+    EXPECT_TRUE(held.ok) << held.message.toStdString();
+}
+
 TEST_F(CustomerDisplayTest, WritesToASerialDevice)
 {
     PseudoTerminal device;
