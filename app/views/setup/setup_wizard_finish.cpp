@@ -163,11 +163,13 @@ void SetupWizardState::_finishAfterChecks()
             }
             if (!pin.isEmpty()) {
                 std::optional<PosUser> created;
+                const std::optional<qint64> ownId = _ownAdminId();
                 for (const PosUser& user : auth->users())
-                    if (_createdAdminId && user.id == *_createdAdminId)
+                    if (ownId && user.id == *ownId)
                         created = user;
                 if (!created) {
                     _createdAdminId = auth->createInitialAdmin(_d.adminName, pin).id;
+                    _createdAdminTenant = _services.database->activeTenantSlug();
                 } else if (!created->verifyPin(pin)) {
                     // A finish that failed after storing the administrator, run again with another PIN.
                     PosUser changed = created->withNewPin(pin);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "core/database/pos_database.h"
 #include "core/services/admin_recovery_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -76,6 +77,7 @@ void SetupWizardState::startOver()
 {
     _d = SetupWizardDrafts{};
     _createdAdminId.reset();
+    _createdAdminTenant.clear();
     _ranThrough = false;
     _preload();
     _notify();
@@ -173,6 +175,13 @@ void SetupWizardState::applyOperatingModeDefaults(PosOperatingMode mode)
     _notify();
 }
 
+std::optional<qint64> SetupWizardState::_ownAdminId() const
+{
+    if (!_createdAdminId || _services.database->activeTenantSlug() != _createdAdminTenant)
+        return std::nullopt;
+    return _createdAdminId;
+}
+
 std::optional<QString> SetupWizardState::validateAdminStep() const
 {
     const QString pin = _d.adminPin.trimmed();
@@ -184,7 +193,7 @@ std::optional<QString> SetupWizardState::validateAdminStep() const
     // The administrator could not be stored with a PIN someone already has: say so here, before
     // anything is saved.
     if (!pin.isEmpty() && auth) {
-        if (const std::optional<PosUser> holder = auth->findConflictingPinUser(pin, _createdAdminId)) {
+        if (const std::optional<PosUser> holder = auth->findConflictingPinUser(pin, _ownAdminId())) {
             return QStringLiteral("Ce code PIN est déjà utilisé par un autre utilisateur (\"%1\"). "
                                   "Chaque opérateur doit avoir un code PIN unique.")
                 .arg(holder->name);

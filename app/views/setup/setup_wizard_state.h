@@ -174,12 +174,16 @@ private:
     void _finishFailedAfterCompletion(const QString& message);
     void _finishLastSteps();
     void _joinMasterWhenSecondary();
+    // The administrator this wizard stored, when the tenant it stored it in is the one open.
+    std::optional<qint64> _ownAdminId() const;
 
     SetupWizardServices _services;
     std::function<bool()> _isShown;
     SetupWizardDrafts _d;
     // The administrator this wizard stored, so that running the finish again does not take its
-    // PIN for someone else's.
+    // PIN for someone else's. Ids are the tenant's own: in another tenant the same id is another
+    // operator.
     std::optional<qint64> _createdAdminId;
+    QString _createdAdminTenant;
     bool _ranThrough = false;
 };

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "../../core/sync/fake_erp_server.h"
+#include "core/database/people_store.h"
 #include "core/sync/dolibarr_rest_client.h"
 #include "setup_test_support.h"
 
@@ -228,6 +229,53 @@ TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard
     EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(false));
     startStation();
     EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard);
+}
+
+// A finish that stored its administrator and then stopped is run again for another tenant:
+// ids are each tenant's own, and the operator holding the same id there is someone else.
+TEST_F(SetupWizardErpTest, AFinishRunAgainForAnotherTenantLeavesItsOperatorWithTheSameIdAlone)
+{
+    {
+        PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
+        tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
+        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("admin"), QStringLiteral("4826"),
+                                                    true, PosPermissions::admin()));
+    }
+    SecureLocalVault brokenVault(access, { QString(), false });
+    stationVault = &brokenVault;
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    typeLanServer(screen);
+    click(screen, "setupTestButton");
+    KAVRI_WAIT_EQ(screen->state()->drafts().lastTest, SetupTestResult::success, 10000);
+    click(screen, "setupNextButton");
+    type(screen, "setupAdminPin", QStringLiteral("7391"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+    ASSERT_FALSE(settings->isSetupCompleted());
+    ASSERT_EQ(db->people().getUsers().size(), 1); // the ERP tenant's administrator, stored
+
+    // Offline now, under the name of a shop whose file already holds Karim.
+    click(screen, "setupBackButton");
+    click(screen, "setupBackButton");
+    click(screen, "setupBackButton");
+    click(screen, "setupOfflineTile");
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+
+    ASSERT_EQ(db->activeTenantSlug(), QStringLiteral("boutique_nour"));
+    const QList<PosUser> stored = db->people().getUsers();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.front().name, QStringLiteral("Karim"));
+    EXPECT_TRUE(stored.front().verifyPin(QStringLiteral("4826")));
+    EXPECT_FALSE(stored.front().verifyPin(QStringLiteral("7391")));
 }
 
 namespace {
