@@ -85,7 +85,10 @@ QString AccountingExportService::saveCsvWithPicker(const QString& csv, const QSt
     const QString path = ExportFile::askSavePath(parent, QStringLiteral("Exporter le fichier CSV"), proposed, QStringLiteral("csv"));
     if (path.isEmpty())
         return QString();
-    return writeCsvFile(path, csv);
+    const QString target = ExportFile::withExtension(path, QStringLiteral(".csv"));
+    if (!ExportFile::confirmReplacing(parent, path, target))
+        return QString();
+    return writeCsvFile(target, csv);
 }
 
 QString AccountingExportService::writeCsvFile(const QString& path, const QString& csv)

@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -42,6 +46,26 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
         throw std::runtime_error(QStringLiteral("impossible d'écrire le fichier %1 (%2)")
                                      .arg(QDir::toNativeSeparators(path), file.errorString())
                                      .toStdString());
+}
+
+bool confirmReplacing(QWidget* parent, const QString& chosenPath, const QString& writtenPath)
+{
+    const QFileInfo written(writtenPath);
+    if (written == QFileInfo(chosenPath) || !(written.exists() || written.isSymLink()))
+        return true;
+    // On the heap: should the parent go while the question runs its loop, it takes the box along.
+    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Fichier existant"),
+        QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(written.fileName()),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Remplacer"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Annuler"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    const int answer = box->exec();
+    if (!box)
+        return false;
+    delete box.data();
+    return answer == QMessageBox::Yes;
 }
 
 QString askSavePath(QWidget* parent, const QString& title, const QString& proposedName, const QString& extension)

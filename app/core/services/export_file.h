@@ -21,6 +21,12 @@ QString withExtension(const QString& path, const QString& extension);
 // Throws std::runtime_error with a French message when the file cannot be written.
 void writeAtomically(const QString& path, const QByteArray& bytes);
 
+// The save dialog asks about replacing the name as it was typed; the extension added after it
+// can make the name of another file that already exists. Asks the user before that file is
+// replaced. True when the write may go on: the path is the one the dialog gave, nothing is in
+// the way, or the user agreed.
+bool confirmReplacing(QWidget* parent, const QString& chosenPath, const QString& writtenPath);
+
 // Shows the save dialog with `title` and the proposed name, restricted to `extension`
 // ("xml"). Returns the chosen path, or an empty text when the user cancels.
 QString askSavePath(QWidget* parent, const QString& title, const QString& proposedName, const QString& extension);

@@ -276,7 +276,10 @@ QString MoroccanFiscalArchiveService::saveXmlWithPicker(const QString& suggested
     const QString path = ExportFile::askSavePath(parent, QStringLiteral("Exporter la facture UBL 2.1 (XML)"), proposed, QStringLiteral("xml"));
     if (path.isEmpty())
         return QString();
-    return writeXmlFile(path, xml);
+    const QString target = ExportFile::withExtension(path, QStringLiteral(".xml"));
+    if (!ExportFile::confirmReplacing(parent, path, target))
+        return QString();
+    return writeXmlFile(target, xml);
 }
 
 QString MoroccanFiscalArchiveService::writeXmlFile(const QString& path, const QString& xml)

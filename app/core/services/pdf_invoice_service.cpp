@@ -18,6 +18,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/fiscal_store.h"
 #include "core/database/people_store.h"
+#include "core/services/export_file.h"
 #include "core/services/station_settings.h"
 #include "core/services/kavri_locale_controller.h"
 #include "utils/log.h"
@@ -38,9 +39,6 @@ QString chooseSavePath(QWidget* parent, const QString& title, const QString& pro
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFileDialog dialog(parent, title, QDir(folder).filePath(proposedName), QStringLiteral("PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds the suffix itself, so that it asks before replacing the file that will
-    // really be written, not only the name typed without ".pdf".
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -182,6 +180,8 @@ std::optional<QString> PdfInvoiceService::savePdfToFile(QWidget* parent, const Q
     if (chosen.trimmed().isEmpty())
         return std::nullopt;
     const QString path = withPdfSuffix(chosen);
+    if (!ExportFile::confirmReplacing(parent, chosen, path))
+        return std::nullopt;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error((QStringLiteral("Impossible d'écrire le fichier ") + path + QStringLiteral(" : ") + file.errorString()).toStdString());

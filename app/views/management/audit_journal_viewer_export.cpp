@@ -121,8 +121,16 @@ void AuditJournalViewer::exportCsv()
             finish(false);
             return;
         }
+        const QString chosen = path;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".csv");
+        const bool replace = ExportFile::confirmReplacing(this, chosen, path);
+        if (!self)
+            return;
+        if (!replace) {
+            finish(false);
+            return;
+        }
         const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
             throw std::runtime_error(QStringLiteral("impossible de créer le dossier %1").arg(QDir::toNativeSeparators(folder)).toStdString());

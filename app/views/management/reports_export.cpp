@@ -179,6 +179,14 @@ void ReportsExport::onBuilt(const Built& built)
         finish(false);
         return;
     }
+    const QString written = ExportFile::withExtension(path, QStringLiteral(".csv"));
+    const bool replace = ExportFile::confirmReplacing(_window, path, written);
+    if (!self)
+        return;
+    if (!replace) {
+        finish(false);
+        return;
+    }
     const QString csv = built.csv;
     QFuture<QString> future = QtConcurrent::run([path, csv] {
         try {
@@ -190,7 +198,6 @@ void ReportsExport::onBuilt(const Built& built)
     });
     _work << QFuture<void>(future);
     auto* watcher = new QFutureWatcher<QString>(this);
-    const QString written = ExportFile::withExtension(path, QStringLiteral(".csv"));
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, label = built.label, written] {
         watcher->deleteLater();
         onWritten(label, written, watcher->result());

@@ -14,6 +14,7 @@
 #include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "core/services/crash_telemetry_service.h"
+#include "core/services/export_file.h"
 #include "views/settings/settings_backups_async.h"
 #include "views/settings/settings_backups_card.h"
 #include "views/settings/settings_rows.h"
@@ -100,8 +101,17 @@ void SettingsBackupsTab::exportDiagnosticsReport()
         emit actionFinished();
         return;
     }
+    const QString chosen = path;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
+    const bool replace = ExportFile::confirmReplacing(this, chosen, path);
+    if (!self)
+        return;
+    if (!replace) {
+        setBusy(_exportDiagnostics, _diagnosticsRing, _busyDiagnostics, false);
+        emit actionFinished();
+        return;
+    }
     SettingsBackupsAsync::whenDone(this, CrashTelemetryService::instance().exportDiagnosticsReport(path), [this](const QFuture<std::optional<QString>>& future) {
         const std::optional<QString> written = future.result();
         if (!written) {

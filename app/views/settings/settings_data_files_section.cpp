@@ -17,6 +17,7 @@
 #include "core/platform/file_selector_call.h"
 #include "core/utils/exception_text.h"
 #include "core/services/backup_service.h"
+#include "core/services/export_file.h"
 #include "providers/auth_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
@@ -139,6 +140,9 @@ void SettingsDataFilesSection::backupSqliteDatabase(QuillonSettingsDialog& dialo
         return;
     }
     if (!self || !chosen || chosen->trimmed().isEmpty())
+        return;
+    const bool replace = ExportFile::confirmReplacing(&dialog, *chosen, M::exportPath(*chosen));
+    if (!self || !replace)
         return;
     d._exportRunning = true;
     SettingsDataErp::redrawLater(dialog);

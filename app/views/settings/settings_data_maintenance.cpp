@@ -51,12 +51,17 @@ QString defaultExportName()
     return QStringLiteral("kavri_pos_backup_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".db");
 }
 
-ExportResult exportDatabase(PosDatabase& database, const QString& chosenPath)
+QString exportPath(const QString& chosenPath)
 {
     QString path = chosenPath.trimmed();
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".db");
-    path = QFileInfo(path).absoluteFilePath();
+    return QFileInfo(path).absoluteFilePath();
+}
+
+ExportResult exportDatabase(PosDatabase& database, const QString& chosenPath)
+{
+    const QString path = exportPath(chosenPath);
     if (isLiveFile(path, database.getActiveDatabasePath()))
         fail(QStringLiteral("le fichier choisi est la base de données active ; choisissez un autre emplacement"));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

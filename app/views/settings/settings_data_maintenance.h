@@ -18,6 +18,8 @@ struct ExportResult {
 // replacing a file there, but never the open database or its journal; a plain copy of the file
 // when SQLite cannot write one. Throws with a French reason.
 ExportResult exportDatabase(PosDatabase& database, const QString& chosenPath);
+// The file that exportDatabase writes for `chosenPath`.
+QString exportPath(const QString& chosenPath);
 QString defaultExportName();
 QString exportedText(const ExportResult& result);
 

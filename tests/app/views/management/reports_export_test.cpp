@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "management_tab_fixture.h"
+#include "replace_question.h"
 #include "core/database/people_store.h"
 #include "core/database/reports_store.h"
 #include "core/database/sales_store.h"
@@ -246,6 +247,8 @@ TEST_F(ReportsExportTest, TheSalesJournalFollowsThePeriodAndTheWholeHistoryUnder
     EXPECT_TRUE(menuButton()->isEnabled());
 
     choosePeriod(QStringLiteral("ALL"), march(7, 20));
+    // Chosen by its whole name this time: the dialog itself asked about replacing it.
+    answer = path;
     ASSERT_TRUE(exportBy(QStringLiteral("sales_tva")));
     EXPECT_EQ(shownNotice(), QStringLiteral("Export CSV enregistré : Journal Ventes & TVA (3 tickets) (%1)").arg(path));
     EXPECT_TRUE(written().contains(QStringLiteral("TK-3")));
@@ -295,6 +298,8 @@ TEST_F(ReportsExportTest, TheOtherFilesCoverEverythingStoredWhateverThePeriod)
         EXPECT_TRUE(asked.first().startsWith(prefix)) << asked.first().toStdString();
         EXPECT_EQ(shownNotice().toStdString(),
                   QStringLiteral("Export CSV enregistré : %1 (%2)").arg(label, folder.filePath(QStringLiteral("export.csv"))).toStdString());
+        // The next file over this one is chosen by its whole name: the dialog itself asked.
+        answer = folder.filePath(QStringLiteral("export.csv"));
     }
     EXPECT_TRUE(written().startsWith(kBom + QStringLiteral("ID;Caissier;Ouverture;Clôture;")));
 }
@@ -333,6 +338,33 @@ TEST_F(ReportsExportTest, AFailedWriteIsSaidInRedAndACancelSaysNothing)
     EXPECT_EQ(shownNotice(), QString());
     EXPECT_TRUE(menuButton()->isEnabled());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+// The dialog asked about "export" as typed; the "export.csv" written in its place is only
+// replaced once the user says so.
+TEST_F(ReportsExportTest, AnExistingFileNamedByTheAddedExtensionIsReplacedOnlyWhenConfirmed)
+{
+    sellFixture();
+    open();
+    choosePeriod(QStringLiteral("TODAY"), march(7, 20));
+    ASSERT_TRUE(exportBy(QStringLiteral("sales_tva")));
+    const QString first = written();
+    const QString question = QStringLiteral("Le fichier « export.csv » existe déjà.\nVoulez-vous le remplacer ?");
+    CartViews::hideNotice(window.get());
+    {
+        ReplaceQuestionAnswer keep(QStringLiteral("Annuler"));
+        EXPECT_FALSE(exportBy(QStringLiteral("stock_valuation")));
+        EXPECT_EQ(keep.questions, QStringList{question});
+    }
+    EXPECT_EQ(written(), first);
+    EXPECT_EQ(shownNotice(), QString());
+    EXPECT_TRUE(menuButton()->isEnabled());
+    {
+        ReplaceQuestionAnswer replace(QStringLiteral("Remplacer"));
+        EXPECT_TRUE(exportBy(QStringLiteral("stock_valuation")));
+        EXPECT_EQ(replace.questions, QStringList{question});
+    }
+    EXPECT_TRUE(written().contains(QStringLiteral(";Eau Minérale;"))) << written().toStdString();
 }
 
 TEST_F(ReportsExportTest, ASecondChoiceWhileOneRunsIsIgnoredAndTheMenuGreysOut)

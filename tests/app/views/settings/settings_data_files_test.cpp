@@ -8,6 +8,7 @@
 #include "core/database/maintenance_store.h"
 #include "core/services/backup_service.h"
 #include "log_capture.h"
+#include "replace_question.h"
 #include "providers/shift_provider.h"
 #include "views/settings/settings_data_maintenance.h"
 
@@ -31,7 +32,10 @@ TEST_F(SettingsDataTest, TheExportAddsTheExtensionReplacesAnOldFileAndSurvivesAQ
     writeBytes(chosen + QStringLiteral(".db"), "old");
     PickedPath picker([&] { return PlatformReply::ok(chosen); });
     open();
+    // The dialog asked about the name as typed; the file with ".db" is replaced once confirmed.
+    ReplaceQuestionAnswer replace(QStringLiteral("Remplacer"));
     click(QStringLiteral("settingsDataExport"));
+    EXPECT_EQ(replace.questions, QStringList{QStringLiteral("Le fichier « l'export du soir.db » existe déjà.\nVoulez-vous le remplacer ?")});
     KAVRI_WAIT_TRUE(!dialog->draft().data._exportRunning, 15000);
     EXPECT_EQ(picker.lastMethod, QStringLiteral("getSavePath"));
     EXPECT_TRUE(picker.lastArguments.value(QStringLiteral("suggestedName")).toString().startsWith(QStringLiteral("kavri_pos_backup_")));
