@@ -3,6 +3,8 @@
 #include <QFutureWatcher>
 #include <QVBoxLayout>
 
+#include <exception>
+
 #include "config/root_holders.h"
 #include "core/hardware/printer_service.h"
 #include "core/network/lan_mesh_service.h"
@@ -10,6 +12,7 @@
 #include "providers/auth_provider.h"
 #include "providers/kitchen_display_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/kds/kitchen_all_day_strip.h"
 #include "views/kds/kitchen_display_colors.h"
@@ -23,6 +26,20 @@
 #include "views/widgets/product_grid_notice.h"
 
 using namespace KitchenDisplayFormat;
+
+namespace {
+
+QString notUpdated(const KitchenOrder& ticket)
+{
+    return QStringLiteral("Le bon ") + formatTicketNumber(ticket.orderNumber) + QStringLiteral(" n'a pas été mis à jour. Réessayez.");
+}
+
+QString notRecalled(const KitchenOrder& ticket)
+{
+    return QStringLiteral("Le bon ") + formatTicketNumber(ticket.orderNumber) + QStringLiteral(" n'a pas pu être rappelé. Réessayez.");
+}
+
+} // namespace
 
 KitchenDisplayScreen::KitchenDisplayScreen(std::function<void()> onExit, QWidget* parent)
     : QWidget(parent)
@@ -66,13 +83,13 @@ KitchenDisplayScreen::KitchenDisplayScreen(std::function<void()> onExit, QWidget
     });
     connect(_grid, &KitchenTicketGrid::advanceRequested, this, [this](const KitchenOrder& ticket) {
         _sounds.playClick();
-        _kds._advanceOrderStatus(ticket);
+        _write([this, ticket] { _kds._advanceOrderStatus(ticket); }, notUpdated(ticket));
     });
     connect(_grid, &KitchenTicketGrid::lineTapped, this, [this](const KitchenOrder& ticket, const KitchenOrderItem& line) {
         if (ticket.isVoidNotice)
             return;
         _sounds.playClick();
-        _kds.toggleItemStatus(ticket, line);
+        _write([this, ticket, line] { _kds.toggleItemStatus(ticket, line); }, notUpdated(ticket));
     });
     connect(_grid, &KitchenTicketGrid::reprintRequested, this, &KitchenDisplayScreen::_reprint);
 
@@ -153,7 +170,10 @@ void KitchenDisplayScreen::recallLastServed()
 {
     _sounds.playClick();
     QPointer<KitchenDisplayScreen> self(this);
-    const std::optional<KitchenOrder> back = _kds.recallLastServedOrder();
+    const QList<KitchenOrder> served = _kds.recentServedOrders();
+    std::optional<KitchenOrder> back;
+    if (!served.isEmpty() && !_write([this, &back] { back = _kds.recallLastServedOrder(); }, notRecalled(served.first())))
+        return;
     if (!self || !_stillShown())
         return;
     FloatingNotice::hideCurrent(this);
@@ -177,7 +197,25 @@ void KitchenDisplayScreen::openRecallDialog()
     if (!accepted || !chosen || !_stillShown())
         return;
     _sounds.playClick();
-    _kds.recallOrder(*chosen);
+    _write([this, ticket = *chosen] { _kds.recallOrder(ticket); }, notRecalled(*chosen));
+}
+
+bool KitchenDisplayScreen::_write(const std::function<void()>& change, const QString& failure)
+{
+    try {
+        change();
+        return true;
+    } catch (const std::exception& error) {
+        kWarning("KitchenDisplayScreen") << "Kitchen ticket change not saved: " + QString::fromUtf8(error.what());
+    }
+    // The change may have stopped halfway (some lines written, not the ticket): the cards show
+    // what is stored, and the cook is told to tap again rather than think it went through.
+    _kds.loadOrders(true);
+    if (_stillShown()) {
+        FloatingNotice::hideCurrent(this);
+        FloatingNotice::show(this, failure, FloatingNotice::Tone::error, 3000);
+    }
+    return false;
 }
 
 void KitchenDisplayScreen::openScreensSwitcher()

@@ -48,6 +48,9 @@ private:
     void _refresh();
     void _tick();
     void _reprint(const KitchenOrder& ticket);
+    // Runs a status change of the provider; when the database refuses it, says so on screen
+    // and answers false.
+    bool _write(const std::function<void()>& change, const QString& failure);
     bool _stillShown() const { return isVisible(); }
 
     std::function<void()> _onExit;
