@@ -237,6 +237,7 @@ void KioskProvider::recordUnstoredCardOrder(const QString& orderId, const QList<
         kWarning("KioskProvider") << "Error recording the unstored card order: " + QString::fromUtf8(storeError.what());
     }
     _paymentError = QStringLiteral("Votre paiement a été accepté mais la commande n'a pas pu être enregistrée. Veuillez appeler un membre du personnel.");
+    _cartLines.clear(); // paid already: the same cart is not offered for a second charge
     playErrorSound();
     notify();
 }

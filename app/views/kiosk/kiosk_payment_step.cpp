@@ -183,7 +183,8 @@ void KioskPaymentStep::refresh()
     const bool processing = _context.kiosk.isProcessing();
     _processing->setVisible(processing);
     rebuildChoices();
-    _choices->setVisible(!processing);
+    // An empty cart has nothing left to pay (a card taken for an order that was not stored).
+    _choices->setVisible(!processing && !_context.kiosk.cartItems().isEmpty());
 }
 
 void KioskPaymentStep::submit(bool counter)

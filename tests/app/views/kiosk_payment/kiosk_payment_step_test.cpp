@@ -193,4 +193,32 @@ TEST_F(KioskPaymentTest, TheCallNumberAlwaysShowsThreeDigits)
         EXPECT_EQ(KioskSuccessStep::callNumberText(c.number), QString::fromLatin1(c.text));
 }
 
+// The terminal took the card but the order could not be stored: the customer is sent to the
+// staff, who find the paid order kept for them, and the card is not offered for the same cart.
+TEST_F(KioskPaymentTest, ACardTakenForAnOrderThatWasNotStoredIsNotOfferedAgain)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=A1B2C3" << "REP=00;AUTH=D4E5F6";
+    useTerminal(terminal);
+    orderAtPayment({ dish(1, QStringLiteral("Tacos XL"), 70, QStringLiteral("Tacos")) });
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    KioskPaymentStep* view = payment();
+
+    tap(view, QStringLiteral("kioskPayCard"));
+    ASSERT_EQ(terminal.requests.size(), 1);
+    ASSERT_EQ(kiosk().step(), KioskStep::payment);
+    EXPECT_EQ(labelText(view, QStringLiteral("kioskPaymentErrorText")),
+              QStringLiteral("Votre paiement a été accepté mais la commande n'a pas pu être enregistrée. Veuillez appeler un membre du personnel."));
+    EXPECT_FALSE(shown(view, QStringLiteral("kioskPayCard")));
+    EXPECT_FALSE(shown(view, QStringLiteral("kioskPayCounter")));
+    picture(window.get(), QStringLiteral("kiosk_payment_card_taken_order_not_stored"));
+
+    // A tap that still reaches the card (a stale press) charges nothing, nor records a counter ticket.
+    tap(view, QStringLiteral("kioskPayCard"));
+    tap(view, QStringLiteral("kioskPayCounter"));
+    EXPECT_EQ(terminal.requests.size(), 1);
+    EXPECT_EQ(db().writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toInt(), 1);
+    EXPECT_TRUE(db().sales().getSalesHistory().isEmpty());
+}
+
 } // namespace
