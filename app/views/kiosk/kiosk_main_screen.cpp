@@ -220,10 +220,12 @@ void KioskMainScreen::openStaffMenu()
         if (!who || !self)
             return;
     }
-    KioskStaffMenuDialog menu(this);
-    const int choice = menu.exec();
-    if (!self)
+    // On the heap: the page may be taken down while the menu is open, and takes it along.
+    QPointer<KioskStaffMenuDialog> menu = new KioskStaffMenuDialog(this);
+    const int choice = menu->exec();
+    if (!self || !menu)
         return;
+    delete menu;
     if (choice == KioskStaffMenuDialog::Studio) {
         // Tried from the studio itself: the studio is underneath, holding the draft. A second one
         // over it would store the identity that the first then overwrites with its older draft.
@@ -251,9 +253,12 @@ void KioskMainScreen::confirmAbandonOrder()
         return;
     }
     QPointer<KioskMainScreen> self(this);
-    KioskAbandonDialog dialog(kiosk.totalItemCount(), this);
-    const bool yes = dialog.exec() == QDialog::Accepted;
-    if (yes && self)
+    QPointer<KioskAbandonDialog> dialog = new KioskAbandonDialog(kiosk.totalItemCount(), this);
+    const bool yes = dialog->exec() == QDialog::Accepted;
+    if (!self || !dialog)
+        return;
+    delete dialog;
+    if (yes)
         _context->kiosk.resetToAttract();
 }
 
