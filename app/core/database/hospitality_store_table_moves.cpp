@@ -72,13 +72,6 @@ void HospitalityStore::sendSnapshotAfterMove()
 
 bool HospitalityStore::transferTable(const QString& fromTableId, const QString& toTableId)
 {
-    const auto source = getTable(fromTableId);
-    const auto target = getTable(toTableId);
-    if (!source || !target)
-        return false;
-    refuseSameTable(source->id, target->id);
-    const auto targetFloor = getFloor(target->floorId);
-    const QString floorName = targetFloor ? targetFloor->name : QString();
     const QString now = IsoDateTime::toText(hospitalityNow());
     bool sessionMoved = false;
 
@@ -87,6 +80,15 @@ bool HospitalityStore::transferTable(const QString& fromTableId, const QString& 
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
+        // Both tables are read inside the move: what another station wrote to the source
+        // meanwhile (a total, a party's covers) goes to the target instead of an older copy.
+        const auto source = getTable(fromTableId);
+        const auto target = getTable(toTableId);
+        if (!source || !target)
+            return false;
+        refuseSameTable(source->id, target->id);
+        const auto targetFloor = getFloor(target->floorId);
+        const QString floorName = targetFloor ? targetFloor->name : QString();
         // Only a free table takes a transfer: a party seated there (covers, notes, waiter), even
         // before anything is ordered, would vanish from the floor plan. Read again inside the
         // move, as another station may have seated it meanwhile.
@@ -147,14 +149,6 @@ bool HospitalityStore::transferTable(const QString& fromTableId, const QString& 
 
 bool HospitalityStore::mergeTables(const QString& sourceTableId, const QString& targetTableId)
 {
-    const auto source = getTable(sourceTableId);
-    const auto target = getTable(targetTableId);
-    if (!source || !target)
-        return false;
-    // Merging a table into itself would append its check to itself and then delete it.
-    refuseSameTable(source->id, target->id);
-    const auto targetFloor = getFloor(target->floorId);
-    const QString floorName = targetFloor ? targetFloor->name : QString();
     const QString now = IsoDateTime::toText(hospitalityNow());
     bool sessionMoved = false;
 
@@ -163,6 +157,16 @@ bool HospitalityStore::mergeTables(const QString& sourceTableId, const QString& 
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
+        // The figures summed below are read inside the move: read before it, a total or covers
+        // another station wrote in between would be overwritten with the older sum.
+        const auto source = getTable(sourceTableId);
+        const auto target = getTable(targetTableId);
+        if (!source || !target)
+            return false;
+        // Merging a table into itself would append its check to itself and then delete it.
+        refuseSameTable(source->id, target->id);
+        const auto targetFloor = getFloor(target->floorId);
+        const QString floorName = targetFloor ? targetFloor->name : QString();
         const bool sourceSession = hasRunningSession(handle, source->id);
         if (sourceSession && hasRunningSession(handle, target->id))
             throw TableMoveException(QStringLiteral("Impossible de fusionner deux tables ayant chacune une session billard active."));

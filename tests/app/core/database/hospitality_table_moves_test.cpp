@@ -179,6 +179,39 @@ TEST(HospitalityTableMoves, MergeCombinesChecksStatusesAndNotes)
     EXPECT_EQ(f.t.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b"))->id, QStringLiteral("s"));
 }
 
+// Another station seats two more guests at the source once the move has begun (the clock is
+// the move's first step): the move must carry that write, not an older copy of the source.
+TEST(HospitalityTableMoves, AMoveKeepsWhatAnotherStationWroteToTheSourceMeanwhile)
+{
+    for (const bool merge : { true, false }) {
+        SCOPED_TRACE(merge ? "merge" : "transfer");
+        MoveFixture f;
+        f.seat(QStringLiteral("a"), TableStatus::occupied, 30, 2);
+        if (merge)
+            f.seat(QStringLiteral("b"), TableStatus::occupied, 50, 4);
+        PosDatabase otherStation(f.t.path);
+        bool wrote = false;
+        f.t.db->hospitality().setHospitalityClock([&] {
+            if (!wrote) {
+                wrote = true;
+                TableStatusChange change;
+                change.total = 45;
+                change.guestCount = 4;
+                otherStation.hospitality().updateTableStatus(QStringLiteral("a"), TableStatus::kitchenSent, change);
+            }
+            return f.clock.now;
+        });
+        HospitalityStore& store = f.t.db->hospitality();
+        ASSERT_TRUE(merge ? store.mergeTables(QStringLiteral("a"), QStringLiteral("b")) : store.transferTable(QStringLiteral("a"), QStringLiteral("b")));
+        ASSERT_TRUE(wrote);
+        const RestaurantTable b = *store.getTable(QStringLiteral("b"));
+        EXPECT_DOUBLE_EQ(b.totalAmount, merge ? 95 : 45);
+        EXPECT_EQ(b.guestCount, merge ? 8 : 4);
+        EXPECT_EQ(b.status, TableStatus::kitchenSent);
+        EXPECT_EQ(store.getTable(QStringLiteral("a"))->status, TableStatus::free);
+    }
+}
+
 TEST(HospitalityTableMoves, MergeStatusRanks)
 {
     struct Case {
