@@ -99,14 +99,16 @@ QString StandbyStore::_computeHotStandbySha256(const QVariantMap& object)
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
-QList<QVariantMap> StandbyStore::_queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where,
+QList<QVariantMap> StandbyStore::_queryTableRows(SqliteConnection& handle, const QString& table, const QString& where,
     const QVariantList& whereArgs)
 {
+    // Sent as an empty list, an unreadable table would empty the standby's copy of it: the
+    // export fails instead, and the standby keeps what it holds until the next one.
     try {
         const QString sql = QStringLiteral("SELECT * FROM %1").arg(SqliteConnection::quoteIdentifier(table));
         return handle.query(where.isEmpty() ? sql : sql + QStringLiteral(" WHERE ") + where, whereArgs);
-    } catch (const std::exception&) {
-        return {};
+    } catch (const std::exception& error) {
+        refuse(QStringLiteral("table %1 illisible (%2)").arg(table, QString::fromUtf8(error.what())));
     }
 }
 
@@ -157,7 +159,7 @@ QVariantMap StandbyStore::exportHotStandbyBundle(const QByteArray& networkSecret
     QVariantMap tables;
     for (const auto& [key, table] : kBundleTables) {
         const bool shifts = QLatin1String(table) == QLatin1String("shifts");
-        const QList<QVariantMap> rows = _queryTableRowsSafe(handle, QLatin1String(table),
+        const QList<QVariantMap> rows = _queryTableRows(handle, QLatin1String(table),
             shifts ? QStringLiteral("status = ?") : QString(), shifts ? QVariantList { QStringLiteral("open") } : QVariantList());
         QVariantList list;
         list.reserve(rows.size());

@@ -21,6 +21,7 @@ public:
 
     // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
     // network's secret, both over the canonical JSON of the bundle without those two keys.
+    // A table that cannot be read fails the whole export (HotStandbyBundleException naming it).
     QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
     // Verifies digest, signature and schema version before anything is written (throws
     // HotStandbyBundleException), then replaces the tables in one transaction.
@@ -34,7 +35,7 @@ private:
 
     static QString _computeHotStandbySha256(const QVariantMap& object);
     static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
-    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
+    QList<QVariantMap> _queryTableRows(SqliteConnection& handle, const QString& table, const QString& where = QString(),
         const QVariantList& whereArgs = {});
     int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
     bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);

@@ -57,6 +57,18 @@ void expectRefused(PosDatabase& db, const QVariantMap& bundle, const char* messa
     }
 }
 
+// A bundle changed by hand, with its digest and signature made again.
+QVariantMap signedAgain(QVariantMap bundle)
+{
+    bundle.remove(QStringLiteral("bundle_sha256"));
+    bundle.remove(QStringLiteral("bundle_hmac_sha256"));
+    const QByteArray text = JsonText::write(StandbyBundleTestAccess::canonical(bundle));
+    const QString digest = StandbyBundleTestAccess::sha256(bundle);
+    bundle.insert(QStringLiteral("bundle_sha256"), digest);
+    bundle.insert(QStringLiteral("bundle_hmac_sha256"), QString::fromLatin1(QMessageAuthenticationCode::hash(text, kSecret, QCryptographicHash::Sha256).toHex()));
+    return bundle;
+}
+
 } // namespace
 
 TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
@@ -168,4 +180,34 @@ TEST(StandbyBundle, AFailureHalfWayRollsEveryTableBack)
     EXPECT_THROW(standby.db->standby().importHotStandbyBundle(bundle, kSecret), SqliteError);
     EXPECT_TRUE(standby.db->catalog().getProductById(9000));
     EXPECT_EQ(standby.count(QStringLiteral("products")), 1);
+}
+
+// Sent as an empty list, a table the master cannot read would empty the standby's copy: the
+// export fails instead and names the table. A bundle that lacks a table leaves the standby's
+// copy of it as it is.
+TEST(StandbyBundle, AnUnreadableTableFailsTheExportAndALackingOneIsLeftAlone)
+{
+    Master m;
+    const QVariantMap whole = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
+    m.conn().execute(QStringLiteral("DROP TABLE kitchen_order_items"));
+    try {
+        m.db->standby().exportHotStandbyBundle(kSecret);
+        ADD_FAILURE() << "exported";
+    } catch (const HotStandbyBundleException& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("table kitchen_order_items illisible ("))) << error.what();
+    }
+
+    QVariantMap tables = whole.value(QStringLiteral("tables")).toMap();
+    tables.remove(QStringLiteral("products"));
+    QVariantMap lacking = whole;
+    lacking.insert(QStringLiteral("tables"), tables);
+    lacking = signedAgain(lacking);
+    TempDatabase standby;
+    insertProduct(standby.conn(), 9000, QStringLiteral("STANDBY-ONLY"));
+    const qint64 products = standby.count(QStringLiteral("products"));
+    const HotStandbyImportResult result = standby.db->standby().importHotStandbyBundle(lacking, kSecret);
+    EXPECT_EQ(result.restoredProducts, 0);
+    EXPECT_EQ(standby.count(QStringLiteral("products")), products);
+    EXPECT_TRUE(standby.db->catalog().getProductById(9000));
+    EXPECT_EQ(result.restoredKitchenOrders, 1);
 }
