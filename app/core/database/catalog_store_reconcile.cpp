@@ -129,24 +129,22 @@ void CatalogStore::upsertProducts(const QList<Product>& products, const QList<qi
 
     PendingQueueIds pending;
     QSet<qint64> soldUnsent;
-    try {
-        pending.collect(handle, QStringLiteral("product"));
-        if (!disabledRemoteIds.isEmpty()) {
-            const QList<QVariantMap> sales = handle.query(QStringLiteral("SELECT items_json FROM sales WHERE sync_status = 'pending'"));
-            for (const QVariantMap& sale : sales) {
-                bool ok = false;
-                const QVariant lines = JsonText::parse(sale.value(QStringLiteral("items_json")).toString().toUtf8(), &ok);
-                if (!ok)
-                    continue;
-                for (const QVariant& line : lines.toList()) {
-                    const std::optional<double> id = MapValues::number(line.toMap().value(QStringLiteral("product_id")));
-                    if (id && *id > 0)
-                        soldUnsent.insert(qint64(*id));
-                }
+    // An unread queue or unread tickets fail the reconciliation: the ERP's rows would overwrite
+    // edits not yet sent, and an article it disabled would go while tickets selling it wait.
+    pending.collect(handle, QStringLiteral("product"));
+    if (!disabledRemoteIds.isEmpty()) {
+        const QList<QVariantMap> sales = handle.query(QStringLiteral("SELECT items_json FROM sales WHERE sync_status = 'pending'"));
+        for (const QVariantMap& sale : sales) {
+            bool ok = false;
+            const QVariant lines = JsonText::parse(sale.value(QStringLiteral("items_json")).toString().toUtf8(), &ok);
+            if (!ok)
+                continue;
+            for (const QVariant& line : lines.toList()) {
+                const std::optional<double> id = MapValues::number(line.toMap().value(QStringLiteral("product_id")));
+                if (id && *id > 0)
+                    soldUnsent.insert(qint64(*id));
             }
         }
-    } catch (const std::exception& error) {
-        kWarning("PosDatabase") << "upsertProducts: unsent sales not read, disabled articles may be removed:" << error.what();
     }
 
     QList<ProductIdRemap> remaps;

@@ -37,44 +37,42 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers, const QSet<q
     SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     QHash<qint64, double> creditDelta;
-    try {
-        pending.collect(handle, QStringLiteral("customer"));
-        // Credit the ERP cannot know yet: tickets this station still has to send. One the master
-        // took over, or another station's copy, reaches the ERP from there.
-        const QList<QVariantMap> sales = handle.query(QStringLiteral("SELECT customer_id, total_ttc, payment_method, credit_amount, ")
-            + QLatin1String(kSaleTenderedSql)
-            + QStringLiteral(" AS tendered FROM sales WHERE sync_status NOT IN ('synced', 'cancelled', 'delegated_master', "
-                             "'remote_synced') AND cancelled_at IS NULL")
-            + QLatin1String(kInvoiceNotValidatedInErp));
-        for (const QVariantMap& sale : sales) {
-            const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
-            if (customer < 1)
-                continue;
-            const double total = number(sale.value(QStringLiteral("total_ttc")));
-            const double credit = number(sale.value(QStringLiteral("credit_amount")));
-            const bool onCredit = sale.value(QStringLiteral("payment_method")).toString().toLower() == QLatin1String("credit");
-            if (Money::isPositive(total)) {
-                creditDelta[customer] += SaleOrder::openCreditOf(total, onCredit, credit, number(sale.value(QStringLiteral("tendered"))));
-            } else if (Money::isNegative(total) && onCredit) {
-                creditDelta[customer] -= std::abs(credit) > Money::kTolerance ? std::abs(credit) : std::abs(total);
-            }
+    // An unread queue or unread tickets fail the reconciliation: the ERP's rows would overwrite
+    // edits not yet sent, and its balances would drop the credit given here since.
+    pending.collect(handle, QStringLiteral("customer"));
+    // Credit the ERP cannot know yet: tickets this station still has to send. One the master
+    // took over, or another station's copy, reaches the ERP from there.
+    const QList<QVariantMap> sales = handle.query(QStringLiteral("SELECT customer_id, total_ttc, payment_method, credit_amount, ")
+        + QLatin1String(kSaleTenderedSql)
+        + QStringLiteral(" AS tendered FROM sales WHERE sync_status NOT IN ('synced', 'cancelled', 'delegated_master', "
+                         "'remote_synced') AND cancelled_at IS NULL")
+        + QLatin1String(kInvoiceNotValidatedInErp));
+    for (const QVariantMap& sale : sales) {
+        const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
+        if (customer < 1)
+            continue;
+        const double total = number(sale.value(QStringLiteral("total_ttc")));
+        const double credit = number(sale.value(QStringLiteral("credit_amount")));
+        const bool onCredit = sale.value(QStringLiteral("payment_method")).toString().toLower() == QLatin1String("credit");
+        if (Money::isPositive(total)) {
+            creditDelta[customer] += SaleOrder::openCreditOf(total, onCredit, credit, number(sale.value(QStringLiteral("tendered"))));
+        } else if (Money::isNegative(total) && onCredit) {
+            creditDelta[customer] -= std::abs(credit) > Money::kTolerance ? std::abs(credit) : std::abs(total);
         }
-        // A settlement the ERP set aside is still money taken at the till: the ERP goes on listing
-        // the debt until someone sends it again, so it keeps lowering the balance meanwhile.
-        const QList<QVariantMap> payments = handle.query(QStringLiteral(
-            "SELECT payload FROM sync_queue WHERE entity_type = 'credit_payment' AND status IN ('pending', 'failed')"));
-        for (const QVariantMap& row : payments) {
-            bool ok = false;
-            const QVariantMap payload = JsonText::parse(row.value(QStringLiteral("payload")).toString().toUtf8(), &ok).toMap();
-            if (!ok)
-                continue;
-            const qint64 customer = MapValues::integerOrText(payload.value(QStringLiteral("customer_id"))).value_or(0);
-            const double amount = number(payload.value(QStringLiteral("amount")));
-            if (customer > 0 && Money::isPositive(amount))
-                creditDelta[customer] -= amount;
-        }
-    } catch (const std::exception& error) {
-        kWarning("PosDatabase") << "upsertCustomers: unsent credit not read:" << error.what();
+    }
+    // A settlement the ERP set aside is still money taken at the till: the ERP goes on listing
+    // the debt until someone sends it again, so it keeps lowering the balance meanwhile.
+    const QList<QVariantMap> payments = handle.query(QStringLiteral(
+        "SELECT payload FROM sync_queue WHERE entity_type = 'credit_payment' AND status IN ('pending', 'failed')"));
+    for (const QVariantMap& row : payments) {
+        bool ok = false;
+        const QVariantMap payload = JsonText::parse(row.value(QStringLiteral("payload")).toString().toUtf8(), &ok).toMap();
+        if (!ok)
+            continue;
+        const qint64 customer = MapValues::integerOrText(payload.value(QStringLiteral("customer_id"))).value_or(0);
+        const double amount = number(payload.value(QStringLiteral("amount")));
+        if (customer > 0 && Money::isPositive(amount))
+            creditDelta[customer] -= amount;
     }
 
     Transaction transaction(handle);
@@ -112,12 +110,9 @@ void PeopleStore::upsertSuppliers(const QList<Supplier>& suppliers)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
+    // An unread queue fails the reconciliation: the ERP's rows would overwrite edits not yet sent.
     PendingQueueIds pending;
-    try {
-        pending.collect(handle, QStringLiteral("supplier"));
-    } catch (const std::exception& error) {
-        kWarning("PosDatabase") << "upsertSuppliers: pending queue not read:" << error.what();
-    }
+    pending.collect(handle, QStringLiteral("supplier"));
     Transaction transaction(handle);
     QSet<qint64> existing;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM suppliers WHERE id > 0")))

@@ -25,13 +25,10 @@ void StockStore::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     _db._createWarehousesTableIfNotExists(handle);
+    // An unread queue fails the reconciliation: without it, a warehouse created or edited here
+    // and not yet sent would be deleted or overwritten by the ERP's list.
     PendingQueueIds pending;
-    try {
-        pending.collect(handle, QStringLiteral("warehouse"));
-    } catch (const std::exception& error) {
-        // Fewer protected ids: the ERP's list then decides alone.
-        kWarning("PosDatabase") << "upsertWarehouses: pending queue not read:" << error.what();
-    }
+    pending.collect(handle, QStringLiteral("warehouse"));
     Transaction transaction(handle);
     QSet<qint64> localIds;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM warehouses"))) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "database_test_support.h"
 #include "core/database/stock_store.h"
 #include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -185,4 +188,63 @@ TEST_F(ProductReconcile, WarehouseStockIsStoredAsGiven)
     t.db->stock().upsertWarehouseStock(5, 2, 3.0);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = 5 AND warehouse_id = 2")).toDouble(), 3.0);
     EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 1);
+}
+
+// A local change still waiting in the queue is what keeps the ERP's list from deleting or
+// overwriting it: with the queue unreadable, each reconciliation fails and the local row stays.
+TEST(ReconcileWithAnUnreadableQueue, FailsAndKeepsTheLocalChange)
+{
+    struct Case {
+        const char* name;
+        const char* entity;
+        const char* localRow;
+        std::function<void(PosDatabase&)> reconcile;
+        const char* read;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "warehouse created offline", "warehouse", "INSERT INTO warehouses (id, label) VALUES (900000001, 'Créé ici')",
+            [](PosDatabase& db) {
+                DolibarrWarehouse listed;
+                listed.id = 2;
+                listed.label = QStringLiteral("ERP 2");
+                db.stock().upsertWarehouses({ listed });
+            },
+            "SELECT label FROM warehouses WHERE id = 900000001", "Créé ici" },
+        { "supplier edited offline", "supplier", "INSERT INTO suppliers (id, name) VALUES (1, 'Modifié ici')",
+            [](PosDatabase& db) {
+                Supplier listed;
+                listed.id = 1;
+                listed.name = QStringLiteral("ERP");
+                db.people().upsertSuppliers({ listed });
+            },
+            "SELECT name FROM suppliers WHERE id = 1", "Modifié ici" },
+        { "customer edited offline", "customer", "INSERT INTO customers (id, name, is_particulier) VALUES (1, 'Modifié ici', 1)",
+            [](PosDatabase& db) {
+                Customer listed;
+                listed.id = 1;
+                listed.name = QStringLiteral("ERP");
+                db.people().upsertCustomers({ listed });
+            },
+            "SELECT name FROM customers WHERE id = 1", "Modifié ici" },
+        { "article edited offline", "product", nullptr,
+            [](PosDatabase& db) { db.catalog().upsertProducts({ erpProduct(1, QStringLiteral("P1"), 7) }); },
+            "SELECT label FROM products WHERE id = 1", "Article P1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase t;
+        SqliteConnection& conn = t.conn();
+        conn.execute(QStringLiteral("DELETE FROM warehouses"));
+        conn.execute(QStringLiteral("DELETE FROM products"));
+        if (c.localRow)
+            conn.execute(QString::fromUtf8(c.localRow));
+        else
+            insertProduct(conn, 1, QStringLiteral("P1"));
+        queue(conn, QString::fromLatin1(c.entity), QStringLiteral("create"), QStringLiteral("900000001"), QStringLiteral("{}"));
+        queue(conn, QString::fromLatin1(c.entity), QStringLiteral("update"), QStringLiteral("1"), QStringLiteral("{}"));
+        conn.execute(QStringLiteral("ALTER TABLE sync_queue RENAME TO sync_queue_unread"));
+        EXPECT_THROW(c.reconcile(*t.db), SqliteError);
+        EXPECT_EQ(conn.scalar(QString::fromLatin1(c.read)).toString(), QString::fromUtf8(c.kept));
+    }
 }
