@@ -278,13 +278,14 @@ void SetupWizardState::_finishLastSteps()
         _finishFailedAfterCompletion(QString::fromUtf8(error.what()));
         return;
     }
+    // Everything is stored; the catalogue only remains to be read.
+    _ranThrough = true;
 
     if (_shown()) {
         _d.progressMessage = QStringLiteral("Chargement du catalogue dans la caisse...");
         _notify();
     }
     const auto done = [this] {
-        _ranThrough = true;
         if (_shown())
             emit finished();
         // Also when hidden: the root keeps this page and shows it again if the administrator
