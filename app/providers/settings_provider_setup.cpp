@@ -184,9 +184,11 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     if (!(answers.syncNow && answers.isDolibarrEnabled && !_dolibarrUrl.isEmpty() && !_dolibarrApiKey.isEmpty()))
         return QtFuture::makeReadyFuture(SettingsResult{});
     const qint64 interval = _syncIntervalSeconds;
-    const auto startPeriodic = [this, interval] {
-        if (_services.startPeriodicSync)
-            _services.startPeriodicSync(interval);
+    // The ERP's timer is the service's, not the provider's: it starts even when the provider
+    // has gone before the first synchronisation ended.
+    const auto startPeriodic = [start = _services.startPeriodicSync, interval] {
+        if (start)
+            start(interval);
     };
     if (!_services.syncAll) {
         startPeriodic();
@@ -195,11 +197,11 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     // The outcome of the first synchronisation is the ERP service's to report; setup is done
     // whatever it gives.
     return _services.syncAll()
-        .then(this, [startPeriodic](bool) {
+        .then(qApp, [startPeriodic](bool) {
             startPeriodic();
             return SettingsResult{};
         })
-        .onFailed(this, [startPeriodic](const std::exception& e) {
+        .onFailed(qApp, [startPeriodic](const std::exception& e) {
             kDebug("SettingsProvider") << QStringLiteral("First synchronisation failed: ") + exceptionText(e);
             startPeriodic();
             return SettingsResult{};

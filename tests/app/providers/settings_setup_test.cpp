@@ -306,6 +306,32 @@ TEST_F(SettingsSetup, AFailedFirstSynchronisationStillCompletesSetup)
     EXPECT_EQ(quietStarts, std::vector<qint64>{15});
 }
 
+TEST_F(SettingsSetup, AFirstSynchronisationEndingAfterTheProviderWentStillEndsSetupAndStartsTheTimer)
+{
+    auto first = std::make_shared<QPromise<bool>>();
+    auto settings = std::make_unique<SettingsProvider>([this, first] {
+        SettingsProvider::Services s = services();
+        s.syncAll = [first] {
+            first->start();
+            return first->future();
+        };
+        return s;
+    }());
+    ASSERT_TRUE(settings->loadSettings().success);
+    SettingsProvider::SetupAnswers answers = shopAnswers();
+    answers.isDolibarrEnabled = true;
+    answers.dolibarrUrl = QStringLiteral("https://erp.example.com");
+    answers.dolibarrApiKey = QStringLiteral("k");
+    answers.syncNow = true;
+    QFuture<SettingsResult> setup = settings->completeSetup(answers);
+    settings.reset();
+    EXPECT_FALSE(setup.isFinished());
+    first->addResult(true);
+    first->finish();
+    EXPECT_TRUE(finished(setup).success);
+    EXPECT_EQ(quietStarts, std::vector<qint64>{15});
+}
+
 TEST_F(SettingsSetup, ResetSetupKeepsTheTechnicalSettings)
 {
     auto settings = loaded();
