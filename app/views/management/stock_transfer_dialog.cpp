@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -306,14 +307,15 @@ void StockTransferDialog::submit()
     const QString reason = _reason->text().trimmed();
     const bool print = _voucher->isChecked();
     const QString stationName = _settings->stationName();
-    CatalogProvider* catalog = _catalog;
+    QPointer<CatalogProvider> catalog(_catalog);
     QPointer<StockTransferDialog> self(this);
-    // The continuations live on the catalogue, not on the dialog: a transfer started before the
-    // dialog closed still completes, and its voucher still prints.
+    // The continuations live on the application, not on the dialog nor on the holders: a
+    // transfer started before the dialog, or the window's holders, went still completes, and
+    // its voucher still prints.
     RootHolders::require(this)
         .erp()
         .executeStockTransfer(reason, source.id, product.id, destination.id, qty)
-        .then(catalog, [=](QFuture<bool> done) {
+        .then(qApp, [=](QFuture<bool> done) {
             bool synced = false;
             try {
                 synced = done.result();
@@ -323,7 +325,8 @@ void StockTransferDialog::submit()
                     self->failTransfer(exceptionText(std::current_exception(), QStringLiteral("erreur inconnue")));
                 return;
             }
-            catalog->loadCatalog(true);
+            if (catalog)
+                catalog->loadCatalog(true);
             if (!print) {
                 if (self)
                     self->finish(qty, synced);
@@ -343,7 +346,7 @@ void StockTransferDialog::submit()
                     self->finish(qty, synced);
                 return;
             }
-            printing.then(catalog, [=](QFuture<PrinterResult> printed) {
+            printing.then(qApp, [=](QFuture<PrinterResult> printed) {
                 try {
                     printed.waitForFinished();
                 } catch (const std::exception& error) {

@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include "../../core/sync/fake_erp_server.h"
 #include "core/hardware/printer_service.h"
 #include "log_capture.h"
+#include "loopback_devices.h"
 #include "stock_dialog_fixture.h"
 #include "views/management/product_search_field.h"
 #include "views/management/stock_transfer_dialog.h"
@@ -217,6 +220,48 @@ TEST_F(StockTransferDialogTest, AWarehouseAddedThroughTheWarehousesDialogCanBePi
     EXPECT_EQ(dialog->sourceWarehouseId(), 1);
     EXPECT_EQ(dialog->destinationWarehouseId(), 1);
     EXPECT_GE(dialog->destinationList()->findText(QStringLiteral("Dépôt Nord")), 0);
+}
+
+TEST_F(StockTransferDialogTest, ATransferStillRunningWhenTheWindowAndItsHoldersGoStillPrintsItsVoucher)
+{
+    putShop();
+    // An ERP that never answers its status keeps the transfer running until the client gives up.
+    FakeErpServer server;
+    server.silent.insert(QStringLiteral("/api/index.php/status"));
+    erp->http().setProxy(server.proxy());
+    erp->http().setResolver([](const QString&) { return QList<QHostAddress>{QHostAddress(QStringLiteral("192.168.77.10"))}; });
+    save([](SettingsUpdate& u) {
+        u.dolibarrUrl = QStringLiteral("http://erp.lan");
+        u.dolibarrApiKey = QStringLiteral("k-123");
+        u.allowLanHttp = true;
+    });
+    erp->setForceOffline(false);
+    FakePrinter printer;
+    PrinterService::instance().setSettingsReader([port = printer.port()] {
+        PrinterSettings p;
+        p.printerType = QStringLiteral("network");
+        p.printerIp = QStringLiteral("127.0.0.1");
+        p.printerPort = port;
+        return p;
+    });
+    const auto restore = qScopeGuard([] { PrinterService::instance().setSettingsReader({}); });
+
+    auto dialog = openTransfer(*db().catalog().getProductById(1), 4, 1);
+    dialog->quantityField()->setText(QStringLiteral("2"));
+    ASSERT_TRUE(dialog->voucherBox()->isChecked());
+    dialog->findChild<QPushButton*>(QStringLiteral("stockTransferValidate"))->click();
+    KAVRI_WAIT_TRUE(!server.seen.isEmpty(), 10000);
+    // As the root view goes: its dialogs first, then the holders, whose end waits for the ERP's
+    // work, so the transfer ends while the catalogue is still there and about to go.
+    dialog.reset();
+    context.reset();
+    window.reset();
+    holders.reset();
+
+    KAVRI_WAIT_TRUE(printer.jobs == 1, 20000);
+    EXPECT_TRUE(printer.bytes.contains("BON DE TRANSFERT DE STOCK")) << printer.bytes.toStdString();
+    EXPECT_EQ(transferRows().size(), 2);
+    EXPECT_EQ(db().stock().getProductStockInWarehouse(1, 4), -2);
 }
 
 } // namespace
