@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -198,8 +199,9 @@ void syncNow(QuillonSettingsDialog& dialog)
                               true);
         }
     };
-    // The holders outlive the window: the catalogue reloads even when it has closed.
-    erp->syncAllWith(url, key, d.allowLanHttp).then(holders, finish).onFailed(holders, [finish] { finish(false); });
+    // On the application: the catalogue reloads even when the window has closed, and the
+    // listener is let go even when the holders have gone.
+    erp->syncAllWith(url, key, d.allowLanHttp).then(qApp, finish).onFailed(qApp, [finish] { finish(false); });
 }
 
 } // namespace SettingsDataErp

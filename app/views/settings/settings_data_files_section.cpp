@@ -1,5 +1,6 @@
 #include "views/settings/settings_data_files_section.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -251,8 +252,9 @@ void SettingsDataFilesSection::clearLocalImageCache(QuillonSettingsDialog& dialo
     const QString documents = PosDatabase::getPlatformDocumentsPath();
     QPointer<QuillonSettingsDialog> self(&dialog);
     QPointer<RootHolders> root(holders);
+    // On the application, each part guarded: the holders may go before the clean-up ends.
     QtConcurrent::run([documents, spared] { return M::clearImageCache(documents, spared); })
-        .then(holders, [self, root](const M::CleanupResult& result) {
+        .then(qApp, [self, root](const M::CleanupResult& result) {
             if (root && !root->isDisposed())
                 root->catalog().loadCatalog(true);
             if (!shown(self))
@@ -261,7 +263,7 @@ void SettingsDataFilesSection::clearLocalImageCache(QuillonSettingsDialog& dialo
             SettingsDataErp::redrawLater(*self);
             self->showMessage(M::cleanupText(result), false);
         })
-        .onFailed(holders, [self](const std::exception& error) {
+        .onFailed(qApp, [self](const std::exception& error) {
             if (!shown(self))
                 return;
             self->draft().data._cleanupRunning = false;

@@ -1,5 +1,6 @@
 #include "views/settings/settings_data_local_actions.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -77,10 +78,11 @@ void importDemoCatalogue(QuillonSettingsDialog& dialog)
                                                      AppTheme::primaryGreenOf(&dialog) })
         || !self)
         return;
-    holders->catalog().seedShowcaseCatalog().then(holders, [self] {
+    // On the application: the import's end is told, or logged, whatever went meanwhile.
+    holders->catalog().seedShowcaseCatalog().then(qApp, [self] {
         if (shown(self))
             showNotice(self, QStringLiteral("Catalogue de démonstration importé avec succès."), NoticeTone::success, 4000);
-    }).onFailed(holders, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] seedShowcaseCatalog failed:" << exceptionText(error); });
+    }).onFailed(qApp, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] seedShowcaseCatalog failed:" << exceptionText(error); });
 }
 
 void clearCatalogue(QuillonSettingsDialog& dialog)
@@ -96,10 +98,10 @@ void clearCatalogue(QuillonSettingsDialog& dialog)
         || !self)
         return;
     holders->cart().clearCart();
-    holders->catalog().clearAllProducts().then(holders, [self] {
+    holders->catalog().clearAllProducts().then(qApp, [self] {
         if (shown(self))
             showNotice(self, QStringLiteral("Le catalogue local et le panier actif ont été réinitialisés."), NoticeTone::warning, 4000);
-    }).onFailed(holders, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] clearAllProducts failed:" << exceptionText(error); });
+    }).onFailed(qApp, [](const std::exception& error) { qWarning().noquote() << "[QuillonSettingsDialog] clearAllProducts failed:" << exceptionText(error); });
 }
 
 void confirmAndResetEverything(QuillonSettingsDialog& dialog)
@@ -115,7 +117,9 @@ void confirmAndResetEverything(QuillonSettingsDialog& dialog)
     {
         SettingsDataResetDialog confirm([database, root, auth] {
             return QtConcurrent::run([database] { database->resetEverything(); })
-                .then(root.data(), [root, auth]() -> QString {
+                // On the application: the confirmation waits for this answer, and gets one
+                // even when the holders went while the file was emptied.
+                .then(qApp, [root, auth]() -> QString {
                     if (!root)
                         return {};
                     const SettingsResult settings = root->settings().resetEverything();
