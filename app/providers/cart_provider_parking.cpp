@@ -44,8 +44,16 @@ std::optional<QString> CartProvider::parkingRefusal() const
     // Parking frees the table but not its game: the clock would run on, and its time would go on
     // the next party's check (or on this one's again).
     const OrderTab& tab = activeTab();
-    if (tab.isTableOrder() && tab.tableId && _database.hospitality().getOpenBilliardSessionForTable(*tab.tableId))
-        return QStringLiteral("Partie de billard en cours sur cette table : encaissez-la avant de mettre le ticket en attente.");
+    if (!tab.isTableOrder() || !tab.tableId)
+        return std::nullopt;
+    try {
+        if (_database.hospitality().getOpenBilliardSessionForTable(*tab.tableId))
+            return QStringLiteral("Partie de billard en cours sur cette table : encaissez-la avant de mettre le ticket en attente.");
+    } catch (const std::exception& error) {
+        // A game that cannot be read may be running: the table is not freed on a guess.
+        kWarning("CartProvider") << "open game unread, parking refused:" << error.what();
+        return QStringLiteral("Partie de billard de cette table illisible : réessayez avant de mettre le ticket en attente.");
+    }
     return std::nullopt;
 }
 

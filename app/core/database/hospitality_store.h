@@ -119,7 +119,7 @@ public:
     QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
 
     // ----- leisure-table sessions -------------------------------------------------------------
-    // The two reads never throw: a failed read gives no session (and is logged).
+    // "No row" is no session; a failed read throws (SqliteError), never reads as "no game".
     QList<BilliardSession> getOpenBilliardSessions();
     std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
     void saveBilliardSession(const BilliardSession& session, bool notify = true);

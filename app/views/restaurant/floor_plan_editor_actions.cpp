@@ -151,7 +151,17 @@ bool FloorPlanEditorDialog::noGameRunsOn(const QList<RestaurantTable>& tables)
     RootHolders* root = RootHolders::of(this);
     if (!root)
         return true;
-    const QList<BilliardSession> games = root->database().hospitality().getOpenBilliardSessions();
+    QList<BilliardSession> games;
+    try {
+        games = root->database().hospitality().getOpenBilliardSessions();
+    } catch (const std::exception& error) {
+        // Unread, a running game would go with its table: nothing is deleted.
+        kWarning("FloorPlanEditor") << "open games unread, deletion refused:" << error.what();
+        playError(this);
+        OrderPanelStyle::showTintedNotice(this, QStringLiteral("Parties en cours illisibles : suppression annulée, réessayez."),
+                                          rgb(OrderPanelStyle::red), kLastFloorNoticeMs);
+        return false;
+    }
     for (const RestaurantTable& table : tables) {
         const bool running = std::any_of(games.begin(), games.end(), [&](const BilliardSession& game) { return game.tableId == table.id; });
         if (!running)

@@ -224,14 +224,18 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
         // only the paid check leaves. Freed, the next party at the table would pay its time.
         std::optional<BilliardSession> game =
             in.billiard && settings.billiardAddonEnabled() ? in.billiard->sessionForTable(*tableId) : std::nullopt;
+        // A game that cannot be read may still be running: the table stays in service as for
+        // one that runs, rather than be freed with its time unpaid.
+        bool gameUnread = false;
         try {
             if (!game || !game->isOpen())
                 game = db.hospitality().getOpenBilliardSessionForTable(*tableId);
         } catch (const std::exception& error) {
-            kWarning("PaymentDialog") << "open game unread:" << error.what();
+            kWarning("PaymentDialog") << "open game unread, the table stays in service:" << error.what();
+            gameUnread = true;
         }
         try {
-            if (game && game->isOpen()) {
+            if (gameUnread || (game && game->isOpen())) {
                 TableStatusChange change;
                 change.total = 0.0;
                 db.hospitality().updateTableStatus(*tableId, TableStatus::occupied, change);

@@ -231,6 +231,22 @@ TEST(CartParking, FailedStoreLeavesEverythingAsItWas)
     EXPECT_TRUE(f.sounds.isEmpty());
 }
 
+// A game that cannot be read may be running: parking would free the table under it.
+TEST(CartParking, ATableWhoseGameCannotBeReadIsNotParked)
+{
+    ParkingFixture f(true);
+    f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t3"), QStringLiteral("f1"), QStringLiteral("3")));
+    f.addLines(f.cart, 1);
+    f.d.db->writer()->execute(QStringLiteral("DROP TABLE billiard_sessions"));
+    const std::optional<QString> refusal = f.cart.parkingRefusal();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(*refusal, QStringLiteral("Partie de billard de cette table illisible : réessayez avant de mettre le ticket en attente."));
+    EXPECT_ANY_THROW(f.cart.parkCurrentOrder());
+    EXPECT_TRUE(f.parked().isEmpty());
+    EXPECT_TRUE(f.cart.activeTab().isTableOrder());
+    EXPECT_EQ(f.cart.activeTab().items.size(), 1);
+}
+
 TEST(CartParking, ResumeOpensANewTabAndTakesTheTicketOnce)
 {
     ParkingFixture f(true);

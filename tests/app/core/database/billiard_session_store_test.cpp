@@ -56,11 +56,11 @@ TEST(BilliardSessionStore, SaveReplacesTheRowAndNotifiesOnRequest)
     EXPECT_FALSE(stored.notes);
 }
 
-TEST(BilliardSessionStore, ReadsGiveNothingWhenTheTableIsUnreadable)
+TEST(BilliardSessionStore, AnUnreadableTableFailsTheReadsInsteadOfReadingAsNoGame)
 {
     TempDatabase t;
     t.conn().execute(QStringLiteral("DROP TABLE billiard_sessions"));
-    EXPECT_TRUE(t.db->hospitality().getOpenBilliardSessions().isEmpty());
-    EXPECT_FALSE(t.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1")));
+    EXPECT_THROW(t.db->hospitality().getOpenBilliardSessions(), SqliteError);
+    EXPECT_THROW(t.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1")), SqliteError);
     EXPECT_THROW(t.db->hospitality().saveBilliardSession(session(QStringLiteral("s"), QStringLiteral("b1"), BilliardSessionStatus::active, 0)), SqliteError);
 }

@@ -726,6 +726,34 @@ TEST_F(FloorPlanEditorTest, DeletingATableOrItsFloorIsRefusedWhileAGameRunsOnIt)
     EXPECT_FALSE(stored(QStringLiteral("tab_3")).has_value());
 }
 
+// Games that cannot be read may hold the table: nothing is deleted, and no question is asked.
+TEST_F(FloorPlanEditorTest, DeletingATableIsRefusedWhenItsGamesCannotBeRead)
+{
+    startStation();
+    openEditor();
+    holders().database().writer()->execute(QStringLiteral("DROP TABLE billiard_sessions"));
+    // A question that should not come is still answered yes, for the deletion to show; the
+    // watch ends with the tap, leaving nothing pending.
+    int asked = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<PosDialogShell*>(widget); dialog && dialog->isVisible() && dialog->objectName() == QLatin1String("editorDeleteTableConfirm")) {
+                watch.stop();
+                ++asked;
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("editorConfirmDelete")), Qt::LeftButton);
+                return;
+            }
+    });
+    watch.start();
+    tap(QStringLiteral("tab_3"), Part::remove);
+    watch.stop();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(CartViews::currentNoticeText(editor.get()), QStringLiteral("Parties en cours illisibles : suppression annulée, réessayez."));
+    EXPECT_TRUE(stored(QStringLiteral("tab_3")).has_value());
+}
+
 TEST_F(FloorPlanEditorTest, TheTableFormsCapacityStepsAndTheFloorSectionNeedsTwoFloors)
 {
     startStation();

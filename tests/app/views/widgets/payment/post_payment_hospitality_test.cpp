@@ -206,3 +206,36 @@ TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOn
         EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs WHERE table_id = ?"), { table }).toInt(), 0);
     }
 }
+
+// A game that cannot be read may be running there: the table stays in service, as for one that
+// runs, and only the paid check leaves.
+TEST_F(PostPaymentHospitalityTest, ATableWhoseGameCannotBeReadStaysInService)
+{
+    SettingsUpdate u;
+    u.moveTableToCleaningAfterPay = false;
+    save(u);
+    const QString table = QStringLiteral("pool-unread");
+    RestaurantTable row;
+    row.id = table;
+    row.floorId = QStringLiteral("floor-pool");
+    row.name = QStringLiteral("B1");
+    row.tableKind = TableKind::billiardPool;
+    row.status = TableStatus::occupied;
+    row.waiterName = QStringLiteral("Sara");
+    row.totalAmount = 120;
+    db.hospitality().saveTable(row);
+    OrderTab check(QStringLiteral("check-") + table, QStringLiteral("B1"));
+    check.tableId = table;
+    check.items = tableSale(table).kitchenLines;
+    db.hospitality().saveOpenOrderTab(check.toOpenTabMap(QStringLiteral("Sara")), true);
+    db.writer()->execute(QStringLiteral("DROP TABLE billiard_sessions"));
+
+    PostPaymentInputs in = tableSale(table);
+    in.sale.items = in.kitchenLines;
+    PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in);
+    const std::optional<RestaurantTable> after = db.hospitality().getTable(table);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->status, TableStatus::occupied);
+    EXPECT_EQ(after->waiterName.value_or(QString()), QStringLiteral("Sara"));
+    EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs WHERE table_id = ?"), { table }).toInt(), 0);
+}
