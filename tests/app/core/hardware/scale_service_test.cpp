@@ -117,6 +117,27 @@ TEST_F(ScaleServiceTest, ReadsThroughATcpBridgeWithTheOverrides)
     EXPECT_EQ(disabled.message, QStringLiteral("La balance électronique est désactivée dans les paramètres."));
 }
 
+// A service that goes while its reading runs (a screen's own, a test's) still lets the reading end.
+TEST(ScaleReading, OutlivesItsService)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    device.answer({"ST,GS,+  1.250kg\r\n"});
+    auto scale = std::make_unique<ScaleService>();
+    scale->setSettingsReader([&] {
+        ScaleSettings settings;
+        settings.scaleEnabled = true;
+        settings.scalePort = device.slavePath();
+        return settings;
+    });
+    QFuture<ScaleReadingResult> reading = scale->readWeight();
+    FakeTcpPeer bridge;
+    QFuture<ScaleReadingResult> tare = scale->sendTare(9600, QStringLiteral("127.0.0.1:%1").arg(bridge.port()), QStringLiteral("CAS"));
+    scale.reset();
+    EXPECT_EQ(waitFor(reading).weightKg, 1.25);
+    EXPECT_TRUE(waitFor(tare).ok);
+}
+
 TEST_F(ScaleServiceTest, SilentOrMissingScale)
 {
     FakeTcpPeer silent;
