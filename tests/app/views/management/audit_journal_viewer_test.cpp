@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "reading_order.h"
+#include "replace_question.h"
 #include "../widgets/cart_panel_fixture.h"
 #include "core/database/audit_store.h"
 #include "views/management/audit_journal_model.h"
@@ -324,6 +325,26 @@ TEST_F(AuditJournalViewerTest, ExportWritesTheShownEntries)
         EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "Date;Heure;"));
         EXPECT_EQ(bytes, AuditJournalViewer::buildCsvContent(viewer->shownEntries()).toUtf8());
         EXPECT_EQ(notice(), QStringLiteral("Journal d'audit exporté (1 lignes) : ") + c.written);
+    }
+
+    // "journal" again: the dialog asked about that name, not about the "journal.csv" already
+    // written, so the user is asked before it is replaced.
+    {
+        QFile kept(exports.filePath("journal.csv"));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("ANCIEN");
+    }
+    AuditJournalViewer::setSavePathChooserForTests([&](QWidget*, const QString&, const QString&) { return exports.filePath("journal"); });
+    {
+        ReplaceQuestionAnswer keep(QStringLiteral("Annuler"));
+        QSignalSpy declined(viewer, &AuditJournalViewer::exportFinished);
+        viewer->exportCsv();
+        ASSERT_EQ(declined.size(), 1);
+        EXPECT_FALSE(declined.first().first().toBool());
+        EXPECT_EQ(keep.questions, QStringList{QStringLiteral("Le fichier « journal.csv » existe déjà.\nVoulez-vous le remplacer ?")});
+        QFile kept(exports.filePath("journal.csv"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("ANCIEN"));
     }
 
     QFile blocker(exports.filePath("fichier"));
