@@ -94,110 +94,108 @@ PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
         return taken;
     };
 
-    try {
-        const QList<QVariantMap> sales = handle.query(
-            // Sales on their way to the ERP: this station's own, and a secondary till's that the
-            // master has not received yet (the ERP learns of them only through it).
-            QStringLiteral("SELECT id, local_ref, total_ttc, tpe_auth_number, items_json FROM sales "
-                           "WHERE sync_status IN ('pending', 'pending_master')")
-                + QLatin1String(kInvoiceNotValidatedInErp));
-        for (const QVariantMap& sale : sales) {
-            const QString saleId = sale.value(QStringLiteral("id")).toString();
-            guarded(QStringLiteral("vente ") + saleId, [&] {
-                PendingStockDeltas local;
-                const double total = MapValues::number(sale.value(QStringLiteral("total_ttc"))).value_or(0);
-                const bool refund = total < 0 || sale.value(QStringLiteral("local_ref")).toString().startsWith(QLatin1String("AV-"));
-                const QString auth = sale.value(QStringLiteral("tpe_auth_number")).toString();
-                if (refund && RefundTags::isNoRestock(auth))
+    // A table that cannot be read fails the whole read: counted as nothing pending, the sales
+    // not yet sent would come back into stock when the ERP's figure is stored.
+    const QList<QVariantMap> sales = handle.query(
+        // Sales on their way to the ERP: this station's own, and a secondary till's that the
+        // master has not received yet (the ERP learns of them only through it).
+        QStringLiteral("SELECT id, local_ref, total_ttc, tpe_auth_number, items_json FROM sales "
+                       "WHERE sync_status IN ('pending', 'pending_master')")
+            + QLatin1String(kInvoiceNotValidatedInErp));
+    for (const QVariantMap& sale : sales) {
+        const QString saleId = sale.value(QStringLiteral("id")).toString();
+        guarded(QStringLiteral("vente ") + saleId, [&] {
+            PendingStockDeltas local;
+            const double total = MapValues::number(sale.value(QStringLiteral("total_ttc"))).value_or(0);
+            const bool refund = total < 0 || sale.value(QStringLiteral("local_ref")).toString().startsWith(QLatin1String("AV-"));
+            const QString auth = sale.value(QStringLiteral("tpe_auth_number")).toString();
+            if (refund && RefundTags::isNoRestock(auth))
+                return;
+            if (refund && RefundTags::isPartialRestock(auth)) {
+                if (saleId.isEmpty())
                     return;
-                if (refund && RefundTags::isPartialRestock(auth)) {
-                    if (saleId.isEmpty())
-                        return;
-                    const QList<QVariantMap> returns = handle.query(
-                        QStringLiteral("SELECT product_id, product_ref, quantity FROM product_returns WHERE sale_order_id = ? AND is_restocked = 1"),
-                        { saleId });
-                    for (const QVariantMap& ret : returns) {
-                        const double quantity = std::abs(quantityOf(ret.value(QStringLiteral("quantity"))));
-                        if (quantity > 0)
-                            local.add(quantity, MapValues::integerOrText(ret.value(QStringLiteral("product_id"))).value_or(0),
-                                ret.value(QStringLiteral("product_ref")).toString());
-                    }
-                } else {
-                    const QVariant lines = parseJson(sale.value(QStringLiteral("items_json")));
-                    for (const QVariant& entry : lines.toList()) {
-                        if (entry.typeId() != QMetaType::QVariantMap)
-                            continue;
-                        const QVariantMap line = entry.toMap();
-                        const double quantity = std::abs(quantityOf(line.value(QStringLiteral("quantity"))));
-                        if (quantity == 0)
-                            continue;
-                        // A menu's line is a service, but the sale took its articles off the shelf.
-                        for (const qint64 component : SalesStore::extractComboComponentIds(MapValues::text(line.value(QStringLiteral("note")))))
-                            if (stockedComponent(component))
-                                local.add(refund ? quantity : -quantity, component, QString());
-                        if (isServiceLine(line))
-                            continue;
-                        local.add(refund ? quantity : -quantity, productIdOf(line), productRefOf(line));
-                    }
+                const QList<QVariantMap> returns = handle.query(
+                    QStringLiteral("SELECT product_id, product_ref, quantity FROM product_returns WHERE sale_order_id = ? AND is_restocked = 1"),
+                    { saleId });
+                for (const QVariantMap& ret : returns) {
+                    const double quantity = std::abs(quantityOf(ret.value(QStringLiteral("quantity"))));
+                    if (quantity > 0)
+                        local.add(quantity, MapValues::integerOrText(ret.value(QStringLiteral("product_id"))).value_or(0),
+                            ret.value(QStringLiteral("product_ref")).toString());
                 }
-                // A sale counts as a whole or not at all.
-                for (auto it = local.byId.cbegin(); it != local.byId.cend(); ++it)
-                    deltas.byId[it.key()] += it.value();
-                for (auto it = local.byRef.cbegin(); it != local.byRef.cend(); ++it)
-                    deltas.byRef[it.key()] += it.value();
-            });
-        }
-
-        const QList<QVariantMap> movements = handle.query(
-            QStringLiteral("SELECT id, payload FROM sync_queue WHERE entity_type = 'stock_movement' AND status = 'pending'"));
-        for (const QVariantMap& row : movements) {
-            guarded(QStringLiteral("mouvement ") + row.value(QStringLiteral("id")).toString(), [&] {
-                const QVariant payload = parseJson(row.value(QStringLiteral("payload")));
-                if (payload.isValid() && payload.typeId() != QMetaType::QVariantMap)
-                    return;
-                const QVariantMap map = payload.toMap();
-                const std::optional<double> warehouse = MapValues::number(map.value(QStringLiteral("warehouse_id")));
-                if (stationWarehouse > 0 && warehouse && *warehouse > 0 && *warehouse != double(stationWarehouse))
-                    return;
-                const QVariant qty = map.contains(QStringLiteral("qty")) && !MapValues::isNull(map.value(QStringLiteral("qty")))
-                    ? map.value(QStringLiteral("qty"))
-                    : map.value(QStringLiteral("quantity"));
-                const double quantity = quantityOf(qty);
-                if (quantity != 0)
-                    deltas.add(quantity, productIdOf(map), productRefOf(map));
-            });
-        }
-
-        const QList<QVariantMap> cancels = handle.query(QStringLiteral(
-            "SELECT id, payload FROM sync_queue WHERE entity_type = 'sale' AND action = 'cancel' AND status = 'pending'"));
-        for (const QVariantMap& row : cancels) {
-            guarded(QStringLiteral("annulation ") + row.value(QStringLiteral("id")).toString(), [&] {
-                const QVariantMap map = parseJson(row.value(QStringLiteral("payload"))).toMap();
-                const QVariant restore = map.value(QStringLiteral("restore_stock"));
-                const QVariant isRefund = map.value(QStringLiteral("is_refund"));
-                const bool restoreTrue = restore.typeId() == QMetaType::Bool && restore.toBool();
-                const bool refundTrue = isRefund.typeId() == QMetaType::Bool && isRefund.toBool();
-                if (!restoreTrue || refundTrue)
-                    return;
-                PendingStockDeltas local;
-                for (const QVariant& entry : map.value(QStringLiteral("items")).toList()) {
+            } else {
+                const QVariant lines = parseJson(sale.value(QStringLiteral("items_json")));
+                for (const QVariant& entry : lines.toList()) {
                     if (entry.typeId() != QMetaType::QVariantMap)
                         continue;
-                    const QVariantMap item = entry.toMap();
-                    if (isServiceLine(item))
+                    const QVariantMap line = entry.toMap();
+                    const double quantity = std::abs(quantityOf(line.value(QStringLiteral("quantity"))));
+                    if (quantity == 0)
                         continue;
-                    const double quantity = std::abs(quantityOf(item.value(QStringLiteral("quantity"))));
-                    if (quantity > 0)
-                        local.add(quantity, productIdOf(item), productRefOf(item));
+                    // A menu's line is a service, but the sale took its articles off the shelf.
+                    for (const qint64 component : SalesStore::extractComboComponentIds(MapValues::text(line.value(QStringLiteral("note")))))
+                        if (stockedComponent(component))
+                            local.add(refund ? quantity : -quantity, component, QString());
+                    if (isServiceLine(line))
+                        continue;
+                    local.add(refund ? quantity : -quantity, productIdOf(line), productRefOf(line));
                 }
-                for (auto it = local.byId.cbegin(); it != local.byId.cend(); ++it)
-                    deltas.byId[it.key()] += it.value();
-                for (auto it = local.byRef.cbegin(); it != local.byRef.cend(); ++it)
-                    deltas.byRef[it.key()] += it.value();
-            });
-        }
-    } catch (const std::exception& error) {
-        kWarning("PosDatabase") << "getPendingStockDeltas:" << error.what();
+            }
+            // A sale counts as a whole or not at all.
+            for (auto it = local.byId.cbegin(); it != local.byId.cend(); ++it)
+                deltas.byId[it.key()] += it.value();
+            for (auto it = local.byRef.cbegin(); it != local.byRef.cend(); ++it)
+                deltas.byRef[it.key()] += it.value();
+        });
+    }
+
+    const QList<QVariantMap> movements = handle.query(
+        QStringLiteral("SELECT id, payload FROM sync_queue WHERE entity_type = 'stock_movement' AND status = 'pending'"));
+    for (const QVariantMap& row : movements) {
+        guarded(QStringLiteral("mouvement ") + row.value(QStringLiteral("id")).toString(), [&] {
+            const QVariant payload = parseJson(row.value(QStringLiteral("payload")));
+            if (payload.isValid() && payload.typeId() != QMetaType::QVariantMap)
+                return;
+            const QVariantMap map = payload.toMap();
+            const std::optional<double> warehouse = MapValues::number(map.value(QStringLiteral("warehouse_id")));
+            if (stationWarehouse > 0 && warehouse && *warehouse > 0 && *warehouse != double(stationWarehouse))
+                return;
+            const QVariant qty = map.contains(QStringLiteral("qty")) && !MapValues::isNull(map.value(QStringLiteral("qty")))
+                ? map.value(QStringLiteral("qty"))
+                : map.value(QStringLiteral("quantity"));
+            const double quantity = quantityOf(qty);
+            if (quantity != 0)
+                deltas.add(quantity, productIdOf(map), productRefOf(map));
+        });
+    }
+
+    const QList<QVariantMap> cancels = handle.query(QStringLiteral(
+        "SELECT id, payload FROM sync_queue WHERE entity_type = 'sale' AND action = 'cancel' AND status = 'pending'"));
+    for (const QVariantMap& row : cancels) {
+        guarded(QStringLiteral("annulation ") + row.value(QStringLiteral("id")).toString(), [&] {
+            const QVariantMap map = parseJson(row.value(QStringLiteral("payload"))).toMap();
+            const QVariant restore = map.value(QStringLiteral("restore_stock"));
+            const QVariant isRefund = map.value(QStringLiteral("is_refund"));
+            const bool restoreTrue = restore.typeId() == QMetaType::Bool && restore.toBool();
+            const bool refundTrue = isRefund.typeId() == QMetaType::Bool && isRefund.toBool();
+            if (!restoreTrue || refundTrue)
+                return;
+            PendingStockDeltas local;
+            for (const QVariant& entry : map.value(QStringLiteral("items")).toList()) {
+                if (entry.typeId() != QMetaType::QVariantMap)
+                    continue;
+                const QVariantMap item = entry.toMap();
+                if (isServiceLine(item))
+                    continue;
+                const double quantity = std::abs(quantityOf(item.value(QStringLiteral("quantity"))));
+                if (quantity > 0)
+                    local.add(quantity, productIdOf(item), productRefOf(item));
+            }
+            for (auto it = local.byId.cbegin(); it != local.byId.cend(); ++it)
+                deltas.byId[it.key()] += it.value();
+            for (auto it = local.byRef.cbegin(); it != local.byRef.cend(); ++it)
+                deltas.byRef[it.key()] += it.value();
+        });
     }
     return deltas;
 }

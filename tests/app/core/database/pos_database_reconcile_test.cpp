@@ -45,6 +45,17 @@ TEST_F(ProductReconcile, StockIsErpStockPlusUnsentChanges)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT stock_reel FROM products WHERE id = 5")).toDouble(), 12.0);
 }
 
+// Unsent sales that cannot be read are not "none": the ERP's figure would bring their units back.
+TEST_F(ProductReconcile, UnreadableUnsentSalesLeaveTheStockAsItWas)
+{
+    insertProduct(t.conn(), 5, QStringLiteral("ABC-1"), 99);
+    insertSale(t.conn(), QStringLiteral("s1"), QStringLiteral(R"([{"product_id":5,"product_ref":"ABC-1","quantity":3}])"));
+    t.conn().execute(QStringLiteral("ALTER TABLE sales RENAME TO sales_unread"));
+    EXPECT_THROW(t.db->stock().getPendingStockDeltas(), SqliteError);
+    EXPECT_THROW(t.db->catalog().upsertProducts({ erpProduct(5, QStringLiteral("ABC-1"), 10) }), SqliteError);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT stock_reel FROM products WHERE id = 5")).toDouble(), 99.0);
+}
+
 TEST_F(ProductReconcile, LocalEditsAndDeletesWaitingInTheQueueWin)
 {
     for (qint64 id : { 1, 2, 3, 4 })
