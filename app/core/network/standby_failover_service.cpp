@@ -213,7 +213,16 @@ bool StandbyFailoverService::syncOnceFromMaster(const QString& baseUrl)
             const bool refused = reply.status == 401 || reply.status == 403;
             if (refused)
                 _leaseToken.reset(); // renewed at the next pull
-            _fail(QStringLiteral("Synchronisation Standby refusée (HTTP %1).").arg(reply.status), !refused);
+            // A master that says it cannot export is up, and may be selling: counted as a miss,
+            // its standby would end up a second master beside it. Its reason is shown instead.
+            const QVariantMap answer = JsonText::parse(reply.body).toMap();
+            const QString refusal = QStringLiteral("Synchronisation Standby refusée (HTTP %1).").arg(reply.status);
+            if (answer.value(QStringLiteral("error_code")).toString() == QLatin1String("STANDBY_EXPORT_FAILED")) {
+                const QString reason = answer.value(QStringLiteral("message")).toString().trimmed();
+                _fail(reason.isEmpty() ? refusal : reason, false);
+            } else {
+                _fail(refusal, !refused);
+            }
         } else {
             bool ok = false;
             const QVariant root = JsonText::parse(reply.body, &ok);

@@ -153,6 +153,22 @@ TEST(StandbyFailover, ARefusedCredentialIsNotTheMasterBeingDown)
     EXPECT_EQ(pair.service->role(), StandbyRole::hotStandbySecondary);
 }
 
+// A master whose bundle cannot be exported is up (it may go on selling): its standby says why
+// and does not take over beside it.
+TEST(StandbyFailover, AMasterThatCannotExportIsNotTheMasterBeingDown)
+{
+    StandbyPair pair;
+    ASSERT_TRUE(pair.service->syncOnceFromMaster(pair.url()));
+    pair.master.db->writer()->execute(QStringLiteral("DROP TABLE kitchen_order_items"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(pair.service->syncOnceFromMaster(pair.url()));
+    EXPECT_TRUE(pair.service->lastError().value_or(QString()).startsWith(
+        QStringLiteral("Impossible d'exporter le bundle Hot-Standby : table kitchen_order_items illisible (")))
+        << pair.service->lastError().value_or(QString()).toStdString();
+    EXPECT_EQ(pair.service->consecutiveMisses(), 0);
+    EXPECT_EQ(pair.service->role(), StandbyRole::hotStandbySecondary);
+}
+
 TEST(StandbyFailover, TheBundleRouteWantsATillsLease)
 {
     StandbyPair pair;
