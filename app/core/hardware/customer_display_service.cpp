@@ -174,12 +174,7 @@ QFuture<CustomerDisplayResult> CustomerDisplayService::_sendLines(const QString&
         return QtFuture::makeReadyFuture(result);
     }
     const QByteArray payload = buildEscPosVfdPayload(result.line1, result.line2);
-    return QtConcurrent::run(&_writes,
-                             [endpoint, payload] {
-                                 return SerialPortBridge::isTcpEndpoint(endpoint)
-                                            ? writeOverBridgeBlocking(endpoint, payload, kWriteTimeoutMs)
-                                            : SerialPortBridge::writeBytesBlocking(endpoint, payload, kBaudRate, kWriteTimeoutMs);
-                             })
+    return QtConcurrent::run(&_writes, [endpoint, payload] { return SerialPortBridge::writeBytesBlocking(endpoint, payload, kBaudRate, kWriteTimeoutMs); })
         .then([result, endpoint](bool written) mutable {
             result.ok = written;
             result.message = written ? QStringLiteral("Affichage transmis sur ") + endpoint + QStringLiteral(" : [") + result.line1

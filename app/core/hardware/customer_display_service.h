@@ -58,9 +58,6 @@ public:
     QFuture<CustomerDisplayResult> _sendLines(const QString& line1, const QString& line2, const QString& port);
 
 private:
-    // A write through a serial-to-TCP bridge (a worker's): true once the bridge has taken it.
-    static bool writeOverBridgeBlocking(const QString& endpoint, const QByteArray& bytes, int timeoutMs);
-
     std::function<CustomerDisplaySettings()> _settingsReader;
     QThreadPool _writes;
 };

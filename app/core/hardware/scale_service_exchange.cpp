@@ -1,9 +1,7 @@
 #include "core/hardware/scale_service.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QSerialPort>
-#include <QTcpSocket>
+#include <QIODevice>
 
 #include <algorithm>
 
@@ -76,37 +74,14 @@ private:
     bool _heardAnything = false;
 };
 
-bool openSerial(QSerialPort& port, const QString& device, int baudRate)
-{
-    port.setPortName(device);
-    if (!port.open(QIODevice::ReadWrite))
-        return false;
-    return port.setBaudRate(baudRate) && port.setDataBits(QSerialPort::Data8) && port.setParity(QSerialPort::NoParity)
-           && port.setStopBits(QSerialPort::OneStop) && port.setFlowControl(QSerialPort::NoFlowControl);
-}
-
-bool writeAll(QIODevice& device, const QByteArray& bytes, int timeoutMs)
-{
-    if (device.write(bytes) != bytes.size())
-        return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (device.bytesToWrite() > 0)
-        if (!device.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
-    return true;
-}
-
 // Listens for a whole frame. The request goes out once the line is in step, so that a scale
 // that answers it is heard from the start of its answer; a scale that streams takes no notice.
-// `send` writes it and gives the error text of a failed write; `wait` waits for bytes; `closed`
-// tells whether the peer went away; `failed` gives the text of a real failure (empty for none).
-template <typename Send, typename Wait, typename Closed, typename Failed>
-SerialExchangeResult readFrame(QIODevice& device, Send send, Wait wait, Closed closed, Failed failed, int timeoutMs,
-                               const QString& endpoint, const QString& silentMessage)
+SerialExchangeResult readFrame(SerialPortBridge::Line& line, const QByteArray& request, int timeoutMs)
 {
     const auto incomplete = [&] {
-        return SerialExchangeResult::failure(Error::timeout, QStringLiteral("Aucune trame complète reçue depuis ") + endpoint);
+        return SerialExchangeResult::failure(Error::timeout, QStringLiteral("Aucune trame complète reçue depuis ") + line.name());
     };
+    QIODevice& device = line.device();
     FrameReader reader;
     bool requested = false;
     const QDeadlineTimer deadline(timeoutMs);
@@ -116,9 +91,8 @@ SerialExchangeResult readFrame(QIODevice& device, Send send, Wait wait, Closed c
             return SerialExchangeResult::success(*reader.frame());
         if (reader.inStep() && !requested) {
             requested = true;
-            const QString error = send();
-            if (!error.isEmpty())
-                return SerialExchangeResult::failure(Error::file, error);
+            if (!request.isEmpty() && !line.write(request, timeoutMs))
+                return SerialExchangeResult::failure(Error::file, line.writeFailure());
         }
         return std::nullopt;
     };
@@ -137,90 +111,29 @@ SerialExchangeResult readFrame(QIODevice& device, Send send, Wait wait, Closed c
                 return *result;
         }
         if (deadline.hasExpired())
-            return reader.heardAnything() ? incomplete() : SerialExchangeResult::failure(Error::timeout, silentMessage);
+            return reader.heardAnything() ? incomplete() : SerialExchangeResult::failure(Error::timeout, line.silenceMessage());
         const qint64 waitMs = std::min(deadline.remainingTime(), quiet.isForever() ? deadline.remainingTime() : quiet.remainingTime());
-        if (wait(int(std::max<qint64>(1, waitMs))) || device.bytesAvailable() > 0)
+        if (line.waitForBytes(int(std::max<qint64>(1, waitMs))) || device.bytesAvailable() > 0)
             continue;
-        if (closed()) {
+        if (line.peerClosed()) {
             reader.close();
             if (reader.frame())
                 return SerialExchangeResult::success(*reader.frame());
             // A bridge that hangs up without a word gives the empty frame, as the bridge does.
             return reader.heardAnything() ? incomplete() : SerialExchangeResult::success({});
         }
-        const QString error = failed();
+        const QString error = line.error();
         if (!error.isEmpty())
             return SerialExchangeResult::failure(Error::connection, error);
     }
-}
-
-SerialExchangeResult readOverTcp(const QString& endpoint, const QByteArray& request, int timeoutMs)
-{
-    const auto address = SerialPortBridge::_parseTcpEndpoint(endpoint);
-    if (!address)
-        return SerialExchangeResult::failure(Error::connection, QStringLiteral("Adresse pont TCP série invalide : ") + endpoint);
-    QTcpSocket socket;
-    socket.connectToHost(address->first, quint16(address->second));
-    if (!socket.waitForConnected(timeoutMs))
-        return SerialExchangeResult::failure(Error::connection, QStringLiteral("Connexion impossible au pont TCP série ") + endpoint
-                                                                    + QStringLiteral(" : ") + socket.errorString());
-    const SerialExchangeResult result = readFrame(
-        socket,
-        [&] {
-            return request.isEmpty() || writeAll(socket, request, timeoutMs)
-                       ? QString()
-                       : QStringLiteral("Écriture impossible sur ") + endpoint + QStringLiteral(" : ") + socket.errorString();
-        },
-        [&](int ms) { return socket.waitForReadyRead(ms); },
-        [&] { return socket.state() == QAbstractSocket::UnconnectedState || socket.error() == QAbstractSocket::RemoteHostClosedError; },
-        [&] {
-            const auto error = socket.error();
-            return error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError ? QString()
-                                                                                                              : socket.errorString();
-        },
-        timeoutMs, endpoint, QStringLiteral("Aucune réponse du périphérique sur ") + endpoint);
-    socket.abort();
-    return result;
-}
-
-SerialExchangeResult readOverSerial(const QString& path, int baudRate, const QByteArray& request, int timeoutMs)
-{
-    const QString invalid = QStringLiteral("Port série POSIX invalide (") + path
-                            + QStringLiteral("). Attendu: /dev/cu.* ou /dev/ttyUSB* ou IP:Port.");
-    if (!path.startsWith(QLatin1String("/dev/")))
-        return SerialExchangeResult::failure(Error::file, invalid);
-    if (!QFileInfo::exists(path))
-        return SerialExchangeResult::failure(Error::file, QStringLiteral("Périphérique série introuvable : ") + path);
-    const std::optional<QString> device = SerialPortBridge::resolveSerialDevice(path);
-    if (!device)
-        return SerialExchangeResult::failure(Error::file, invalid);
-    QSerialPort port;
-    if (!openSerial(port, *device, baudRate))
-        return SerialExchangeResult::failure(Error::file, QStringLiteral("Périphérique série inaccessible : ") + path
-                                                              + QStringLiteral(" (") + port.errorString() + QLatin1Char(')'));
-    return readFrame(
-        port,
-        [&] {
-            return request.isEmpty() || writeAll(port, request, timeoutMs)
-                       ? QString()
-                       : QStringLiteral("Écriture impossible sur ") + path + QStringLiteral(" : ") + port.errorString();
-        },
-        [&](int ms) { return port.waitForReadyRead(ms); }, [] { return false; },
-        [&] {
-            const auto error = port.error();
-            return error == QSerialPort::NoError || error == QSerialPort::TimeoutError ? QString() : port.errorString();
-        },
-        timeoutMs, path, QStringLiteral("Aucune réponse reçue depuis ") + path);
 }
 
 } // namespace
 
 SerialExchangeResult ScaleService::readFrameBlocking(const QString& endpoint, int baudRate, const QByteArray& request, int timeoutMs)
 {
-    const QString text = endpoint.trimmed();
-    if (text.isEmpty())
-        return SerialExchangeResult::failure(Error::connection, QStringLiteral("Port série non configuré."));
-    if (SerialPortBridge::isTcpEndpoint(text))
-        return readOverTcp(text, request, timeoutMs);
-    return readOverSerial(text, baudRate, request, timeoutMs);
+    SerialPortBridge::Line line = SerialPortBridge::openLine(endpoint, baudRate, timeoutMs);
+    if (!line.isOpen())
+        return line.failure();
+    return readFrame(line, request, timeoutMs);
 }

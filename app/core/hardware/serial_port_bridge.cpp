@@ -3,9 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSerialPort>
 #include <QSerialPortInfo>
-#include <QTcpSocket>
 #include <QtConcurrent>
 
 #include <sys/stat.h>
@@ -18,22 +16,11 @@ namespace {
 
 using Error = SerialExchangeResult::Error;
 
-bool openSerial(QSerialPort& port, const QString& device, int baudRate)
-{
-    port.setPortName(device);
-    if (!port.open(QIODevice::ReadWrite))
-        return false;
-    return port.setBaudRate(baudRate) && port.setDataBits(QSerialPort::Data8) && port.setParity(QSerialPort::NoParity)
-           && port.setStopBits(QSerialPort::OneStop) && port.setFlowControl(QSerialPort::NoFlowControl);
-}
-
 // Collects a reply: it ends at the terminator, at 512 bytes, after 120 ms of silence, when the
-// peer closes, or at the time limit. `wait` waits for more bytes; `closed` tells whether the
-// peer went away; `failed` gives the error text of a real failure (empty for a time-out).
-template <typename Wait, typename Closed, typename Failed>
-SerialExchangeResult collectReply(QIODevice& device, Wait wait, Closed closed, Failed failed, std::optional<char> terminator,
-                                  int timeoutMs, const QString& timeoutMessage)
+// bridge closes, or at the time limit.
+SerialExchangeResult collectReply(SerialPortBridge::Line& line, std::optional<char> terminator, int timeoutMs)
 {
+    QIODevice& device = line.device();
     QByteArray buffer;
     const QDeadlineTimer deadline(timeoutMs);
     QDeadlineTimer silence = QDeadlineTimer::Forever;
@@ -48,7 +35,7 @@ SerialExchangeResult collectReply(QIODevice& device, Wait wait, Closed closed, F
         }
         if (deadline.hasExpired()) {
             if (buffer.isEmpty())
-                return SerialExchangeResult::failure(Error::timeout, timeoutMessage);
+                return SerialExchangeResult::failure(Error::timeout, line.silenceMessage());
             return SerialExchangeResult::success(buffer);
         }
         if (!buffer.isEmpty() && silence.hasExpired())
@@ -56,13 +43,13 @@ SerialExchangeResult collectReply(QIODevice& device, Wait wait, Closed closed, F
         qint64 waitMs = deadline.remainingTime();
         if (!buffer.isEmpty())
             waitMs = std::min(waitMs, silence.remainingTime());
-        if (wait(int(std::max<qint64>(1, waitMs))))
+        if (line.waitForBytes(int(std::max<qint64>(1, waitMs))))
             continue;
         if (device.bytesAvailable() > 0)
             continue;
-        if (closed())
+        if (line.peerClosed())
             return SerialExchangeResult::success(buffer);
-        const QString error = failed();
+        const QString error = line.error();
         if (!error.isEmpty())
             return SerialExchangeResult::failure(Error::connection, error);
     }
@@ -156,138 +143,37 @@ bool SerialPortBridge::writeBytesBlocking(const QString& endpoint, const QByteAr
     const QString text = endpoint.trimmed();
     if (text.isEmpty() || bytes.isEmpty())
         return false;
-    if (!isTcpEndpoint(text))
-        return _writePosixSerial(text, bytes, baudRate, timeoutMs);
-    const auto address = _parseTcpEndpoint(text);
-    if (!address)
-        return false;
-    QTcpSocket socket;
-    socket.connectToHost(address->first, quint16(address->second));
-    bool written = socket.waitForConnected(timeoutMs) && socket.write(bytes) == bytes.size();
     const QDeadlineTimer deadline(timeoutMs);
-    while (written && socket.bytesToWrite() > 0)
-        written = socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
-    if (!written) {
-        kWarning("SerialPortBridge") << "TCP write error (" + text + "): " + socket.errorString();
-        socket.abort();
-        return false;
-    }
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
-}
-
-bool SerialPortBridge::_writePosixSerial(const QString& path, const QByteArray& bytes, int baudRate, int timeoutMs)
-{
-    const std::optional<QString> device = resolveSerialDevice(path);
-    if (!device)
-        return false;
-    QSerialPort port;
-    bool written = openSerial(port, *device, baudRate) && port.write(bytes) == bytes.size();
-    const QDeadlineTimer deadline(timeoutMs);
-    while (written && port.bytesToWrite() > 0)
-        written = port.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
-    if (!written) {
-        kWarning("SerialPortBridge") << "POSIX write error (" + path + "): " + port.errorString();
-        port.close();
-        return false;
-    }
-    port.close();
-    return true;
+    const auto remaining = [&] { return int(std::max<qint64>(1, deadline.remainingTime())); };
+    Line line = openLine(text, baudRate, timeoutMs);
+    QString error;
+    if (!line.isOpen())
+        error = line.failure().message;
+    else if (!line.write(bytes, remaining()))
+        error = line.device().errorString();
+    else if (line.isTcp())
+        error = line.awaitBridgeClose(std::min(kBridgeCloseGraceMs, remaining()));
+    if (error.isEmpty())
+        return true;
+    kWarning("SerialPortBridge") << QString(line.isTcp() ? QStringLiteral("TCP") : QStringLiteral("POSIX")) + " write error (" + text
+                                        + "): " + error;
+    return false;
 }
 
 SerialExchangeResult SerialPortBridge::transactBlocking(const QString& endpoint, int baudRate, const QByteArray& request,
                                                         std::optional<char> terminator, int timeoutMs)
 {
-    const QString text = endpoint.trimmed();
-    if (text.isEmpty())
-        return SerialExchangeResult::failure(Error::connection, QStringLiteral("Port série non configuré."));
-    if (!isTcpEndpoint(text))
-        return _transactPosixSerial(text, baudRate, request, terminator, timeoutMs);
-    const auto address = _parseTcpEndpoint(text);
-    if (!address)
-        return SerialExchangeResult::failure(Error::connection, QStringLiteral("Adresse pont TCP série invalide : ") + text);
-
-    QTcpSocket socket;
-    socket.connectToHost(address->first, quint16(address->second));
-    if (!socket.waitForConnected(timeoutMs))
-        return SerialExchangeResult::failure(Error::connection, QStringLiteral("Connexion impossible au pont TCP série ") + text
-                                                                    + QStringLiteral(" : ") + socket.errorString());
-    if (!request.isEmpty()) {
-        socket.write(request);
-        const QDeadlineTimer deadline(timeoutMs);
-        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
-            ;
-    }
-    const SerialExchangeResult result = collectReply(
-        socket, [&](int ms) { return socket.waitForReadyRead(ms); },
-        [&] { return socket.state() == QAbstractSocket::UnconnectedState || socket.error() == QAbstractSocket::RemoteHostClosedError; },
-        [&] {
-            const auto error = socket.error();
-            return error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError ? QString()
-                                                                                                              : socket.errorString();
-        },
-        terminator, timeoutMs, QStringLiteral("Aucune réponse du périphérique sur ") + text);
-    socket.abort();
-    return result;
-}
-
-SerialExchangeResult SerialPortBridge::_transactPosixSerial(const QString& path, int baudRate, const QByteArray& request,
-                                                            std::optional<char> terminator, int timeoutMs)
-{
-    const QString invalid = QStringLiteral("Port série POSIX invalide (") + path
-                            + QStringLiteral("). Attendu: /dev/cu.* ou /dev/ttyUSB* ou IP:Port.");
-    if (!path.startsWith(QLatin1String("/dev/")))
-        return SerialExchangeResult::failure(Error::file, invalid);
-    if (!QFileInfo::exists(path))
-        return SerialExchangeResult::failure(Error::file, QStringLiteral("Périphérique série introuvable : ") + path);
-    const std::optional<QString> device = resolveSerialDevice(path);
-    if (!device)
-        return SerialExchangeResult::failure(Error::file, invalid);
-
-    QSerialPort port;
-    if (!openSerial(port, *device, baudRate))
-        return SerialExchangeResult::failure(Error::file, QStringLiteral("Périphérique série inaccessible : ") + path
-                                                              + QStringLiteral(" (") + port.errorString() + QLatin1Char(')'));
-    if (!request.isEmpty()) {
-        bool written = port.write(request) == request.size();
-        const QDeadlineTimer deadline(timeoutMs);
-        while (written && port.bytesToWrite() > 0)
-            written = port.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
-        if (!written)
-            return SerialExchangeResult::failure(Error::file, QStringLiteral("Écriture impossible sur ") + path
-                                                                  + QStringLiteral(" : ") + port.errorString());
-    }
-    return collectReply(
-        port, [&](int ms) { return port.waitForReadyRead(ms); }, [] { return false; },
-        [&] {
-            const auto error = port.error();
-            return error == QSerialPort::NoError || error == QSerialPort::TimeoutError ? QString() : port.errorString();
-        },
-        terminator, timeoutMs, QStringLiteral("Aucune réponse reçue depuis ") + path);
+    Line line = openLine(endpoint, baudRate, timeoutMs);
+    if (!line.isOpen())
+        return line.failure();
+    // A bridge that goes while taking the request is no failure of its own: what it sent before
+    // going is the reply.
+    if (!request.isEmpty() && !line.write(request, timeoutMs) && !line.isTcp())
+        return SerialExchangeResult::failure(Error::file, line.writeFailure());
+    return collectReply(line, terminator, timeoutMs);
 }
 
 bool SerialPortBridge::probePortBlocking(const QString& endpoint, int baudRate, int timeoutMs)
 {
-    const QString text = endpoint.trimmed();
-    if (text.isEmpty())
-        return false;
-    if (isTcpEndpoint(text)) {
-        const auto address = _parseTcpEndpoint(text);
-        if (!address)
-            return false;
-        QTcpSocket socket;
-        socket.connectToHost(address->first, quint16(address->second));
-        const bool connected = socket.waitForConnected(timeoutMs);
-        socket.abort();
-        return connected;
-    }
-    const std::optional<QString> device = resolveSerialDevice(text);
-    if (!device)
-        return false;
-    QSerialPort port;
-    const bool configured = openSerial(port, *device, baudRate);
-    port.close();
-    return configured;
+    return openLine(endpoint, baudRate, timeoutMs).isOpen();
 }

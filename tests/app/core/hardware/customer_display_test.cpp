@@ -88,17 +88,9 @@ TEST_F(CustomerDisplayTest, SwitchedOffOrWithoutPort)
 TEST_F(CustomerDisplayTest, ABridgeThatHangsUpWithoutReadingHasNotShownTheLines)
 {
     for (const bool reset : {true, false}) {
-        QTcpServer bridge;
-        ASSERT_TRUE(bridge.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&bridge, &QTcpServer::newConnection, &bridge, [&bridge, reset] {
-            while (QTcpSocket* socket = bridge.nextPendingConnection()) {
-                if (reset)
-                    socket->abort();
-                else
-                    socket->disconnectFromHost();
-            }
-        });
-        settings.customerDisplayPort = QStringLiteral("127.0.0.1:%1").arg(bridge.serverPort());
+        DroppingTcpPeer bridge(reset);
+        ASSERT_TRUE(bridge.isListening());
+        settings.customerDisplayPort = QStringLiteral("127.0.0.1:%1").arg(bridge.port());
         for (int attempt = 0; attempt < 3; ++attempt) {
             const CustomerDisplayResult result = waitFor(service.showCartTotal(2, 30));
             EXPECT_FALSE(result.ok) << (reset ? "reset" : "closed") << " attempt " << attempt;

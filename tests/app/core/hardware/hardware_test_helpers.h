@@ -97,6 +97,28 @@ public:
     int closed = 0;
 };
 
+// A bridge on 127.0.0.1 that takes each connection and drops it unread: it hangs up, or resets.
+class DroppingTcpPeer {
+public:
+    explicit DroppingTcpPeer(bool reset)
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, reset] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                if (reset)
+                    socket->abort();
+                else
+                    socket->disconnectFromHost();
+            }
+        });
+    }
+
+    bool isListening() const { return server.isListening(); }
+    quint16 port() const { return server.serverPort(); }
+
+    QTcpServer server;
+};
+
 // A port on 127.0.0.1 where nothing listens.
 inline quint16 closedPort()
 {

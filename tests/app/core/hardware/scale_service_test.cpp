@@ -174,6 +174,21 @@ TEST_F(ScaleServiceTest, TareCommand)
               QStringLiteral("Aucun port configuré pour envoyer la commande de tare."));
 }
 
+// A bridge that takes the connection and hangs up (or resets it) without reading: the system
+// took the command, the scale never got it, and its pan was not zeroed.
+TEST_F(ScaleServiceTest, ATareTheBridgeDidNotReadIsNotSent)
+{
+    for (const bool reset : {true, false}) {
+        DroppingTcpPeer bridge(reset);
+        ASSERT_TRUE(bridge.isListening());
+        const QString port = QStringLiteral("127.0.0.1:%1").arg(bridge.port());
+        const ScaleReadingResult result = waitFor(scale.sendTare(9600, port, QStringLiteral("CAS PD-II / POS-6")));
+        EXPECT_FALSE(result.ok) << (reset ? "reset" : "closed");
+        EXPECT_EQ(result.message, QStringLiteral("Échec d'envoi de la commande TARE sur %1.").arg(port));
+        EXPECT_FALSE(scale.isConnected());
+    }
+}
+
 TEST_F(ScaleServiceTest, ATareThatCannotBeWrittenMarksTheScaleDisconnected)
 {
     PseudoTerminal device;

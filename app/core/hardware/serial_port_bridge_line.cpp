@@ -1,0 +1,211 @@
+#include "core/hardware/serial_port_bridge.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+// Opening a line to a device or a bridge, and what every exchange on it shares. The system
+// takes written bytes as soon as they are written; a bridge that accepts and then hangs up (busy
+// with another till, or restarting) drops them unread, so a write to a bridge is only done once
+// the bridge has closed after our end, or kept the line open a while.
+
+namespace {
+
+using Error = SerialExchangeResult::Error;
+
+bool openSerial(QSerialPort& port, const QString& device, int baudRate)
+{
+    port.setPortName(device);
+    if (!port.open(QIODevice::ReadWrite))
+        return false;
+    return port.setBaudRate(baudRate) && port.setDataBits(QSerialPort::Data8) && port.setParity(QSerialPort::NoParity)
+           && port.setStopBits(QSerialPort::OneStop) && port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+SerialPortBridge::Line::Line(const QString& name, bool tcp)
+    : _name(name)
+    , _tcp(tcp)
+{
+}
+
+SerialPortBridge::Line::Line(Line&& other) noexcept
+    : _name(std::move(other._name))
+    , _tcp(other._tcp)
+    , _socket(std::move(other._socket))
+    , _port(std::move(other._port))
+    , _device(std::exchange(other._device, nullptr))
+    , _failure(std::move(other._failure))
+{
+}
+
+SerialPortBridge::Line& SerialPortBridge::Line::operator=(Line&& other) noexcept
+{
+    if (this != &other) {
+        if (_socket)
+            _socket->abort();
+        _name = std::move(other._name);
+        _tcp = other._tcp;
+        _socket = std::move(other._socket);
+        _port = std::move(other._port);
+        _device = std::exchange(other._device, nullptr);
+        _failure = std::move(other._failure);
+    }
+    return *this;
+}
+
+SerialPortBridge::Line::~Line()
+{
+    if (_socket)
+        _socket->abort();
+}
+
+SerialPortBridge::Line SerialPortBridge::Line::refused(Line line, Error error, const QString& message)
+{
+    line._socket.reset();
+    line._port.reset();
+    line._device = nullptr;
+    line._failure = SerialExchangeResult::failure(error, message);
+    return line;
+}
+
+SerialPortBridge::Line SerialPortBridge::openLine(const QString& endpoint, int baudRate, int timeoutMs)
+{
+    const QString text = endpoint.trimmed();
+    Line line(text, isTcpEndpoint(text));
+    if (text.isEmpty())
+        return Line::refused(std::move(line), Error::connection, QStringLiteral("Port série non configuré."));
+    if (line._tcp) {
+        const auto address = _parseTcpEndpoint(text);
+        if (!address)
+            return Line::refused(std::move(line), Error::connection, QStringLiteral("Adresse pont TCP série invalide : ") + text);
+        line._socket = std::make_unique<QTcpSocket>();
+        line._socket->connectToHost(address->first, quint16(address->second));
+        if (!line._socket->waitForConnected(timeoutMs)) {
+            const QString message = QStringLiteral("Connexion impossible au pont TCP série ") + text + QStringLiteral(" : ")
+                                    + line._socket->errorString();
+            return Line::refused(std::move(line), Error::connection, message);
+        }
+        line._device = line._socket.get();
+        return line;
+    }
+    const QString invalid = QStringLiteral("Port série POSIX invalide (") + text
+                            + QStringLiteral("). Attendu: /dev/cu.* ou /dev/ttyUSB* ou IP:Port.");
+    if (!text.startsWith(QLatin1String("/dev/")))
+        return Line::refused(std::move(line), Error::file, invalid);
+    if (!QFileInfo::exists(text))
+        return Line::refused(std::move(line), Error::file, QStringLiteral("Périphérique série introuvable : ") + text);
+    const std::optional<QString> device = resolveSerialDevice(text);
+    if (!device)
+        return Line::refused(std::move(line), Error::file, invalid);
+    line._port = std::make_unique<QSerialPort>();
+    if (!openSerial(*line._port, *device, baudRate)) {
+        const QString message = QStringLiteral("Périphérique série inaccessible : ") + text + QStringLiteral(" (")
+                                + line._port->errorString() + QLatin1Char(')');
+        return Line::refused(std::move(line), Error::file, message);
+    }
+    line._device = line._port.get();
+    return line;
+}
+
+bool SerialPortBridge::Line::write(const QByteArray& bytes, int timeoutMs)
+{
+    if (_device->write(bytes) != bytes.size())
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (_device->bytesToWrite() > 0)
+        if (!_device->waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+    return true;
+}
+
+QString SerialPortBridge::Line::writeFailure() const
+{
+    return QStringLiteral("Écriture impossible sur ") + _name + QStringLiteral(" : ") + _device->errorString();
+}
+
+bool SerialPortBridge::Line::waitForBytes(int timeoutMs)
+{
+    return _device->waitForReadyRead(timeoutMs);
+}
+
+bool SerialPortBridge::Line::peerClosed() const
+{
+    return _socket
+           && (_socket->state() == QAbstractSocket::UnconnectedState || _socket->error() == QAbstractSocket::RemoteHostClosedError);
+}
+
+QString SerialPortBridge::Line::error() const
+{
+    if (_socket) {
+        const auto error = _socket->error();
+        return error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError ? QString()
+                                                                                                          : _socket->errorString();
+    }
+    const auto error = _port->error();
+    return error == QSerialPort::NoError || error == QSerialPort::TimeoutError ? QString() : _port->errorString();
+}
+
+QString SerialPortBridge::Line::silenceMessage() const
+{
+    return (_tcp ? QStringLiteral("Aucune réponse du périphérique sur ") : QStringLiteral("Aucune réponse reçue depuis ")) + _name;
+}
+
+QString SerialPortBridge::Line::awaitBridgeClose(int graceMs)
+{
+    if (_socket->state() != QAbstractSocket::ConnectedState)
+        return _socket->errorString();
+    const int descriptor = int(_socket->socketDescriptor());
+    char scratch[256];
+    // Whatever the device sent back is read; an end of stream already there is a close that
+    // came before our bytes were read.
+    for (;;) {
+        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && errno == EINTR))
+            continue;
+        if (got == 0)
+            return QStringLiteral("le pont a fermé la connexion avant la fin de l'envoi");
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        return systemError(errno);
+    }
+    if (::shutdown(descriptor, SHUT_WR) != 0)
+        return systemError(errno);
+    const QDeadlineTimer deadline(graceMs);
+    for (;;) {
+        pollfd watched{descriptor, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        if (ready == 0 || deadline.hasExpired())
+            return QString();
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemError(errno);
+        }
+        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)))
+            continue;
+        if (got < 0)
+            return systemError(errno);
+        // An end of stream read before a reset that came with it.
+        int pending = 0;
+        socklen_t size = sizeof pending;
+        if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &pending, &size) == 0 && pending != 0)
+            return systemError(pending);
+        return QString();
+    }
+}
