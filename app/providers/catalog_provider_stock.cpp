@@ -119,13 +119,14 @@ CatalogProvider::StockChange CatalogProvider::writeStockChange(PosDatabase& data
 {
     const qint64 id = change.productId.value_or(0);
     if (change.newStock) {
-        double pending = 0;
+        // Written without the units sold here and not yet sent, the figure would bring them back
+        // into stock: when those cannot be read, the stock stays as it is and the rest goes on.
         try {
-            pending = database.stock().getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
+            change.newStock = *change.newStock + database.stock().getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
         } catch (const std::exception& error) {
-            kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
+            kWarning("CatalogProvider") << "Pending stock read error, stock left as it is:" << error.what();
+            change.newStock.reset();
         }
-        change.newStock = *change.newStock + pending;
     }
     try {
         database.stock().applyProductChange(ProductTarget::of(change.productId, change.ref), change.newStock, change.label, change.priceTtc,
@@ -174,22 +175,19 @@ void CatalogProvider::updateProductStockInstantly(std::optional<qint64> productI
     StockChange change{productId, ref, newStock, priceTtc, priceHt, costPriceHt, trimmedOrNone(label)};
     // Only the pending-delta read runs before the memory change, so the grid follows at once;
     // both statements are short indexed queries.
-    double pending = 0;
+    StockChange effective = change;
     if (newStock) {
         try {
-            pending = _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
+            effective.newStock = *newStock + _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
         } catch (const std::exception& error) {
-            kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
+            // As in writeStockChange: the stock is left as it is, the other figures applied.
+            kWarning("CatalogProvider") << "Pending stock read error, stock left as it is:" << error.what();
+            effective.newStock.reset();
+            change.newStock.reset();
         }
     }
-    StockChange effective = change;
-    if (newStock)
-        effective.newStock = *newStock + pending;
     applyStockChangeInMemory(effective);
-    StockChange write = change;
-    if (newStock)
-        write.newStock = *newStock; // writeStockChange adds the pending delta itself
-    writeStockChange(_database, write);
+    writeStockChange(_database, change); // adds the pending delta itself
 }
 
 QFuture<void> CatalogProvider::syncStockSilently()

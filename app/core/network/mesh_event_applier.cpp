@@ -276,12 +276,24 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
             _database.stock().applyStockDeltaFromMesh(stock, delta, *productId, eventWarehouse);
             return;
         }
-        if (!stock) {
+        // The units sold here and not yet sent are added to the announced figure. Unread, the
+        // figure alone would bring them back into stock: the stock is kept as it is stored and
+        // the rest of the announcement applied.
+        std::optional<double> announced = stock;
+        if (announced) {
+            try {
+                announced = *stock + _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref);
+            } catch (const std::exception& error) {
+                kWarning("LanMesh") << "Pending stock of" << ref << "unreadable, stock kept:" << error.what();
+                announced.reset();
+            }
+        }
+        if (!announced) {
             if (otherChanges) {
                 const std::optional<qint64> id = productId && *productId > 0 ? productId : std::nullopt;
                 const std::optional<QString> byRef = ref.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(ref.trimmed());
                 if (id || byRef) {
-                    // Keep the stored stock: the event says nothing about it.
+                    // Keep the stored stock: the event says nothing of it, or its figure could not be completed.
                     std::optional<Product> product = id ? _database.catalog().getProductById(*id) : std::nullopt;
                     if (!product && byRef)
                         for (const Product& candidate : _database.catalog().getProducts(*byRef))
@@ -296,13 +308,7 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
             kDebug("LanMesh") << "Partial catalog update applied for" << ref << "(id:" << productId.value_or(0) << ") -> stock preserved";
             return;
         }
-        double pending = 0;
-        try {
-            pending = _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref);
-        } catch (const std::exception& error) {
-            kWarning("LanMesh") << "Pending stock of" << ref << "unreadable:" << error.what();
-        }
-        _database.stock().updateProductStockAndPrice(*stock + pending, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
+        _database.stock().updateProductStockAndPrice(*announced, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
             priceHt, cost);
         kDebug("LanMesh") << "Instant stock update applied for" << ref << "(id:" << productId.value_or(0) << ") -> Stock:" << *stock;
     } catch (const std::exception& error) {

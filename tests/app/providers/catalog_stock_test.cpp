@@ -121,6 +121,19 @@ TEST_F(CatalogStock, AnnouncedChangesFollowTheWarehouseAndTouchOnlyWhatTheyCarry
     EXPECT_EQ(loadedProduct(*c, 2)->stockReel, 6);
 }
 
+// The units sold here and not yet sent are added to an announced figure: when they cannot be
+// read, the stock stays as it is (the figure alone would bring them back) and the price goes on.
+TEST_F(CatalogStock, AnAnnouncedFigureWhoseUnsentSalesCannotBeReadLeavesTheStock)
+{
+    database->writer()->execute(QStringLiteral("ALTER TABLE sales RENAME TO sales_unread"));
+    c->updateProductStockInstantly(1, std::nullopt, 3.0, 15.5);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 10);
+    EXPECT_EQ(loadedProduct(*c, 1)->priceTtc, 15.5);
+    EXPECT_EQ(database->catalog().getProductById(1)->stockReel, 10);
+    EXPECT_EQ(database->catalog().getProductById(1)->priceTtc, 15.5);
+    database->writer()->execute(QStringLiteral("ALTER TABLE sales_unread RENAME TO sales"));
+}
+
 TEST_F(CatalogStock, RelayEventsMoveTheMarkAndFetchBareProducts)
 {
     c->applyRealtimeStockEvent(QVariantMap{{"timestamp", 1'700'000'000LL}, {"productId", 1}, {"stockReel", 3}, {"warehouseId", 9}});

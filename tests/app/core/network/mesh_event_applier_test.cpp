@@ -99,6 +99,21 @@ TEST_F(ConnectedTill, ABurstOfStockEventsIsAppliedWholeAndInOrder)
     EXPECT_DOUBLE_EQ(stockOf(*master.db, 9101), 50);
 }
 
+// The till adds the units it sold and has not sent yet to a stock announced with a price: when
+// those cannot be read, the announced figure alone would bring them back; the stock stays as it
+// is and the price is taken.
+TEST_F(ConnectedTill, AnAnnouncedStockWhoseUnsentSalesCannotBeReadLeavesTheStock)
+{
+    QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+    till->db->writer()->execute(QStringLiteral("ALTER TABLE sales RENAME TO sales_unread"));
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"),
+        QVariantMap {{QStringLiteral("product_id"), 9102}, {QStringLiteral("stock_reel"), 7}, {QStringLiteral("price_ttc"), 15.5}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 1; }, 10000));
+    EXPECT_DOUBLE_EQ(stockOf(*till->db, 9102), 20);
+    EXPECT_DOUBLE_EQ(till->db->catalog().getProductById(9102)->priceTtc, 15.5);
+    till->db->writer()->execute(QStringLiteral("ALTER TABLE sales_unread RENAME TO sales"));
+}
+
 TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
 {
     SaleOrder sale;
