@@ -9,14 +9,11 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 
-#include <poll.h>
-#include <sys/socket.h>
+#include "core/hardware/tcp_peer_close.h"
 
 // Blocking halves of the transports. They run on worker threads and never touch the service.
 
@@ -46,58 +43,6 @@ std::unique_lock<std::mutex> holdPrinter(const QString& destination)
         printer = slot.get();
     }
     return std::unique_lock<std::mutex>(*printer);
-}
-
-// Ends a network job: the connection is half-closed and the printer's own close awaited, as a
-// printer reads the job to its end before it hangs up. Empty when the printer took it, or still
-// holds the line open when the limit passes (it has the bytes); else why it has not: it hung up
-// before our end of the job, or reset the connection (the system took the bytes, the printer
-// did not read them).
-QString awaitPrinterClose(QTcpSocket& socket, int timeoutMs)
-{
-    if (socket.state() != QAbstractSocket::ConnectedState)
-        return socket.errorString();
-    const int descriptor = int(socket.socketDescriptor());
-    const QString hungUp = QStringLiteral("l'imprimante a fermé la connexion avant la fin de l'envoi");
-    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
-    char scratch[512];
-    // What the printer said meanwhile (status bytes) is read; an end of stream already there
-    // is a close that did not wait for the job.
-    for (;;) {
-        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (got > 0 || (got < 0 && errno == EINTR))
-            continue;
-        if (got == 0)
-            return hungUp;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            break;
-        return systemError();
-    }
-    if (::shutdown(descriptor, SHUT_WR) != 0)
-        return systemError();
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        pollfd watched{descriptor, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, int(std::max<qint64>(0, deadline.remainingTime())));
-        if (ready == 0 || deadline.hasExpired())
-            return QString();
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return systemError();
-        }
-        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (got > 0 || (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)))
-            continue;
-        if (got < 0)
-            return systemError();
-        // An end of stream read before a reset that came with it.
-        int pending = 0;
-        socklen_t size = sizeof pending;
-        if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &pending, &size) == 0 && pending != 0)
-            return QString::fromLocal8Bit(std::strerror(pending));
-        return QString();
-    }
 }
 
 struct ProcessOutcome {
@@ -170,7 +115,7 @@ PrinterResult PrinterService::printOverNetworkBlocking(const QString& address, i
             }
         }
     }
-    const QString notTaken = awaitPrinterClose(socket, kPrinterCloseGraceMs);
+    const QString notTaken = TcpPeerClose::await(socket, kPrinterCloseGraceMs, QStringLiteral("l'imprimante a fermé la connexion avant la fin de l'envoi"));
     socket.abort();
     if (!notTaken.isEmpty())
         return unreachable(notTaken);

@@ -6,11 +6,8 @@
 #include <QTcpSocket>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include <poll.h>
-#include <sys/socket.h>
+#include "core/hardware/tcp_peer_close.h"
 
 // Opening a line to a device or a bridge, and what every exchange on it shares. The system
 // takes written bytes as soon as they are written; a bridge that accepts and then hangs up (busy
@@ -28,11 +25,6 @@ bool openSerial(QSerialPort& port, const QString& device, int baudRate)
         return false;
     return port.setBaudRate(baudRate) && port.setDataBits(QSerialPort::Data8) && port.setParity(QSerialPort::NoParity)
            && port.setStopBits(QSerialPort::OneStop) && port.setFlowControl(QSerialPort::NoFlowControl);
-}
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -167,45 +159,5 @@ QString SerialPortBridge::Line::silenceMessage() const
 
 QString SerialPortBridge::Line::awaitBridgeClose(int graceMs)
 {
-    if (_socket->state() != QAbstractSocket::ConnectedState)
-        return _socket->errorString();
-    const int descriptor = int(_socket->socketDescriptor());
-    char scratch[256];
-    // Whatever the device sent back is read; an end of stream already there is a close that
-    // came before our bytes were read.
-    for (;;) {
-        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (got > 0 || (got < 0 && errno == EINTR))
-            continue;
-        if (got == 0)
-            return QStringLiteral("le pont a fermé la connexion avant la fin de l'envoi");
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            break;
-        return systemError(errno);
-    }
-    if (::shutdown(descriptor, SHUT_WR) != 0)
-        return systemError(errno);
-    const QDeadlineTimer deadline(graceMs);
-    for (;;) {
-        pollfd watched{descriptor, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, int(std::max<qint64>(0, deadline.remainingTime())));
-        if (ready == 0 || deadline.hasExpired())
-            return QString();
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return systemError(errno);
-        }
-        const ssize_t got = ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (got > 0 || (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)))
-            continue;
-        if (got < 0)
-            return systemError(errno);
-        // An end of stream read before a reset that came with it.
-        int pending = 0;
-        socklen_t size = sizeof pending;
-        if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &pending, &size) == 0 && pending != 0)
-            return systemError(pending);
-        return QString();
-    }
+    return TcpPeerClose::await(*_socket, graceMs, QStringLiteral("le pont a fermé la connexion avant la fin de l'envoi"));
 }
