@@ -50,6 +50,24 @@ protected:
         in.kitchenLines = { line };
         return in;
     }
+
+    // A pool table of Sara's, in service with a check of the table sale's dishes.
+    void seatPoolTable(const QString& table)
+    {
+        RestaurantTable row;
+        row.id = table;
+        row.floorId = QStringLiteral("floor-pool");
+        row.name = QStringLiteral("B1");
+        row.tableKind = TableKind::billiardPool;
+        row.status = TableStatus::occupied;
+        row.waiterName = QStringLiteral("Sara");
+        row.totalAmount = 120;
+        db.hospitality().saveTable(row);
+        OrderTab check(QStringLiteral("check-") + table, QStringLiteral("B1"));
+        check.tableId = table;
+        check.items = tableSale(table).kitchenLines;
+        db.hospitality().saveOpenOrderTab(check.toOpenTabMap(QStringLiteral("Sara")), true);
+    }
 };
 
 } // namespace
@@ -165,19 +183,7 @@ TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOn
         u.moveTableToCleaningAfterPay = false;
         save(u);
         const QString table = QStringLiteral("pool-%1").arg(QString::fromLatin1(c.name).left(12));
-        RestaurantTable row;
-        row.id = table;
-        row.floorId = QStringLiteral("floor-pool");
-        row.name = QStringLiteral("B1");
-        row.tableKind = TableKind::billiardPool;
-        row.status = TableStatus::occupied;
-        row.waiterName = QStringLiteral("Sara");
-        row.totalAmount = 120;
-        db.hospitality().saveTable(row);
-        OrderTab check(QStringLiteral("check-") + table, QStringLiteral("B1"));
-        check.tableId = table;
-        check.items = tableSale(table).kitchenLines;
-        db.hospitality().saveOpenOrderTab(check.toOpenTabMap(QStringLiteral("Sara")), true);
+        seatPoolTable(table);
         BilliardSession game;
         game.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         game.tableId = table;
@@ -215,19 +221,7 @@ TEST_F(PostPaymentHospitalityTest, ATableWhoseGameCannotBeReadStaysInService)
     u.moveTableToCleaningAfterPay = false;
     save(u);
     const QString table = QStringLiteral("pool-unread");
-    RestaurantTable row;
-    row.id = table;
-    row.floorId = QStringLiteral("floor-pool");
-    row.name = QStringLiteral("B1");
-    row.tableKind = TableKind::billiardPool;
-    row.status = TableStatus::occupied;
-    row.waiterName = QStringLiteral("Sara");
-    row.totalAmount = 120;
-    db.hospitality().saveTable(row);
-    OrderTab check(QStringLiteral("check-") + table, QStringLiteral("B1"));
-    check.tableId = table;
-    check.items = tableSale(table).kitchenLines;
-    db.hospitality().saveOpenOrderTab(check.toOpenTabMap(QStringLiteral("Sara")), true);
+    seatPoolTable(table);
     db.writer()->execute(QStringLiteral("DROP TABLE billiard_sessions"));
 
     PostPaymentInputs in = tableSale(table);
