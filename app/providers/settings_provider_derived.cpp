@@ -141,8 +141,14 @@ SettingsResult SettingsProvider::recordLastBackupAt(const QDateTime& time)
 
 SettingsResult SettingsProvider::setAdminRecoveryCodeHash(const QString& hash)
 {
+    // Held only once stored: a code that works now and no longer after a restart (while the
+    // one it replaced works again) would lock the administrator out with the code just printed.
+    const QString key = QStringLiteral("pos_admin_recovery_code_hash");
+    if (!writeValue(key, hash))
+        return {false, QStringLiteral("Le réglage « %1 » n'a pas pu être enregistré.").arg(key)};
     _adminRecoveryCodeHash = hash;
-    return storeAndNotify(QStringLiteral("pos_admin_recovery_code_hash"), hash);
+    emit changed();
+    return {};
 }
 
 std::optional<qint64> SettingsProvider::nextDailyCallNumber()

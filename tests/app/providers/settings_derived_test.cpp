@@ -1,10 +1,37 @@
 #include "settings_fixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <QCoreApplication>
 
 #include "app/models/pos_user.h"
 
 namespace {
+
+// While it lives, no file of the process may grow beyond a few bytes: a full disk, which stops
+// root's writes as well (tests may run as root, where permissions would not).
+struct FullDisk {
+    struct rlimit saved {};
+    void (*savedHandler)(int) = nullptr;
+
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = saved;
+        tiny.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    }
+};
 
 void settle()
 {
@@ -271,6 +298,24 @@ TEST_F(SettingsFixture, FooterPoliciesAndSmallSetters)
     ASSERT_TRUE(settings->setAdminRecoveryCodeHash(QStringLiteral("abc")).success);
     EXPECT_EQ(settings->adminRecoveryCodeHash(), u"abc");
     EXPECT_EQ(spy.count(), 4);
+}
+
+TEST_F(SettingsFixture, ARecoveryCodeThatCannotBeStoredLeavesThePreviousOneInForce)
+{
+    auto settings = loaded();
+    ASSERT_TRUE(settings->setAdminRecoveryCodeHash(QStringLiteral("ancien")).success);
+    QSignalSpy spy(settings.get(), &SettingsProvider::changed);
+    SettingsResult result;
+    {
+        const FullDisk full;
+        result = settings->setAdminRecoveryCodeHash(QStringLiteral("nouveau"));
+    }
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message, QStringLiteral("Le réglage « pos_admin_recovery_code_hash » n'a pas pu être enregistré."));
+    EXPECT_EQ(spy.count(), 0);
+    // The same code works now and after a restart.
+    EXPECT_EQ(settings->adminRecoveryCodeHash(), u"ancien");
+    EXPECT_EQ(loaded()->adminRecoveryCodeHash(), u"ancien");
 }
 
 } // namespace
