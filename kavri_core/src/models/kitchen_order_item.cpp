@@ -3,6 +3,7 @@
 
 #include "models/cart_item.h"
 #include "models/hospitality_reading.h"
+#include "utils/figure_limits.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/number_text.h"
@@ -57,6 +58,10 @@ KitchenOrderItem KitchenOrderItem::fromMap(const QVariantMap& map)
     item.productRef = textOr(map, QStringLiteral("product_ref"), QString());
     item.productLabel = textOr(map, QStringLiteral("product_label"), QString());
     item.quantity = realOr(map, QStringLiteral("quantity"), 1.0);
+    // A quantity no ticket line can hold (not finite, or beyond any shop's figure) would reach
+    // the kitchen screens' sums and whole-number display; such a line is unreadable.
+    if (!FigureLimits::isQuantity(item.quantity))
+        throw RecordFormatError(QStringLiteral("Valeur hors limites pour « quantity »"));
     item.course = courseTypeFromString(textOr(map, QStringLiteral("course"), QString()));
     item.status = kitchenStatusFromString(textOr(map, QStringLiteral("status"), QString()));
     item.modifiers = modifiersFromJson(text(map, QStringLiteral("modifiers_json")));

@@ -28,7 +28,8 @@ struct KitchenOrderItem {
 
     // The row form, 12 keys.
     QVariantMap toMap() const;
-    // Throws RecordFormatError when product_id or quantity holds something other than a number.
+    // Throws RecordFormatError when product_id or quantity holds something other than a number,
+    // or when the quantity is beyond what a ticket line may hold (FigureLimits).
     static KitchenOrderItem fromMap(const QVariantMap& map);
     // What the cook reads of a ticket line: the dish, its course, options and note, for the
     // quantity sent.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 
 #include "models/hospitality_reading.h"
@@ -126,6 +128,20 @@ TEST(KitchenOrder, ReadersOfFlagsNumbersAndModifiers)
     EXPECT_TRUE(KitchenOrderItem::fromMap({{"modifiers_json", R"({"a":1})"}}).modifiers.isEmpty());
     EXPECT_FALSE(KitchenOrderItem::fromMap({{"prepared_at", "hier"}}).preparedAt.isValid());
     EXPECT_GE(KitchenOrder::fromMap({{"created_at", "hier"}}).createdAt.date(), QDate::currentDate().addDays(-1));
+}
+
+TEST(KitchenOrder, ALineQuantityBeyondWhatATicketHoldsIsUnreadable)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double refused : {1e20, 1'000'000.5, -1e7, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(KitchenOrderItem::fromMap({{"quantity", refused}}), RecordFormatError) << refused;
+        // The network form of another station reads its lines through the same reader.
+        EXPECT_THROW(KitchenOrder::fromMap({{"items", QVariantList{QVariantMap{{"quantity", refused}}}}}), RecordFormatError)
+            << refused;
+    }
+    // Within the bounds a quantity is kept as sent, the negative one of a returned line included.
+    for (double kept : {0.5, 1'000'000.0, -2.0, 0.0})
+        EXPECT_EQ(KitchenOrderItem::fromMap({{"quantity", kept}}).quantity, kept);
 }
 
 TEST(KitchenEnums, ReadersFollowTheirAliasesAndFallbacks)
