@@ -17,7 +17,9 @@ QString formatCallNumber(const QString& orderNumber)
         bool ok = false;
         const qlonglong n = rest.toLongLong(&ok);
         if (ok) {
-            const QString digits = QString::number(n < 0 ? -n : n).rightJustified(3, QLatin1Char('0'));
+            // The magnitude in unsigned arithmetic: the smallest 64-bit number has no positive twin.
+            const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+            const QString digits = QString::number(magnitude).rightJustified(3, QLatin1Char('0'));
             return QStringLiteral("#") + (n < 0 ? QStringLiteral("-") : QString()) + digits;
         }
     }

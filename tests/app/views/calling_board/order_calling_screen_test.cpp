@@ -28,7 +28,10 @@ TEST(OrderCallingFormat, CallNumbersChannelsAndColoursReadOnTheBoard)
 {
     const std::vector<std::pair<QString, QString>> numbers = {
         {"", "#001"}, {"  ", "#001"}, {"7", "#007"}, {"#42", "#042"}, {"# 5", "#005"}, {"1234", "#1234"},
-        {"K-05", "K-05"}, {"#A12", "#A12"}, {"A12", "#A12"}, {" 012 ", "#012"}};
+        {"K-05", "K-05"}, {"#A12", "#A12"}, {"A12", "#A12"}, {" 012 ", "#012"},
+        // The ends of the 64-bit range keep their sign and digits; one digit more is plain text.
+        {"-5", "#-005"}, {"#-9223372036854775808", "#-9223372036854775808"},
+        {"9223372036854775807", "#9223372036854775807"}, {"-9223372036854775809", "-9223372036854775809"}};
     for (const auto& [raw, shown] : numbers)
         EXPECT_EQ(OrderCallingFormat::formatCallNumber(raw), shown) << raw.toStdString();
 
