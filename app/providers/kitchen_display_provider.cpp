@@ -327,6 +327,7 @@ void KdsProvider::_recordServedOrder(const QString& id)
 void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
 {
     const KitchenOrder ticket = fullTicket(given);
+    KitchenStore::KitchenTicketStatusChange change { ticket.id, {}, std::nullopt, false };
     const bool mine = std::any_of(ticket.items.begin(), ticket.items.end(), [&](const KitchenOrderItem& l) { return ofStation(l, _currentStation); });
     const bool others = std::any_of(ticket.items.begin(), ticket.items.end(), [&](const KitchenOrderItem& l) { return !ofStation(l, _currentStation); });
     if (_currentStation != KitchenStation::all && mine && others) {
@@ -341,7 +342,7 @@ void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
         QSet<QString> changedIds;
         for (const KitchenOrderItem& l : lines) {
             if (ticket.isVoidNotice || progressRank(l.status) < progressRank(*next)) {
-                _db.kitchen().updateKitchenOrderItemStatus(l.id, *next);
+                change.lines.append({ l.id, *next });
                 changedIds.insert(l.id);
             }
         }
@@ -350,43 +351,39 @@ void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
             statuses.push_back(changedIds.contains(l.id) ? *next : l.status);
         const auto all = [&](auto p) { return std::all_of(statuses.begin(), statuses.end(), p); };
         const auto any = [&](auto p) { return std::any_of(statuses.begin(), statuses.end(), p); };
-        bool served = false;
         if (all([](KitchenStatus s) { return doneStatus(s); })) {
-            if (!ticket.isVoidNotice)
-                _recordServedOrder(ticket.id);
-            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::served, false, true);
-            served = true;
+            change.orderStatus = KitchenStatus::served;
         } else if (!ticket.isVoidNotice && all([](KitchenStatus s) { return s == KitchenStatus::ready || doneStatus(s); }) && ticket.status != KitchenStatus::ready) {
-            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::ready, false, true);
+            change.orderStatus = KitchenStatus::ready;
         } else if (!ticket.isVoidNotice && any([](KitchenStatus s) { return s == KitchenStatus::preparing || s == KitchenStatus::ready || s == KitchenStatus::served; })
             && (ticket.status == KitchenStatus::pending || ticket.status == KitchenStatus::held)) {
-            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing, false, true);
+            change.orderStatus = KitchenStatus::preparing;
         }
-        loadOrders(true);
-        if (served)
-            _syncTableStatusAfterKdsServed(ticket.tableId);
-        return;
+        change.derivedFromLines = true;
+    } else {
+        const auto next = nextStatus(ticket, ticket.status);
+        if (!next)
+            return;
+        if (ticket.status == KitchenStatus::held) {
+            for (const KitchenOrderItem& l : ticket.items) {
+                if (l.status == KitchenStatus::held)
+                    change.lines.append({ l.id, *next });
+            }
+        } else if (!ticket.isVoidNotice && (*next == KitchenStatus::ready || *next == KitchenStatus::served)) {
+            for (const KitchenOrderItem& l : ticket.items) {
+                if (l.status != KitchenStatus::cancelled && progressRank(l.status) < progressRank(*next))
+                    change.lines.append({ l.id, *next });
+            }
+        }
+        change.orderStatus = *next;
     }
-
-    const auto next = nextStatus(ticket, ticket.status);
-    if (!next)
-        return;
-    if (ticket.status == KitchenStatus::held) {
-        for (const KitchenOrderItem& l : ticket.items) {
-            if (l.status == KitchenStatus::held)
-                _db.kitchen().updateKitchenOrderItemStatus(l.id, *next);
-        }
-    } else if (!ticket.isVoidNotice && (*next == KitchenStatus::ready || *next == KitchenStatus::served)) {
-        for (const KitchenOrderItem& l : ticket.items) {
-            if (l.status != KitchenStatus::cancelled && progressRank(l.status) < progressRank(*next))
-                _db.kitchen().updateKitchenOrderItemStatus(l.id, *next);
-        }
-    }
-    if (*next == KitchenStatus::served && !ticket.isVoidNotice)
+    // Throws before anything is recorded here when the store refuses: the ticket is not served.
+    _db.kitchen().applyKitchenTicketStatusChange(change);
+    const bool served = change.orderStatus == KitchenStatus::served;
+    if (served && !ticket.isVoidNotice)
         _recordServedOrder(ticket.id);
-    _db.kitchen().updateKitchenOrderStatus(ticket.id, *next);
     loadOrders(true);
-    if (*next == KitchenStatus::served)
+    if (served)
         _syncTableStatusAfterKdsServed(ticket.tableId);
 }
 
@@ -396,20 +393,22 @@ void KdsProvider::toggleItemStatus(const KitchenOrder& given, const KitchenOrder
         return;
     const KitchenOrder ticket = fullTicket(given);
     const KitchenStatus status = line.status == KitchenStatus::ready || line.status == KitchenStatus::served ? KitchenStatus::pending : KitchenStatus::ready;
-    _db.kitchen().updateKitchenOrderItemStatus(line.id, status);
+    KitchenStore::KitchenTicketStatusChange change { ticket.id, { { line.id, status } }, std::nullopt, true };
     if (status == KitchenStatus::ready && ticket.status == KitchenStatus::pending)
-        _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing, false, true);
+        change.orderStatus = KitchenStatus::preparing;
+    _db.kitchen().applyKitchenTicketStatusChange(change);
     loadOrders(true);
 }
 
 void KdsProvider::recallOrder(const KitchenOrder& ticket)
 {
-    _servedOrderIds.removeAll(ticket.id);
+    KitchenStore::KitchenTicketStatusChange change { ticket.id, {}, KitchenStatus::ready, false };
     for (const KitchenOrderItem& l : ticket.items) {
         if (l.status == KitchenStatus::served)
-            _db.kitchen().updateKitchenOrderItemStatus(l.id, KitchenStatus::ready);
+            change.lines.append({ l.id, KitchenStatus::ready });
     }
-    _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::ready);
+    _db.kitchen().applyKitchenTicketStatusChange(change);
+    _servedOrderIds.removeAll(ticket.id);
     loadOrders(true);
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/database/row_sql.h"
-#include "utils/iso_date_time.h"
 #include "utils/log.h"
 
 // Kitchen orders and their lines: what each station prepares, the void notices that tell it
@@ -128,27 +127,6 @@ void KitchenStore::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
     _db.notifyKdsUpdated();
     if (!fromMesh)
         _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
-}
-
-void KitchenStore::updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh, bool derivedFromLines)
-{
-    _db.writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = ? WHERE id = ?"), { enumName(status), orderId });
-    _db.notifyKdsUpdated();
-    if (fromMesh)
-        return;
-    QVariantMap event { { QStringLiteral("order_id"), orderId }, { QStringLiteral("status"), enumName(status) } };
-    if (derivedFromLines)
-        event.insert(QStringLiteral("derived"), true);
-    _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), event);
-}
-
-void KitchenStore::updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh)
-{
-    const QVariant preparedAt = status == KitchenStatus::ready ? QVariant(IsoDateTime::toText(_db.hospitality().hospitalityNow())) : QVariant();
-    _db.writer()->update(QStringLiteral("UPDATE kitchen_order_items SET status = ?, prepared_at = ? WHERE id = ?"), { enumName(status), preparedAt, itemId });
-    _db.notifyKdsUpdated();
-    if (!fromMesh)
-        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("item_id"), itemId }, { QStringLiteral("status"), enumName(status) } });
 }
 
 void KitchenStore::recallKitchenOrder(const QString& orderId)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -35,6 +36,18 @@ public:
     // row only, since giving it to every line would undo what the kitchen set line by line.
     void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false, bool derivedFromLines = false);
     void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
+    // What the kitchen does to one ticket in one tap: some of its lines set, in the order given,
+    // then the ticket's own status when there is one (derivedFromLines as above).
+    struct KitchenTicketStatusChange {
+        QString orderId;
+        QList<QPair<QString, KitchenStatus>> lines;
+        std::optional<KitchenStatus> orderStatus;
+        bool derivedFromLines = false;
+    };
+    // All of it in one transaction, so a refused write leaves the ticket and every line as they
+    // were, never lines ready on a ticket still pending. The kitchen screens, then the other
+    // stations (each line, the ticket last), are told after the commit only.
+    void applyKitchenTicketStatusChange(const KitchenTicketStatusChange& change, bool fromMesh = false);
     void recallKitchenOrder(const QString& orderId);
     void deleteKitchenOrder(const QString& orderId);
     void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+
 #include "provider_test_support.h"
 #include "providers/kitchen_display_provider.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/database_broadcaster.h"
 
 namespace {
 
@@ -180,4 +183,77 @@ TEST(KitchenDisplayProvider, ServedHistoryIsBounded)
     ASSERT_EQ(recent.size(), 20);
     EXPECT_EQ(recent.first().id, QStringLiteral("s44")); // last served first
     EXPECT_EQ(recent.last().id, QStringLiteral("s25"));
+}
+
+namespace {
+
+// The ticket as stored, with its lines, as readable text.
+std::string storedTicket(PosDatabase& db, const QString& id)
+{
+    return QJsonDocument::fromVariant(db.kitchen().getKitchenOrder(id)->toNetworkMap()).toJson(QJsonDocument::Compact).toStdString();
+}
+
+struct BumpsSent : DatabaseBroadcaster {
+    int count = 0;
+    void broadcastEvent(const QString& eventName, const QVariant&) override { count += eventName == QLatin1String("KITCHEN_ORDER_BUMPED"); }
+};
+
+} // namespace
+
+// A write the database refuses halfway through a tap (a full disk, a locked file) leaves the
+// ticket and all its lines as they were: no line ready on a ticket still pending, nothing told
+// to the other stations, no ticket taken for served.
+TEST(KitchenDisplayProvider, ARefusedChangeLeavesTheTicketAndEveryLineAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* station;
+        KitchenStatus stored;
+        const char* refusedTable;
+        const char* refusedId;
+        std::function<void(KdsProvider&)> tap;
+    };
+    const auto advance = [](KdsProvider& kds) { kds._advanceOrderStatus(kds.activeOrders().at(0)); };
+    const QList<Case> cases {
+        { "whole ticket to ready", "all", KitchenStatus::pending, "kitchen_order_items", "k2", advance },
+        { "kitchen lines of a shared ticket", "hotKitchen", KitchenStatus::pending, "kitchen_order_items", "k3", advance },
+        { "ready ticket served", "all", KitchenStatus::ready, "kitchen_orders", "k", advance },
+        { "line ticked", "all", KitchenStatus::pending, "kitchen_orders", "k",
+            [](KdsProvider& kds) { kds.toggleItemStatus(kds.activeOrders().at(0), kds.activeOrders().at(0).items.at(0)); } },
+        { "served ticket recalled", "all", KitchenStatus::served, "kitchen_order_items", "k2", [](KdsProvider& kds) { kds.recallLastServedOrder(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProviderDatabase d;
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f"), QStringLiteral("T1")));
+        d.db->hospitality().updateTableStatus(QStringLiteral("t1"), TableStatus::kitchenSent);
+        KitchenOrder k = ticket(QStringLiteral("k"), 0,
+            { line(QStringLiteral("k1"), QStringLiteral("k"), KitchenStation::bar, QStringLiteral("Mojito"), 1, c.stored),
+                line(QStringLiteral("k2"), QStringLiteral("k"), KitchenStation::hotKitchen, QStringLiteral("Tajine"), 1, c.stored),
+                line(QStringLiteral("k3"), QStringLiteral("k"), KitchenStation::hotKitchen, QStringLiteral("Harira"), 1, c.stored) },
+            c.stored);
+        k.tableId = QStringLiteral("t1");
+        d.db->kitchen().saveKitchenOrder(k);
+        KdsProvider kds(*d.db, KdsSettings { QLatin1String(c.station) });
+        drainEvents();
+        const std::string before = storedTicket(*d.db, QStringLiteral("k"));
+        const QStringList servedBefore = idsOf(kds.recentServedOrders());
+        d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 WHEN NEW.id = '%2' BEGIN SELECT RAISE(ABORT, 'disque plein'); END")
+                                    .arg(QLatin1String(c.refusedTable), QLatin1String(c.refusedId)));
+        BumpsSent sent;
+        d.db->setBroadcaster(&sent);
+
+        EXPECT_THROW(c.tap(kds), std::exception);
+        d.db->setBroadcaster(nullptr);
+        EXPECT_EQ(storedTicket(*d.db, QStringLiteral("k")), before);
+        EXPECT_EQ(sent.count, 0);
+        EXPECT_EQ(idsOf(kds.recentServedOrders()), servedBefore);
+        EXPECT_EQ(d.db->hospitality().getTable(QStringLiteral("t1"))->status, TableStatus::kitchenSent);
+
+        // Once the database takes writes again, the same tap goes through whole.
+        d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse"));
+        kds.loadOrders(true);
+        c.tap(kds);
+        EXPECT_NE(storedTicket(*d.db, QStringLiteral("k")), before);
+    }
 }
