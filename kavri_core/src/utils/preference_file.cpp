@@ -131,11 +131,20 @@ std::unique_ptr<QSettings> PreferenceFile::open() const
     settings->setFallbacksEnabled(false);
     if (settings->status() != QSettings::FormatError)
         return settings;
-    settings.reset();
-    const QString aside = _path + QStringLiteral(".unreadable-")
+    const QString stamped = _path + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    // A file moved aside earlier in the same second holds the stamped name: never replace it.
+    QString aside = stamped;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stamped + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(_path, aside)) {
+        // Still in place: reads find nothing and every write is refused (fileReads), so the
+        // owner's file is never replaced by what is written next.
+        kWarning("PreferenceFile") << "Unreadable preference file could not be moved to" << aside;
+        return settings;
+    }
+    settings.reset();
     kWarning("PreferenceFile") << "Unreadable preference file moved to" << aside;
-    QFile::rename(_path, aside);
     // Made again empty and owner-only, as at first: the next write keeps that mode.
     createOwnerOnly(_path);
     settings = std::make_unique<QSettings>(_path, jsonFormat());
@@ -176,6 +185,8 @@ bool PreferenceFile::setValue(const QString& fullKey, const QVariant& value)
 bool PreferenceFile::setValues(const QVariantMap& entries)
 {
     const auto settings = open();
+    if (!fileReads())
+        return false;
     QVariantMap previous;
     QStringList absentBefore;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
@@ -194,6 +205,8 @@ bool PreferenceFile::setValues(const QVariantMap& entries)
 bool PreferenceFile::remove(const QString& fullKey)
 {
     const auto settings = open();
+    if (!fileReads())
+        return false;
     if (!settings->contains(fullKey))
         return settings->status() == QSettings::NoError;
     const QVariantMap previous{{fullKey, settings->value(fullKey)}};
@@ -204,6 +217,8 @@ bool PreferenceFile::remove(const QString& fullKey)
 bool PreferenceFile::removeWithPrefix(const QString& prefix)
 {
     const auto settings = open();
+    if (!fileReads())
+        return false;
     QVariantMap previous;
     const QStringList all = settings->allKeys();
     for (const QString& key : all) {
@@ -220,6 +235,26 @@ bool PreferenceFile::sync()
     const auto settings = open();
     settings->sync();
     return settings->status() == QSettings::NoError;
+}
+
+bool PreferenceFile::fileReads() const
+{
+    // QSettings writes what it holds in memory, which after a failed read is nothing; and it
+    // reads a file again only when its size or time changed, so a later object on the path does
+    // not see that the file is unreadable. Hence the file itself is checked before every write.
+    QFile file(_path);
+    if (!file.exists())
+        return true;
+    bool readable = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        bool parsed = false;
+        const QVariant document = JsonText::parse(text, &parsed);
+        readable = text.trimmed().isEmpty() || (parsed && document.typeId() == QMetaType::QVariantMap);
+    }
+    if (!readable)
+        kWarning("PreferenceFile") << "Cannot read" << _path << "- nothing is written over it";
+    return readable;
 }
 
 bool PreferenceFile::commit(QSettings& settings, const QVariantMap& previous, const QStringList& absentBefore)

@@ -17,7 +17,9 @@
 // the old or the new content. A write that cannot be persisted is undone in memory as well and
 // reports false. Objects on the same path share QSettings' per-process cache, so a write through
 // one object is seen by every other at once. A file that cannot be parsed is moved aside (to
-// "<file>.unreadable-<time>") rather than overwritten, and the store starts empty.
+// "<file>.unreadable-<time>", with a number after it when that name is taken) rather than
+// overwritten, and the store starts empty. A file that can be neither read nor moved aside reads
+// as empty and refuses every write, so that it is never replaced.
 class PreferenceFile {
 public:
     // The prefix the application's keys carry in the store; legacy preference files use it too.
@@ -57,6 +59,8 @@ private:
     // A fresh QSettings per operation: its status is sticky, so each operation needs its own to
     // tell whether that operation's write reached the disk.
     std::unique_ptr<QSettings> open() const;
+    // Whether the file on disk is absent or reads; a write goes ahead only then.
+    bool fileReads() const;
     bool commit(QSettings& settings, const QVariantMap& previous, const QStringList& absentBefore);
 
     QString _path;

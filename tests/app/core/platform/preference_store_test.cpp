@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <csignal>
@@ -172,6 +174,60 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten)
     QFile kept(QFileInfo(path).dir().filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
+}
+
+TEST_F(PreferenceStoreTest, AFileMovedAsideEarlierInTheSameSecondIsNotReplaced)
+{
+    const QString path = PreferenceFile::defaultPath();
+    PreferenceFile(path).sync();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{ \"flutter.pin\": \"first\"");
+    }
+    // The stamped names of the next two minutes are held by files moved aside before this one.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList earlier;
+    for (int second = 0; second < 120; ++second) {
+        earlier << path + QStringLiteral(".unreadable-") + now.addSecs(second).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        QFile file(earlier.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+    PreferenceStore store(PlatformChannels::instance());
+    EXPECT_TRUE(store.setBool(QStringLiteral("flag"), true));
+
+    QStringList kept;
+    for (const QString& name : QFileInfo(path).dir().entryList({QStringLiteral("*.unreadable-*")})) {
+        QFile file(QFileInfo(path).dir().filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        kept << QString::fromUtf8(file.readAll());
+    }
+    for (const QString& name : earlier)
+        QFile::remove(name);
+    EXPECT_EQ(kept.count(QStringLiteral("earlier")), 120);
+    EXPECT_TRUE(kept.contains(QStringLiteral("{ \"flutter.pin\": \"first\"")));
+}
+
+TEST(PreferenceFileTest, AnUnreadableFileThatCannotBeMovedAsideRefusesWrites)
+{
+    // A name so long that no longer name can sit beside it: the rename fails, even for root.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString(240, u'p'));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{ \"flutter.pin\": \"first\"");
+    }
+    PreferenceFile preferences(path);
+    EXPECT_FALSE(preferences.contains(QStringLiteral("flutter.pin")));
+    EXPECT_FALSE(preferences.setValue(QStringLiteral("flutter.flag"), true));
+    EXPECT_FALSE(preferences.remove(QStringLiteral("flutter.pin")));
+    EXPECT_FALSE(preferences.removeWithPrefix(PreferenceFile::keyPrefix));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{ \"flutter.pin\": \"first\""));
 }
 
 // Keys QSettings would fold, and nulls, can be neither written nor listed: what is listed reads.
