@@ -208,8 +208,8 @@ bool KitchenDisplayScreen::_write(const std::function<void()>& change, const QSt
     } catch (const std::exception& error) {
         kWarning("KitchenDisplayScreen") << "Kitchen ticket change not saved: " + QString::fromUtf8(error.what());
     }
-    // The change may have stopped halfway (some lines written, not the ticket): the cards show
-    // what is stored, and the cook is told to tap again rather than think it went through.
+    // Nothing of the change is stored: the cards show what is, and the cook is told to tap again
+    // rather than think it went through.
     _kds.loadOrders(true);
     if (_stillShown()) {
         FloatingNotice::hideCurrent(this);

@@ -28,7 +28,7 @@ TEST_F(KitchenDisplayTest, AChangeTheDatabaseRefusesIsSaidAndTheCardShowsWhatIsS
     };
     const auto allow = [&] { people.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse")); };
 
-    // The ticket's own row refuses the change: its lines went through, the ticket did not.
+    // The ticket's own row refuses the change: its lines, written first, are not kept either.
     refuse("kitchen_orders");
     click(card(QStringLiteral("12")), "kdsMainAction");
     EXPECT_EQ(noticeText(screen), QStringLiteral("Le bon #12 n'a pas été mis à jour. Réessayez."));
@@ -36,7 +36,8 @@ TEST_F(KitchenDisplayTest, AChangeTheDatabaseRefusesIsSaidAndTheCardShowsWhatIsS
     EXPECT_EQ(stored(QStringLiteral("12")).status, KitchenStatus::pending);
     ASSERT_NE(card(QStringLiteral("12")), nullptr);
     EXPECT_EQ(card(QStringLiteral("12"))->ticket().status, KitchenStatus::pending);
-    EXPECT_EQ(card(QStringLiteral("12"))->ticket().items[0].status, stored(QStringLiteral("12")).items[0].status);
+    EXPECT_EQ(stored(QStringLiteral("12")).items[0].status, KitchenStatus::pending);
+    EXPECT_EQ(card(QStringLiteral("12"))->ticket().items[0].status, KitchenStatus::pending);
     allow();
 
     // A line that cannot be ticked stays as it was.
