@@ -76,10 +76,14 @@ void KitchenQueuePill::markKitchenOrderHandedOver(KdsProvider& kds, PosDatabase&
             kds._advanceOrderStatus(ticket);
             return;
         }
+        // The lines and the ticket in one write: refused, none of them is marked served.
+        KitchenStore::KitchenTicketStatusChange change;
+        change.orderId = ticket.id;
         for (const KitchenOrderItem& line : ticket.items)
             if (line.status != KitchenStatus::served && line.status != KitchenStatus::cancelled)
-                db.kitchen().updateKitchenOrderItemStatus(line.id, KitchenStatus::served);
-        db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::served);
+                change.lines.append({ line.id, KitchenStatus::served });
+        change.orderStatus = KitchenStatus::served;
+        db.kitchen().applyKitchenTicketStatusChange(change);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "kitchen hand-over error:" << error.what();
         return;

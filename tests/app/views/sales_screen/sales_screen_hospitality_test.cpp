@@ -197,35 +197,45 @@ TEST_F(SalesScreenTest, TheKitchenQueueCountsActiveTicketsAndAHandOverTakesOneOu
     ASSERT_TRUE(waitFor([&] { return pill() && pill()->text() == QStringLiteral("Cuisine (1)"); }));
 }
 
-// A hand-over whose write fails keeps the ready ticket where it was, and the till running.
-TEST_F(SalesScreenTest, AHandOverThatCannotBeWrittenKeepsTheReadyTicket)
+// A hand-over whose write fails keeps the ticket where it was, every line as it was, and the
+// till running: a ready ticket, and one handed over before the kitchen marked it ready.
+TEST_F(SalesScreenTest, AHandOverThatCannotBeWrittenKeepsTheTicket)
 {
     openShift();
     setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
     ASSERT_NE(start(), nullptr);
-    KitchenOrder ready;
-    ready.id = QStringLiteral("k1");
-    ready.orderNumber = QStringLiteral("07");
-    ready.orderType = QStringLiteral("kiosk");
-    ready.status = KitchenStatus::ready;
-    KitchenOrderItem line;
-    line.id = QStringLiteral("k1-1");
-    line.kitchenOrderId = ready.id;
-    line.productLabel = QStringLiteral("Burger");
-    line.quantity = 1;
-    line.status = KitchenStatus::ready;
-    ready.items = { line };
-    people.db->kitchen().saveKitchenOrder(ready, true);
     KdsProvider& kds = holders().kds();
-    kds.loadOrders();
-    ASSERT_TRUE(waitFor([&] { return !kds.activeOrders().isEmpty(); }));
-    people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_kitchen BEFORE UPDATE ON kitchen_orders "
-                                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    EXPECT_NO_THROW(KitchenQueuePill::markKitchenOrderHandedOver(kds, *people.db, kds.activeOrders().first()));
-    people.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_kitchen"));
-    EXPECT_EQ(people.db->kitchen().getKitchenOrder(QStringLiteral("k1"))->status, KitchenStatus::ready);
-    ASSERT_EQ(kds.activeOrders().size(), 1);
-    EXPECT_EQ(kds.activeOrders().first().status, KitchenStatus::ready);
+    for (const KitchenStatus status : { KitchenStatus::ready, KitchenStatus::pending }) {
+        SCOPED_TRACE(enumName(status).toStdString());
+        people.db->writer()->execute(QStringLiteral("DELETE FROM kitchen_order_items"));
+        people.db->writer()->execute(QStringLiteral("DELETE FROM kitchen_orders"));
+        KitchenOrder ticket;
+        ticket.id = QStringLiteral("k1");
+        ticket.orderNumber = QStringLiteral("07");
+        ticket.orderType = QStringLiteral("kiosk");
+        ticket.status = status;
+        KitchenOrderItem line;
+        line.id = QStringLiteral("k1-1");
+        line.kitchenOrderId = ticket.id;
+        line.productLabel = QStringLiteral("Burger");
+        line.quantity = 1;
+        line.status = status;
+        ticket.items = { line };
+        people.db->kitchen().saveKitchenOrder(ticket, true);
+        kds.loadOrders();
+        ASSERT_TRUE(waitFor([&] { return kds.activeOrders().size() == 1 && kds.activeOrders().first().status == status; }));
+        people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_kitchen BEFORE UPDATE ON kitchen_orders "
+                                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        EXPECT_NO_THROW(KitchenQueuePill::markKitchenOrderHandedOver(kds, *people.db, kds.activeOrders().first()));
+        people.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_kitchen"));
+        const std::optional<KitchenOrder> stored = people.db->kitchen().getKitchenOrder(QStringLiteral("k1"));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->status, status);
+        ASSERT_EQ(stored->items.size(), 1u);
+        EXPECT_EQ(stored->items.front().status, status);
+        ASSERT_EQ(kds.activeOrders().size(), 1);
+        EXPECT_EQ(kds.activeOrders().first().status, status);
+    }
 }
 
 // Back on the floor plan, the table's ticket stays the active one out of sight: the line keys
