@@ -2,8 +2,30 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include "core/database/pos_database.h"
 #include "providers/settings_provider.h"
+
+namespace {
+
+// The till's numbers (1 to 999) that open tickets hold; "#007" and "7" are the same number.
+QSet<qint64> callNumbersHeld(const QList<OrderTab>& tabs)
+{
+    static const QRegularExpression pattern(QStringLiteral("^#?([0-9]+)$"));
+    QSet<qint64> held;
+    for (const OrderTab& tab : tabs) {
+        const auto match = pattern.match(tab.callNumber.value_or(QString()).trimmed());
+        bool ok = false;
+        const qint64 number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+        if (ok && number >= 1 && number <= 999)
+            held.insert(number);
+    }
+    return held;
+}
+
+} // namespace
 
 CartProvider::CartProvider(PosDatabase& database, SettingsSource settings, QObject* parent)
     : QObject(parent)
@@ -108,6 +130,12 @@ int CartProvider::indexOfTab(const QString& id) const
 
 QString CartProvider::_nextFormattedCallNumber()
 {
+    // Once the numbers start again at 1, tickets of the last round may still be open: a number
+    // one of them holds is passed over, or two orders would answer to one call at the counter
+    // and in the kitchen (999 open tickets leave none free: the next one is given all the same).
+    const QSet<qint64> held = callNumbersHeld(_tabs);
+    for (int passed = 0; passed < 999 && held.contains(_nextCallNumber); ++passed)
+        _nextCallNumber = (_nextCallNumber % 999) + 1;
     const QString text = u'#' + QString::number(_nextCallNumber).rightJustified(3, u'0');
     _nextCallNumber = (_nextCallNumber % 999) + 1;
     return text;

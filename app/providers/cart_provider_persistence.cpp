@@ -505,8 +505,10 @@ void CartProvider::loadPersistedOpenTabs()
         }
         if (_isDisposed)
             return;
+        // Raised past the numbers of the restored tickets, never sent back: after 999 a ticket
+        // #999 of the last round would otherwise restart the round at 1 at every reload.
         if (highest >= _nextCallNumber)
-            _nextCallNumber = (highest % 999) + 1;
+            _nextCallNumber = std::max(_nextCallNumber, (highest % 999) + 1);
 
         const auto activeId = std::optional<QString>(activeTab().id);
         const auto activeTable = activeTab().tableId;

@@ -636,6 +636,76 @@ TEST(CartPersistence, APlatformsOrderCodeLeavesTheCounterNumbersAlone)
     EXPECT_NE(cart.activeTab().callNumber, first);
 }
 
+namespace {
+
+void storeCounterTicket(PosDatabase& db, const QString& id, const QString& number)
+{
+    OrderTab ticket(id, QStringLiteral("À Emporter ") + number);
+    ticket.callNumber = number;
+    ticket.serviceType = QStringLiteral("takeaway");
+    ticket.items = { dish(1, 10) };
+    db.hospitality().saveOpenOrderTab(ticket.toOpenTabMap(QStringLiteral("Ali")), true);
+}
+
+// Opens a counter ticket with a line (so that it is stored) and gives its call number.
+QString openCounterTicket(CartProvider& cart)
+{
+    cart.addNewTab();
+    CartProviderTestAccess::addLine(cart, dish(2, 5));
+    drainEvents();
+    return cart.activeTab().callNumber.value_or(QString());
+}
+
+} // namespace
+
+// Past 999 the numbers start again at 1 while tickets of the last round are still open: a number
+// an open ticket holds is never handed out again, and a reload of the checks does not send the
+// counter back to the start of the round.
+TEST(CartPersistence, CallNumbersAfterTheWrapSkipTheOpenTickets)
+{
+    struct Case {
+        const char* name;
+        QStringList stored;
+        QString firstIssued;
+    };
+    const QList<Case> cases {
+        { "last of the round open", { "#999" }, "#001" },
+        { "first of the new round open too", { "#999", "#001", "#003" }, "#002" },
+        { "next to last open", { "#998" }, "#999" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProviderDatabase d;
+        for (const QString& number : c.stored)
+            storeCounterTicket(*d.db, QStringLiteral("old-") + number.mid(1), number);
+        CartProvider cart(*d.db, cartSettings(true));
+        drainEvents();
+        EXPECT_EQ(openCounterTicket(cart), c.firstIssued);
+    }
+
+    // #999 and #001 open: every reload after a new ticket would restart the round at 1.
+    ProviderDatabase d;
+    storeCounterTicket(*d.db, QStringLiteral("old-999"), QStringLiteral("#999"));
+    storeCounterTicket(*d.db, QStringLiteral("old-001"), QStringLiteral("#001"));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    QStringList issued;
+    for (int i = 0; i < 3; ++i) {
+        issued << openCounterTicket(cart);
+        // Paid at once: its number is free, but the round has moved on past it.
+        if (i == 0)
+            cart.closeTab(cart.activeTabIndex());
+        drainEvents();
+        cart.loadPersistedOpenTabs();
+    }
+    EXPECT_EQ(issued, QStringList({ "#002", "#003", "#004" }));
+    QStringList open;
+    for (const OrderTab& tab : cart.tabs())
+        open << tab.callNumber.value_or(QString());
+    open.sort();
+    EXPECT_EQ(open, QStringList({ "#001", "#003", "#004", "#999" }));
+}
+
 // A station idle on its empty ticket (a customer picked, the next article about to be scanned)
 // is told of another station's check: it stays on its own ticket, whether it never sold yet or
 // its ticket was just emptied, and what it scans next never lands on the other check.
