@@ -57,15 +57,16 @@ KitchenStatus KitchenBumpRelay::deriveAggregateKitchenOrderStatus(const std::vec
 std::optional<KitchenStatus> KitchenBumpRelay::handleRemoteBump(const QVariantMap& change, const QString& eventName, Origin origin)
 {
     try {
-        return relay(change, eventName, origin);
+        return applyRemoteBump(change, eventName, origin);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Error handling remote bump:" << error.what();
         return std::nullopt;
     }
 }
 
-std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, const QString& eventName, Origin origin)
+std::optional<KitchenStatus> KitchenBumpRelay::applyRemoteBump(const QVariantMap& change, const QString& eventName, Origin origin)
 {
+    using TicketChange = KitchenStore::KitchenTicketStatusChange;
     KitchenStore& kitchen = _mesh.database().kitchen();
     const bool master = _mesh.isServerRunning();
     const auto text = [&](const char* key) { return change.value(QLatin1String(key)).toString().trimmed(); };
@@ -78,17 +79,19 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         return std::nullopt;
     }
 
+    // Each change below is written as one: a write refused half-way leaves the ticket and all
+    // its lines as they were, and nothing is said of it.
     if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
         if (orderId.isEmpty())
             return std::nullopt;
-        // The dishes first: a write refused half-way leaves the order where the kitchen sees it.
+        TicketChange recall {orderId, {}, KitchenStatus::preparing, false};
         if (const std::optional<KitchenOrder> before = kitchen.getKitchenOrder(orderId)) {
             for (const KitchenOrderItem& item : before->items) {
                 if (item.status != KitchenStatus::cancelled)
-                    kitchen.updateKitchenOrderItemStatus(item.id, KitchenStatus::preparing, true);
+                    recall.lines.append({item.id, KitchenStatus::preparing});
             }
         }
-        kitchen.updateKitchenOrderStatus(orderId, KitchenStatus::preparing, true);
+        kitchen.applyKitchenTicketStatusChange(recall, true);
         if (master) {
             const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
             QVariantMap recalled {{QStringLiteral("order_id"), orderId}, {QStringLiteral("status"), QStringLiteral("preparing")},
@@ -130,20 +133,25 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
 
     if (!itemId.isEmpty() && !statusText.isEmpty()) {
         const KitchenStatus lineStatus = kitchenStatusFromString(statusText);
-        kitchen.updateKitchenOrderItemStatus(itemId, lineStatus, true);
-        if (orderId.isEmpty())
+        TicketChange tick {orderId, {{itemId, lineStatus}}, std::nullopt, true};
+        const std::optional<KitchenOrder> order = orderId.isEmpty() ? std::nullopt : kitchen.getKitchenOrder(orderId);
+        if (!order) {
+            kitchen.applyKitchenTicketStatusChange(tick, true);
             return lineStatus;
-        const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
-        if (!order)
-            return lineStatus;
-        const KitchenStatus derived = deriveAggregateKitchenOrderStatus(order->items, order->status);
-        if (derived != order->status) {
-            kitchen.updateKitchenOrderStatus(orderId, derived, true);
-            // Carries no line id: whoever applies it changes the order row only.
-            if (master)
-                _mesh.broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), orderId},
-                    {QStringLiteral("status"), enumName(derived)}, {QStringLiteral("order_status"), enumName(derived)}});
         }
+        std::vector<KitchenOrderItem> lines = order->items;
+        for (KitchenOrderItem& item : lines) {
+            if (item.id == itemId)
+                item.status = lineStatus;
+        }
+        const KitchenStatus derived = deriveAggregateKitchenOrderStatus(lines, order->status);
+        if (derived != order->status)
+            tick.orderStatus = derived;
+        kitchen.applyKitchenTicketStatusChange(tick, true);
+        // Carries no line id: whoever applies it changes the order row only.
+        if (tick.orderStatus && master)
+            _mesh.broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), orderId},
+                {QStringLiteral("status"), enumName(derived)}, {QStringLiteral("order_status"), enumName(derived)}});
         return derived;
     }
 
@@ -155,6 +163,7 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         || kitchenStationFromString(stationText) == KitchenStation::all;
     const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
     KitchenStatus result = status;
+    TicketChange bump {orderId, {}, status, false};
     if (wholeOrder) {
         if (order && origin == Origin::request) {
             for (const KitchenOrderItem& item : order->items) {
@@ -163,35 +172,34 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
                 const bool servedKept = item.status == KitchenStatus::served && status != KitchenStatus::served && status != KitchenStatus::cancelled;
                 if (item.status == KitchenStatus::cancelled || servedKept)
                     continue;
-                kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+                bump.lines.append({item.id, status});
             }
         }
-        kitchen.updateKitchenOrderStatus(orderId, status, true);
     } else {
         if (!order)
             return std::nullopt;
         const KitchenStation station = kitchenStationFromString(stationText);
-        bool stationLines = false;
-        for (const KitchenOrderItem& item : order->items) {
+        std::vector<KitchenOrderItem> lines = order->items;
+        for (KitchenOrderItem& item : lines) {
             if (item.station == station) {
-                stationLines = true;
-                kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+                item.status = status;
+                bump.lines.append({item.id, status});
             }
         }
-        if (stationLines) {
-            const std::optional<KitchenOrder> after = kitchen.getKitchenOrder(orderId);
-            result = after ? deriveAggregateKitchenOrderStatus(after->items, order->status) : status;
-            kitchen.updateKitchenOrderStatus(orderId, result, true);
+        if (!bump.lines.isEmpty()) {
+            result = deriveAggregateKitchenOrderStatus(lines, order->status);
+            bump.orderStatus = result;
+            bump.derivedFromLines = true;
         } else if (order->resolvedStation() == station) {
             for (const KitchenOrderItem& item : order->items) {
                 if (item.status != KitchenStatus::cancelled)
-                    kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+                    bump.lines.append({item.id, status});
             }
-            kitchen.updateKitchenOrderStatus(orderId, status, true);
         } else {
             return order->status;
         }
     }
+    kitchen.applyKitchenTicketStatusChange(bump, true);
 
     const std::optional<KitchenOrder> now = kitchen.getKitchenOrder(orderId);
     if (now && master) {
