@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/app_theme.h"
+#include "utils/figure_limits.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
 
@@ -11,6 +12,13 @@ namespace {
 void put(JsonText::OrderedObject& meta, const QString& key, const QVariant& value)
 {
     meta.append({ key, value });
+}
+
+// The refusal of cash handed over that would give back more than the change box shows.
+QString changeRefusal(const QString& what, const QString& currencySymbol)
+{
+    return what + QStringLiteral(" invalide : la monnaie à rendre ne peut dépasser ")
+        + AppTheme::formatCurrency(PaymentState::kMaxChange, currencySymbol) + QStringLiteral(". Vérifiez le montant saisi.");
 }
 
 } // namespace
@@ -32,6 +40,9 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
     case PaymentMethodType::cash:
         if (s.cashReceived < floor)
             return refuse(QStringLiteral("Le montant reçu en espèces est inférieur au total à encaisser."));
+        // Typed on the numpad, the amount has no length limit: bounded here, where it is stored.
+        if (!FigureLimits::isAmount(s.cashReceived) || s.cashReceived - total > PaymentState::kMaxChange)
+            return refuse(changeRefusal(QStringLiteral("Montant reçu en espèces"), currencySymbol));
         t.amountPaid = s.cashReceived;
         t.cashAmount = total;
         t.changeGiven = std::max(0.0, s.cashReceived - total);
@@ -45,6 +56,8 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
         double entered = PaymentState::parseAmount(s.mealVoucherAmount, &ok);
         if (!ok)
             entered = total;
+        if (const std::optional<QString> refusal = FigureLimits::amountRefusal(entered))
+            return refuse(*refusal);
         if (entered <= Money::kTolerance)
             return refuse(QStringLiteral("Veuillez saisir un montant de Ticket Resto valide."));
         if (entered >= floor) {
@@ -136,6 +149,9 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
         const double voucher = leg(PaymentMethodType::voucher);
         if (credit > Money::kTolerance && walkIn)
             return refuse(QStringLiteral("Impossible d'accorder un crédit au \"Client Passager\". Veuillez sélectionner un compte client existant."));
+        for (const double figure : { cash, card, credit, meal, check, transfer, mobile, voucher })
+            if (const std::optional<QString> refusal = FigureLimits::amountRefusal(figure))
+                return refuse(*refusal);
         if (voucher > Money::kTolerance) {
             if (!s.validatedVoucher || !s.validatedVoucher->isRedeemable())
                 return refuse(QStringLiteral("Veuillez vérifier un Bon d'Avoir valide pour la part Bon d'Avoir."));
@@ -165,6 +181,8 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
         double change = 0;
         if (sum > total && credit == 0 && cash > 0)
             change = std::clamp(sum - total, 0.0, cash);
+        if (change > PaymentState::kMaxChange)
+            return refuse(changeRefusal(QStringLiteral("Part espèces"), currencySymbol));
         // Only cash can be handed back: an excess left on a card, check, voucher or credit leg
         // would record more than the customer owes on that tender.
         if (sum - change - total > Money::kTolerance)

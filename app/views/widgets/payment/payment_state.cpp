@@ -175,7 +175,7 @@ double PaymentState::effectiveTotalToCollect(const PaymentContext& context) cons
 
 double PaymentState::change(const PaymentContext& context) const
 {
-    return std::clamp(cashReceived - effectiveTotalToCollect(context), 0.0, 999999.0);
+    return std::clamp(cashReceived - effectiveTotalToCollect(context), 0.0, kMaxChange);
 }
 
 QString& PaymentState::legText(PaymentMethodType method)
@@ -245,7 +245,7 @@ PaymentStatusLine PaymentState::computeMobileBottomStatus(double total, double c
         const double rest = std::clamp(total - sum, 0.0, 999999.0);
         if (rest > Money::kTolerance)
             return { twoDecimals(rest), QStringLiteral("red"), QStringLiteral("Reste à répartir") };
-        return { twoDecimals(std::clamp(sum - total, 0.0, 999999.0)), QStringLiteral("green"), QStringLiteral("Rendu / Solde") };
+        return { twoDecimals(std::clamp(sum - total, 0.0, kMaxChange)), QStringLiteral("green"), QStringLiteral("Rendu / Solde") };
     }
     default:
         return { twoDecimals(total), QStringLiteral("green"), QStringLiteral("Net à encaisser") };

@@ -127,6 +127,9 @@ public:
     void initFrom(double amountDue, bool autoPrintReceipt, bool drawerOnCash, bool electronic);
 
     // Amounts.
+    // The most change the dialog shows; the submission refuses a tender that would give more,
+    // so that the sale stores the change the cashier read.
+    static constexpr double kMaxChange = 999999.0;
     static double parseAmount(const QString& text, bool* ok = nullptr);
     static LoyaltyOffer computeLoyaltyOffer(const PaymentContext& context);
     double activeLoyaltyDiscount(const PaymentContext& context) const;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "config/app_theme.h"
 #include "core/database/sale_exceptions.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "core/hardware/print_queue_service.h"
@@ -117,6 +118,33 @@ TEST_F(PaymentDialogTest, CashBelowTheTotalIsRefusedAndNothingIsWritten)
     EXPECT_FALSE(dialog->state().isSubmitting);
     EXPECT_EQ(noticeText(dialog), QStringLiteral("Le montant reçu en espèces est inférieur au total à encaisser."));
     dialog->close();
+}
+
+// Twenty nines typed by mistake: the change box can show at most 999 999,00, and the sale,
+// its receipt and the Z must not carry a change nobody was handed.
+TEST_F(PaymentDialogTest, CashBeyondWhatTheChangeBoxShowsIsRefusedAndNothingIsWritten)
+{
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    typeOnVisibleNumpad(dialog, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("changeBox"))->text(), AppTheme::formatCurrency(999999, QStringLiteral("DH")));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(sales().isEmpty()) << "stored change " << sales().first().changeGiven;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->state().isSubmitting);
+    EXPECT_EQ(noticeText(dialog), QStringLiteral("Montant reçu en espèces invalide : la monnaie à rendre ne peut dépasser ")
+                                      + AppTheme::formatCurrency(999999, QStringLiteral("DH")) + QStringLiteral(". Vérifiez le montant saisi."));
+    picture(dialog, QStringLiteral("payment_cash_twenty_nines_refused"));
+
+    // The amount corrected: what is stored is what the change box showed.
+    click(dialog, QStringLiteral("cashReceivedField"));
+    typeOnVisibleNumpad(dialog, QStringLiteral("1000000"));
+    const QString shown = find<QLabel>(dialog, QStringLiteral("changeBox"))->text();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_DOUBLE_EQ(sales().first().amountPaid, 1000000);
+    EXPECT_DOUBLE_EQ(sales().first().changeGiven, 999900);
+    EXPECT_EQ(shown, AppTheme::formatCurrency(999900, QStringLiteral("DH")));
 }
 
 TEST_F(PaymentDialogTest, SplitExcessIsGivenBackFromCashOnlyAndRefusedOnTheCard)

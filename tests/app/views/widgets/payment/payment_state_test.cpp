@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
+#include "config/app_theme.h"
+#include "utils/figure_limits.h"
 #include "views/widgets/payment/checkout_tender.h"
 #include "views/widgets/payment/payment_state.h"
 
@@ -219,6 +222,46 @@ TEST(CheckoutTender, TendersWithinTheirTolerances)
     s.splitCash = QStringLiteral("60");
     s.splitCredit = QStringLiteral("60");
     EXPECT_TRUE(CheckoutTender::compute(s, 100, false, QStringLiteral("DH")).refusal);
+}
+
+// Cash is stored as handed over and given back: beyond what the change box can show (or any
+// real amount) the screen and the stored sale would tell two different stories.
+TEST(CheckoutTender, TenderedFiguresStayWithinWhatTheScreenShows)
+{
+    const QString changeCap = QStringLiteral("Montant reçu en espèces invalide : la monnaie à rendre ne peut dépasser ")
+        + AppTheme::formatCurrency(999999, QStringLiteral("DH")) + QStringLiteral(". Vérifiez le montant saisi.");
+    const QString legCap = QStringLiteral("Part espèces invalide : la monnaie à rendre ne peut dépasser ")
+        + AppTheme::formatCurrency(999999, QStringLiteral("DH")) + QStringLiteral(". Vérifiez le montant saisi.");
+    const QString figure = *FigureLimits::amountRefusal(1e20);
+    const struct {
+        PaymentMethodType method;
+        QString entered; // the cash received, the cash leg (card leg 0) or the meal voucher
+        std::optional<QString> refusal;
+    } cases[] = {
+        { PaymentMethodType::cash, QStringLiteral("1000099"), std::nullopt }, // 999 999,00 back, as shown
+        { PaymentMethodType::cash, QStringLiteral("1000099.01"), changeCap },
+        { PaymentMethodType::cash, QStringLiteral("99999999999999999999"), changeCap },
+        { PaymentMethodType::split, QStringLiteral("1000099"), std::nullopt },
+        { PaymentMethodType::split, QStringLiteral("1000099.01"), legCap },
+        { PaymentMethodType::split, QStringLiteral("99999999999999999999"), figure },
+        { PaymentMethodType::mealVoucher, QStringLiteral("999999"), std::nullopt },
+        { PaymentMethodType::mealVoucher, QStringLiteral("99999999999999999999"), figure },
+    };
+    for (const auto& c : cases) {
+        OPENED_ON(s, 100);
+        s.selectedMethod = c.method;
+        s.cashReceived = PaymentState::parseAmount(c.entered);
+        s.splitMode = SplitPaymentMode::cashCard;
+        s.splitCash = c.entered;
+        s.splitCard = QStringLiteral("0");
+        s.mealVoucherAmount = c.entered;
+        const CheckoutTender t = CheckoutTender::compute(s, 100, true, QStringLiteral("DH"));
+        EXPECT_EQ(t.refusal.value_or(QString()).toStdString(), c.refusal.value_or(QString()).toStdString()) << c.entered.toStdString();
+        if (!c.refusal && c.method != PaymentMethodType::mealVoucher) {
+            EXPECT_DOUBLE_EQ(t.changeGiven, 999999);
+            EXPECT_DOUBLE_EQ(t.changeGiven, std::clamp(t.amountPaid - 100, 0.0, 999999.0));
+        }
+    }
 }
 
 TEST(CheckoutTender, PaymentDetailsKeepTheirOrder)
