@@ -85,8 +85,22 @@ qint64 AutoPartsStore::saveCustomerVehicle(const QVariantMap& vehicle)
              "platform", "precision_level", "notes" })
         row.insert(QLatin1String(key), textOr(key));
     if (!vin.isEmpty()) {
-        const QVariant existing = handle.scalar(QStringLiteral("SELECT id FROM customer_vehicles WHERE vin = ? LIMIT 1"), { vin });
-        if (existing.isValid()) {
+        const QList<QVariantMap> found = handle.query(
+            QStringLiteral("SELECT id, customer_id, customer_name, plate_number FROM customer_vehicles WHERE vin = ? LIMIT 1"), { vin });
+        if (!found.isEmpty()) {
+            const QVariantMap& stored = found.first();
+            // The counter saves each vehicle it identifies with the ticket's customer, the walk-in
+            // (id 0) included, and with whatever plate the look-up found: a look-up for nobody in
+            // particular does not take the vehicle away from its owner, nor one without a plate
+            // forget the stored plate. A real customer's ticket still takes the vehicle over.
+            const auto isCustomer = [](const QVariant& id) { return MapValues::integerOrText(id).value_or(0) > 0; };
+            if (!isCustomer(row.value(QStringLiteral("customer_id"))) && isCustomer(stored.value(QStringLiteral("customer_id")))) {
+                row.insert(QStringLiteral("customer_id"), stored.value(QStringLiteral("customer_id")));
+                row.insert(QStringLiteral("customer_name"), stored.value(QStringLiteral("customer_name")));
+            }
+            if (row.value(QStringLiteral("plate_number")).toString().isEmpty() && !stored.value(QStringLiteral("plate_number")).toString().isEmpty())
+                row.insert(QStringLiteral("plate_number"), stored.value(QStringLiteral("plate_number")));
+            const QVariant existing = stored.value(QStringLiteral("id"));
             updateRowMap(handle, QStringLiteral("customer_vehicles"), row, existing);
             return existing.toLongLong();
         }

@@ -62,3 +62,44 @@ TEST(CatalogAutoParts, VehiclesAreMatchedByVinAndPurgedWhenUnfindable)
     t.db->autoParts().deleteCustomerVehicle(id);
     EXPECT_EQ(t.db->autoParts().getCustomerVehicles(QStringLiteral("Sandero")).size(), 0);
 }
+
+// The counter saves every vehicle it identifies with the ticket's customer (the walk-in has id
+// 0) and whatever plate the lookup found: a look-up must not take a known vehicle away from its
+// owner nor forget its plate.
+TEST(CatalogAutoParts, SavingAKnownVinKeepsItsOwnerAndPlateWhenTheLookupLacksThem)
+{
+    struct Case {
+        const char* name;
+        QVariant customerId;
+        QString customerName;
+        QString plate;
+        qint64 expectedId;
+        const char* expectedName;
+        const char* expectedPlate;
+    };
+    const Case cases[] = {
+        { "walk-in ticket, VIN typed alone", 0, QStringLiteral("Client Passager (Comptoir)"), QString(), 12, "Dupont", "AB-123-CD" },
+        { "no customer at all", QVariant(), QString(), QString(), 12, "Dupont", "AB-123-CD" },
+        { "another customer's ticket", 31, QStringLiteral("Martin"), QStringLiteral("ef-456-gh"), 31, "Martin", "EF-456-GH" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase t;
+        const qint64 id = t.db->autoParts().saveCustomerVehicle({ { QStringLiteral("customer_id"), 12 },
+            { QStringLiteral("customer_name"), QStringLiteral("Dupont") }, { QStringLiteral("vin"), QStringLiteral("VF1RFB00X12345678") },
+            { QStringLiteral("license_plate"), QStringLiteral("AB-123-CD") }, { QStringLiteral("make"), QStringLiteral("Renault") },
+            { QStringLiteral("model"), QStringLiteral("Clio IV") }, { QStringLiteral("engine_code"), QStringLiteral("K9K") } });
+        EXPECT_EQ(t.db->autoParts().saveCustomerVehicle({ { QStringLiteral("customer_id"), c.customerId },
+                      { QStringLiteral("customer_name"), c.customerName }, { QStringLiteral("vin"), QStringLiteral("vf1rfb00x12345678") },
+                      { QStringLiteral("license_plate"), c.plate }, { QStringLiteral("make"), QStringLiteral("Renault") },
+                      { QStringLiteral("model"), QStringLiteral("Clio IV") }, { QStringLiteral("engine_code"), QStringLiteral("K9K 608") } }),
+            id);
+        const QList<QVariantMap> rows = t.db->autoParts().getCustomerVehicles();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().value(QStringLiteral("customer_id")).toLongLong(), c.expectedId);
+        EXPECT_EQ(rows.first().value(QStringLiteral("customer_name")).toString().toStdString(), c.expectedName);
+        EXPECT_EQ(rows.first().value(QStringLiteral("plate_number")).toString().toStdString(), c.expectedPlate);
+        // What the new look-up did find still replaces the stored details.
+        EXPECT_EQ(rows.first().value(QStringLiteral("engine_code")).toString().toStdString(), "K9K 608");
+    }
+}

@@ -152,3 +152,20 @@ TEST_F(AutoPartsVinTabTest, TheDeleteButtonRemovesTheVehicleFromTheHistory)
     KAVRI_WAIT_TRUE(state->garageVehicles().isEmpty(), 10000);
     EXPECT_TRUE(db().autoParts().getCustomerVehicles().isEmpty());
 }
+
+TEST_F(AutoPartsVinTabTest, AKnownVinIdentifiedOnAWalkInTicketStaysWithItsOwnerAndPlate)
+{
+    db().autoParts().saveCustomerVehicle({ { "customer_id", 12 }, { "customer_name", QStringLiteral("Dupont") },
+        { "vin", QStringLiteral("VF1RJA00062345678") }, { "plate_number", QStringLiteral("AB-123-CD") }, { "make", QStringLiteral("Renault") },
+        { "model", QStringLiteral("Clio IV") }, { "created_at", QStringLiteral("2024-01-01T08:00:00.000") } });
+    makeState();
+    auto* tab = show<AutoPartsVinTab>();
+    vinField(tab)->setText(QStringLiteral("VF1RJA00062345678"));
+    identify(tab)->click();
+    const auto stored = [this] { return db().autoParts().getCustomerVehicles().value(0); };
+    KAVRI_WAIT_TRUE(!stored().value(QStringLiteral("created_at")).toString().startsWith(QStringLiteral("2024")), 10000);
+    ASSERT_EQ(db().autoParts().getCustomerVehicles().size(), 1);
+    EXPECT_EQ(stored().value(QStringLiteral("customer_id")).toLongLong(), 12);
+    EXPECT_EQ(stored().value(QStringLiteral("customer_name")).toString().toStdString(), "Dupont");
+    EXPECT_EQ(stored().value(QStringLiteral("plate_number")).toString().toStdString(), "AB-123-CD");
+}
