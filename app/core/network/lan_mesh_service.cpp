@@ -477,7 +477,7 @@ void LanMeshService::holdChangeForwarding(bool stock, bool soldOut)
     }, Qt::QueuedConnection);
 }
 
-void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVariantMap& payload)
+bool LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVariantMap& payload)
 {
     // Whatever the event writes is a received change, including notifications that a store
     // call delivers while it runs; the hold is released once those fired meanwhile are out.
@@ -493,9 +493,9 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
         }
     } release {*this};
     if (_eventApplier) {
-        _eventApplier(eventName, payload, _isServerRunning);
+        const bool applied = _eventApplier(eventName, payload, _isServerRunning);
         emit meshEventReceived(eventName, payload);
-        return;
+        return applied;
     }
     PosDatabase& db = database();
     if (eventName == QLatin1String("SNAPSHOT_SYNC")) {
@@ -550,6 +550,7 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
             db.kitchen().updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
     }
     emit meshEventReceived(eventName, payload);
+    return true;
 }
 
 void LanMeshService::useProcessServices(StationSettings& settings)

@@ -201,7 +201,8 @@ public:
     // received from that socket, so that it does not go back to its author.
     void broadcastEvent(const QString& eventName, const QVariant& payload, QObject* sender = nullptr);
     // Replaces how a received event is applied to this station's database (later features).
-    using EventApplier = std::function<void(const QString& eventName, const QVariantMap& payload, bool onMaster)>;
+    // Answers false when the event's write failed: the master then does not relay it.
+    using EventApplier = std::function<bool(const QString& eventName, const QVariantMap& payload, bool onMaster)>;
     void setEventApplier(EventApplier applier) { _eventApplier = std::move(applier); }
     // The database delivers its change notifications after the write, from the event loop.
     // Until those already fired are delivered, the forwarders of local stock (every station) and
@@ -303,7 +304,8 @@ private:
     void _keepInOutbox(const QString& text);
 
     // both
-    void _applyIncomingMeshEvent(const QString& eventName, const QVariantMap& payload);
+    // False when the event's write failed (see EventApplier).
+    bool _applyIncomingMeshEvent(const QString& eventName, const QVariantMap& payload);
     void _broadcastOnThread(const QString& eventName, const QVariant& payload, QObject* sender);
     QString _brandName() const;
     QString _currencySymbol() const;

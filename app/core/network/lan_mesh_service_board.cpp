@@ -479,7 +479,10 @@ MeshHttpResponse LanMeshService::_handleStockUpdate(const MeshHttpRequest& reque
             bool& flag;
             ~Reset() { flag = false; }
         } reset {_applyingRemoteStock};
-        _applyIncomingMeshEvent(QStringLiteral("STOCK_UPDATED"), *body);
+        // Not stored here, it is sent to no other station and its author is told.
+        if (!_applyIncomingMeshEvent(QStringLiteral("STOCK_UPDATED"), *body))
+            return MeshHttpResponse::json(400, QVariantMap {{QStringLiteral("success"), false},
+                {QStringLiteral("error"), QStringLiteral("Mise à jour du stock non enregistrée sur le poste maître : réessayez.")}});
         broadcastEvent(QStringLiteral("STOCK_UPDATED"), *body);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Error processing stock update:" << error.what();

@@ -256,11 +256,17 @@ void LanMeshService::_handleClientMessage(QWebSocket* socket, const QString& fra
             bool& flag;
             ~Reset() { flag = false; }
         } reset {_applyingRemoteStock};
-        _applyIncomingMeshEvent(eventName, payload);
+        const bool applied = _applyIncomingMeshEvent(eventName, payload);
         if (eventName == QLatin1String("OPEN_TAB_UPDATED"))
             acknowledgeHeldCheck(database(), socket, payload);
         if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
             acknowledgeHeldKitchenOrder(database(), socket, payload);
+        // A change the master could not store is dropped: relayed, the other stations would
+        // show what the master does not hold.
+        if (!applied) {
+            kWarning("LanMeshServer") << "Not relayed, not stored on the master:" << eventName;
+            return;
+        }
         if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") && payloadValue.typeId() == QMetaType::QVariantMap) {
             // Relayed with what the others need to redraw without asking: the trimmed station,
             // the order's resulting status and the order itself.

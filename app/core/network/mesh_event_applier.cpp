@@ -70,7 +70,7 @@ bool isTrue(const QVariant& value)
 
 MeshEventApplier::MeshEventApplier(LanMeshService& mesh, PosDatabase& database) : QObject(&mesh), _mesh(mesh), _database(database)
 {
-    _mesh.setEventApplier([this](const QString& eventName, const QVariantMap& payload, bool onMaster) { apply(eventName, payload, onMaster); });
+    _mesh.setEventApplier([this](const QString& eventName, const QVariantMap& payload, bool onMaster) { return apply(eventName, payload, onMaster); });
 }
 
 MeshEventApplier& MeshEventApplier::installOn(LanMeshService& mesh)
@@ -80,27 +80,33 @@ MeshEventApplier& MeshEventApplier::installOn(LanMeshService& mesh)
     return *new MeshEventApplier(mesh, mesh.database());
 }
 
-void MeshEventApplier::apply(const QString& eventName, const QVariantMap& payload, bool onMaster)
+bool MeshEventApplier::apply(const QString& eventName, const QVariantMap& payload, bool onMaster)
 {
     _queue.enqueue({eventName, payload, onMaster});
     if (_applying)
-        return;
+        return true;
     _applying = true;
+    // The queue was empty: the first event applied is this one.
+    std::optional<bool> applied;
     while (!_queue.isEmpty()) {
         const Pending next = _queue.dequeue();
+        bool stored = false;
         try {
-            applyOne(next.eventName, next.payload, next.onMaster);
+            stored = applyOne(next.eventName, next.payload, next.onMaster);
         } catch (const std::exception& error) {
             kWarning("LanMesh") << "Error applying" << next.eventName << ":" << error.what();
         }
+        if (!applied)
+            applied = stored;
     }
     _applying = false;
+    return applied.value_or(false);
 }
 
-void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster)
+bool MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster)
 {
     if (eventName.isEmpty())
-        return;
+        return true;
     if (eventName == QLatin1String("SNAPSHOT_SYNC")) {
         // The master is the source of its own snapshot.
         if (!onMaster)
@@ -142,9 +148,9 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
                 _database.sales().deleteParkedOrder(id, true);
         }
     } else if (eventName == QLatin1String("SALE_SUBMITTED")) {
-        applyRemoteSale(payload, onMaster);
+        return applyRemoteSale(payload, onMaster);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_NEW")) {
-        applyKitchenOrder(payload);
+        return applyKitchenOrder(payload);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")
                || eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
         // One relay for every kitchen change: it derives the order's status from its lines and,
@@ -155,26 +161,32 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         // lines.
         const bool derived = payload.value(QStringLiteral("derived")).toBool();
         const bool wholeOrderBumped = !derived && (onMaster || payload.contains(QStringLiteral("order")));
-        KitchenBumpRelay(_mesh).handleRemoteBump(payload, eventName,
-            wholeOrderBumped ? KitchenBumpRelay::Origin::request : KitchenBumpRelay::Origin::network);
+        try {
+            KitchenBumpRelay(_mesh).applyRemoteBump(payload, eventName,
+                wholeOrderBumped ? KitchenBumpRelay::Origin::request : KitchenBumpRelay::Origin::network);
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Error handling remote bump:" << error.what();
+            return false;
+        }
     } else if (eventName == QLatin1String("STOCK_UPDATED")) {
-        applyStock(payload);
+        return applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {
         applySoldOut(payload);
     } else if (eventName == QLatin1String("VISUAL_IDENTITY_UPDATED")) {
         // Stored through the station's settings as received, never sent on again.
         _database.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("visual_identity"), payload}});
     }
+    return true;
 }
 
-void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster)
+bool MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster)
 {
     try {
         const QVariant itemsValue = payload.value(QStringLiteral("items_json"));
         const QString itemsText = present(itemsValue) ? itemsValue.toString() : QStringLiteral("[]");
         const SaleOrder sale = SaleOrder::fromMap(payload, RemoteCartLines::parseCartItemsList(_database, RemoteCartLines::decodeJsonList(itemsText)));
         if (sale.id.trimmed().isEmpty())
-            return;
+            return true;
         // Stored once by id and by reference, tested inside the sale's transaction.
         const RemoteSaleResult result = _database.sales().insertRemoteSaleFromLane(sale, onMaster);
         if (onMaster && result.inserted) {
@@ -187,10 +199,12 @@ void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster
                                  .arg(sale.localRef, Rounding::fixedText(sale.totalTtc, 2), result.inserted ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (const std::exception& error) {
         kWarning("LanMesh") << "Error applying remote sale:" << error.what();
+        return false;
     }
+    return true;
 }
 
-void MeshEventApplier::applyKitchenOrder(const QVariantMap& payload)
+bool MeshEventApplier::applyKitchenOrder(const QVariantMap& payload)
 {
     try {
         std::vector<KitchenOrderItem> items;
@@ -210,7 +224,9 @@ void MeshEventApplier::applyKitchenOrder(const QVariantMap& payload)
             _database.kitchen().saveKitchenOrder(order, true);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Error saving remote kitchen order:" << error.what();
+        return false;
     }
+    return true;
 }
 
 void MeshEventApplier::applySoldOut(const QVariantMap& payload)
@@ -250,7 +266,7 @@ void MeshEventApplier::checkStockChange(const QVariantMap& payload)
     (void)StockFigures(payload);
 }
 
-void MeshEventApplier::applyStock(const QVariantMap& payload)
+bool MeshEventApplier::applyStock(const QVariantMap& payload)
 {
     try {
         const std::optional<qint64> productId = integerOf(firstOf(payload, {"productId", "product_id"}));
@@ -258,11 +274,11 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
         const std::optional<qint64> eventWarehouse = integerOf(firstOf(payload, {"warehouseId", "warehouse_id"}));
         if (payload.value(QStringLiteral("refreshCatalog")) == QVariant(true) || (!productId && ref.isEmpty())) {
             _database.notifyStockUpdated();
-            return;
+            return true;
         }
         const qint64 stationWarehouse = _warehouseId();
         if (eventWarehouse && *eventWarehouse > 0 && stationWarehouse > 0 && *eventWarehouse != stationWarehouse)
-            return;
+            return true;
         const StockFigures figures(payload);
         const std::optional<double>& stock = figures.stock;
         const std::optional<double>& priceTtc = figures.priceTtc;
@@ -274,7 +290,7 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
         const bool otherChanges = priceTtc || priceHt || cost || label;
         if (productId && *productId > 0 && (stock || delta) && !otherChanges) {
             _database.stock().applyStockDeltaFromMesh(stock, delta, *productId, eventWarehouse);
-            return;
+            return true;
         }
         // The units sold here and not yet sent are added to the announced figure. Unread, the
         // figure alone would bring them back into stock: the stock is kept as it is stored and
@@ -306,12 +322,14 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
                 }
             }
             kDebug("LanMesh") << "Partial catalog update applied for" << ref << "(id:" << productId.value_or(0) << ") -> stock preserved";
-            return;
+            return true;
         }
         _database.stock().updateProductStockAndPrice(*announced, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
             priceHt, cost);
         kDebug("LanMesh") << "Instant stock update applied for" << ref << "(id:" << productId.value_or(0) << ") -> Stock:" << *stock;
     } catch (const std::exception& error) {
         kWarning("LanMesh") << "Error in _processStockUpdate:" << error.what();
+        return false;
     }
+    return true;
 }

@@ -20,6 +20,10 @@ class PosDatabase;
 // Events are applied one after the other in the order they arrived: an event that comes while
 // another is being applied (a store call that lets the event loop run) waits its turn in a
 // queue, it is never dropped. Lives on the service's thread.
+//
+// An event whose write failed is reported as not applied, so that the master does not pass on
+// to the other stations a change it did not store. An event this station does not apply (one it
+// only relays, one it ignores, a late kitchen tap it leaves as stored) counts as applied.
 class MeshEventApplier : public QObject {
     Q_OBJECT
 
@@ -29,7 +33,9 @@ public:
 
     // The applier of the service, created and installed at the first call.
     static MeshEventApplier& installOn(LanMeshService& mesh);
-    void apply(const QString& eventName, const QVariantMap& payload, bool onMaster);
+    // False when the event's write failed. An event that arrives while another is being applied
+    // waits its turn and is answered true at once: its outcome is not known yet.
+    bool apply(const QString& eventName, const QVariantMap& payload, bool onMaster);
     // Throws RecordFormatError naming the first figure of a stock change that is not a number:
     // a sender that is answered (the stock route) is told its change was refused rather than
     // applied, and nothing unreadable is sent on to the tills.
@@ -40,10 +46,10 @@ public:
     void setWarehouseSource(std::function<qint64()> source) { _warehouseId = std::move(source); }
 
 private:
-    void applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster);
-    void applyRemoteSale(const QVariantMap& payload, bool onMaster);
-    void applyKitchenOrder(const QVariantMap& payload);
-    void applyStock(const QVariantMap& payload);
+    bool applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster);
+    bool applyRemoteSale(const QVariantMap& payload, bool onMaster);
+    bool applyKitchenOrder(const QVariantMap& payload);
+    bool applyStock(const QVariantMap& payload);
     void applySoldOut(const QVariantMap& payload);
 
     struct Pending {
