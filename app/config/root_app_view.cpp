@@ -1,6 +1,7 @@
 #include "config/root_app_view.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "config/app_theme.h"
 #include "config/kavri_inactivity_watchdog.h"
@@ -97,43 +100,74 @@ QWidget* progressView(QWidget* parent)
     return page;
 }
 
-QWidget* databaseErrorView(QWidget* parent)
+// A page that says why the station cannot go on: `name` prefixes its parts' object names.
+// `retry` adds a button that tries again before the one that quits.
+QWidget* errorView(QWidget* parent, const QString& name, const QString& title, const QString& hint,
+                   const std::function<void()>& retry = {})
 {
-    QWidget* page = startPage(parent, QStringLiteral("rootDatabaseError"));
+    QWidget* page = startPage(parent, name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(48, 48, 48, 48);
     layout->setSpacing(20);
-    auto* title = new QLabel(QStringLiteral("Base de données inaccessible"), page);
-    title->setObjectName(QStringLiteral("rootDatabaseErrorTitle"));
-    title->setStyleSheet(QStringLiteral("color: #F87171; font-size: 26px; font-weight: 700;"));
-    title->setAlignment(Qt::AlignCenter);
+    auto* heading = new QLabel(title, page);
+    heading->setObjectName(name + QStringLiteral("Title"));
+    heading->setStyleSheet(QStringLiteral("color: #F87171; font-size: 26px; font-weight: 700;"));
+    heading->setAlignment(Qt::AlignCenter);
     auto* message = new QLabel(page);
-    message->setObjectName(QStringLiteral("rootDatabaseErrorMessage"));
+    message->setObjectName(name + QStringLiteral("Message"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message->setStyleSheet(QStringLiteral("color: #F1F5F9; font-size: 17px;"));
-    auto* hint = new QLabel(QStringLiteral("Aucune donnée n'a été modifiée. Corrigez la cause indiquée ci-dessus (mise à jour du logiciel, "
-                                           "disque plein ou dossier protégé, caisse déjà ouverte sur ce poste), puis relancez l'application."),
-        page);
-    hint->setObjectName(QStringLiteral("rootDatabaseErrorHint"));
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 15px;"));
-    auto* quit = new QPushButton(QStringLiteral("Quitter"), page);
-    quit->setObjectName(QStringLiteral("rootDatabaseErrorQuit"));
-    quit->setMinimumSize(220, 56);
-    quit->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; font-size: 17px; font-weight: 600; border-radius: 10px; }"
-                                       "QPushButton:focus { border: 3px solid #93C5FD; }"));
+    auto* advice = new QLabel(hint, page);
+    advice->setObjectName(name + QStringLiteral("Hint"));
+    advice->setWordWrap(true);
+    advice->setAlignment(Qt::AlignCenter);
+    advice->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 15px;"));
+    const auto button = [page](const QString& text, const QString& objectName, const char* background) {
+        auto* b = new QPushButton(text, page);
+        b->setObjectName(objectName);
+        b->setMinimumSize(220, 56);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 17px; font-weight: 600; border-radius: 10px; }"
+                                        "QPushButton:focus { border: 3px solid #93C5FD; }")
+                             .arg(QLatin1String(background)));
+        return b;
+    };
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch();
+    if (retry) {
+        QPushButton* again = button(QStringLiteral("Réessayer"), name + QStringLiteral("Retry"), "#2563EB");
+        QObject::connect(again, &QPushButton::clicked, page, retry, Qt::QueuedConnection);
+        buttons->addWidget(again);
+    }
+    QPushButton* quit = button(QStringLiteral("Quitter"), name + QStringLiteral("Quit"), retry ? "#475569" : "#2563EB");
     QObject::connect(quit, &QPushButton::clicked, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    buttons->addWidget(quit);
+    buttons->addStretch();
     layout->addStretch();
-    layout->addWidget(title);
+    layout->addWidget(heading);
     layout->addWidget(message);
-    layout->addWidget(hint);
+    layout->addWidget(advice);
     layout->addSpacing(12);
-    layout->addWidget(quit, 0, Qt::AlignCenter);
+    layout->addLayout(buttons);
     layout->addStretch();
     return page;
+}
+
+QWidget* databaseErrorView(QWidget* parent)
+{
+    return errorView(parent, QStringLiteral("rootDatabaseError"), QStringLiteral("Base de données inaccessible"),
+        QStringLiteral("Aucune donnée n'a été modifiée. Corrigez la cause indiquée ci-dessus (mise à jour du logiciel, "
+                       "disque plein ou dossier protégé, caisse déjà ouverte sur ce poste), puis relancez l'application."));
+}
+
+QWidget* usersErrorView(QWidget* parent, const std::function<void()>& retry)
+{
+    return errorView(parent, QStringLiteral("rootUsersError"), QStringLiteral("Opérateurs inaccessibles"),
+        QStringLiteral("Aucune donnée n'a été modifiée et la configuration initiale n'est pas proposée : la caisse a des opérateurs "
+                       "qu'elle ne peut pas lire. Vérifiez le disque et le dossier de la caisse, puis touchez « Réessayer »."),
+        retry);
 }
 
 } // namespace
@@ -259,16 +293,28 @@ void KavriPosApp::_showDatabaseError()
         label->setText(QStringLiteral("La base de données de cette caisse n'a pas pu être ouverte : %1").arg(_databaseError));
 }
 
+void KavriPosApp::_showUsersError()
+{
+    if (!_usersErrorPage)
+        return;
+    if (auto* label = _usersErrorPage->findChild<QLabel*>(QStringLiteral("rootUsersErrorMessage")))
+        label->setText(QStringLiteral("Les opérateurs de cette caisse n'ont pas pu être lus : %1").arg(_auth->usersReadError().value_or(QString())));
+}
+
 QWidget* KavriPosApp::currentPage() const
 {
     return _navigator->currentWidget();
 }
 
 KavriPosApp::HomePage KavriPosApp::homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin,
-                                               bool dedicatedRole)
+                                               bool dedicatedRole, bool usersUnreadable)
 {
     if (!settingsLoaded || !usersLoaded)
         return HomePage::progress;
+    // Operators that could not be read leave an empty list: that is no shop without operators,
+    // and the first-run setup would make whoever stands at the till an administrator.
+    if (usersUnreadable)
+        return HomePage::usersError;
     if (setupCompleted && !needsInitialAdmin)
         return dedicatedRole ? HomePage::dedicatedApp : HomePage::salesScreen;
     return HomePage::setupWizard;
@@ -280,7 +326,7 @@ void KavriPosApp::_rebuild()
     _homePage = !_databaseError.isEmpty()
         ? HomePage::databaseError
         : homePageFor(settingsReady, _auth->isInitialized(), _settings.isSetupCompleted(), _auth->needsInitialAdminSetup(),
-                      !dedicatedAppFor(_settings.deviceRole()).isEmpty());
+                      !dedicatedAppFor(_settings.deviceRole()).isEmpty(), _auth->usersReadError().has_value());
     const int dark = _settings.isDarkMode() ? 1 : 0;
     if (dark != _installedTheme) {
         _installedTheme = dark;
@@ -401,6 +447,9 @@ QWidget* KavriPosApp::_page(HomePage page)
     case HomePage::databaseError:
         slot = &_databaseErrorPage;
         break;
+    case HomePage::usersError:
+        slot = &_usersErrorPage;
+        break;
     }
     if (!*slot) {
         QWidget* widget = nullptr;
@@ -410,6 +459,11 @@ QWidget* KavriPosApp::_page(HomePage page)
             widget = new SalesScreen(_navigator);
         else if (page == HomePage::databaseError)
             widget = databaseErrorView(_navigator);
+        else if (page == HomePage::usersError)
+            widget = usersErrorView(_navigator, [auth = QPointer<AuthProvider>(_auth)] {
+                if (auth)
+                    auth->reloadUsers();
+            });
         else
             widget = new SetupWizardScreen(_navigator);
         _navigator->addWidget(widget);
@@ -417,5 +471,8 @@ QWidget* KavriPosApp::_page(HomePage page)
         if (page == HomePage::databaseError)
             _showDatabaseError();
     }
+    // The reason may change at each try.
+    if (page == HomePage::usersError)
+        _showUsersError();
     return *slot;
 }

@@ -43,8 +43,8 @@ class KavriPosApp : public QWidget {
 
 public:
     // dedicatedApp: the kitchen display, the kiosk or the calling board of a station whose
-    // role is that app.
-    enum class HomePage { progress, salesScreen, setupWizard, databaseError, dedicatedApp };
+    // role is that app. usersError: the operators could not be read; the page tries again.
+    enum class HomePage { progress, salesScreen, setupWizard, databaseError, dedicatedApp, usersError };
 
     // `services` must all be given (RootHolderServices::checked); without `auth` the view makes
     // an authentication state of its own over the given database and sounds.
@@ -86,10 +86,11 @@ public:
 
     // The home rule, on its inputs.
     static HomePage homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin,
-                                bool dedicatedRole = false);
+                                bool dedicatedRole = false, bool usersUnreadable = false);
 
 private:
     void _showDatabaseError();
+    void _showUsersError();
     void _rebuild();
     QWidget* _page(HomePage page);
     void _showTop();
@@ -108,6 +109,7 @@ private:
     QPointer<QWidget> _salesPage;
     QPointer<QWidget> _setupPage;
     QPointer<QWidget> _databaseErrorPage;
+    QPointer<QWidget> _usersErrorPage;
     QPointer<QWidget> _appPage;
     QString _appPageId;
     std::unique_ptr<RootHolders> _holders;

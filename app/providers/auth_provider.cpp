@@ -73,6 +73,7 @@ void AuthProvider::_initUsers()
         _users = db().people().getUsers();
     } catch (const std::exception& e) {
         qWarning().noquote() << "AuthProvider initialization error:" << e.what();
+        _usersReadError = QString::fromUtf8(e.what());
         _users.clear();
         _currentUser.reset();
         _isLocked = true;
@@ -89,6 +90,7 @@ void AuthProvider::_initUsers()
         // The in-memory copy stays as it was.
         kWarning("AuthProvider") << "Terminal lockout not read:" << error.what();
     }
+    _usersReadError.reset();
     _rebindCurrentUser();
     _isInitialized = true;
     emit changed();
@@ -107,6 +109,7 @@ void AuthProvider::refreshUsers()
         qWarning().noquote() << "Error refreshing users:" << e.what();
         return;
     }
+    _usersReadError.reset();
     _rebindCurrentUser();
     emit changed();
 }

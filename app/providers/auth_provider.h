@@ -74,6 +74,10 @@ public:
     std::optional<PosUser> currentUser() const { return _currentUser; }
     bool isLocked() const { return _isLocked; }
     bool isInitialized() const { return _isInitialized; }
+    // Why the last load could not read the operators, or none. The list is empty then, which
+    // says nothing of the shop having none: no first administrator is created meanwhile. A read
+    // that succeeds again clears it.
+    std::optional<QString> usersReadError() const { return _usersReadError; }
     std::optional<QString> lastError() const { return _lastError; }
     int terminalFailedAttempts() const { return _terminalFailedAttempts; }
     QDateTime terminalLockedUntil() const { return _terminalLockedUntil; }
@@ -92,7 +96,8 @@ public:
     void refreshUsers();
     void reloadUsers();
     bool needsInitialAdminSetup() const;
-    // Throws AuthArgumentError (weak or used PIN) or AuthStateError (not stored).
+    // Throws AuthArgumentError (weak or used PIN) or AuthStateError (not stored, or the operators
+    // could not be read).
     PosUser createInitialAdmin(const QString& name, const QString& pin);
     // Throws AuthStateError when refused or when the database does not store it; nothing changes then.
     void saveUser(const PosUser& user);
@@ -164,6 +169,7 @@ private:
     bool _isInitialized = false;
     bool _pinVerifiedSession = false;
     std::optional<QString> _lastError;
+    std::optional<QString> _usersReadError;
     int _terminalFailedAttempts = 0;
     QDateTime _terminalLockedUntil;
 };

@@ -11,6 +11,9 @@ const QString kLastAdminMessage = QStringLiteral("Impossible de désactiver ou r
 const QString kWeakPinMessage = QStringLiteral(
     "Code PIN trop faible ou interdit. Choisissez un code PIN de 4 à 8 chiffres non trivial (hors 1234, 5678, 0000, 1111).");
 
+const QString kUsersUnreadMessage = QStringLiteral(
+    "Les opérateurs de cette caisse n'ont pas pu être lus : aucun administrateur n'est créé tant qu'ils ne sont pas lisibles.");
+
 } // namespace
 
 bool AuthProvider::needsInitialAdminSetup() const
@@ -68,6 +71,10 @@ void AuthProvider::saveUser(const PosUser& user)
 
 PosUser AuthProvider::createInitialAdmin(const QString& name, const QString& pin)
 {
+    // An empty list read from a failed load may hide the shop's administrators: whoever stands at
+    // the till would become one.
+    if (_usersReadError)
+        throw AuthStateError(kUsersUnreadMessage);
     QString adminName = name.trimmed();
     if (adminName.isEmpty())
         adminName = QStringLiteral("Administrateur");

@@ -157,6 +157,12 @@ void SetupWizardState::_finishAfterChecks()
         const QString pin = _d.adminPin.trimmed();
         if (auth) {
             auth->reloadUsers();
+            // An empty list from a failed read hides the shop's operators: no administrator is
+            // made over them, and the root view says why in place of the wizard.
+            if (auth->usersReadError()) {
+                _finishFailed(QStringLiteral("les opérateurs de ce magasin n'ont pas pu être lus ; aucun administrateur n'a été créé."));
+                return;
+            }
             if (const std::optional<QString> refusal = validateAdminStep()) {
                 _refuseFinish(*refusal, 1);
                 return;

@@ -25,6 +25,7 @@
 #include "views/restaurant/restaurant_app_switcher_dialog.h"
 #include "views/restaurant/switcher_app_card.h"
 #include "views/sales_screen/sales_screen.h"
+#include "views/setup/setup_wizard_screen.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ TEST(RootViewHomeRule, ChoosesThePageFromItsInputs)
     };
     for (const Case& c : cases)
         EXPECT_EQ(KavriPosApp::homePageFor(c.settingsLoaded, c.usersLoaded, c.setupCompleted, c.needsAdmin), c.expected);
+    // Operators that could not be read: never the wizard, set up or not, nor an app.
+    EXPECT_EQ(KavriPosApp::homePageFor(true, true, true, true, false, true), Home::usersError);
+    EXPECT_EQ(KavriPosApp::homePageFor(true, true, false, true, true, true), Home::usersError);
+    EXPECT_EQ(KavriPosApp::homePageFor(false, true, true, true, false, true), Home::progress);
 }
 
 TEST_F(RootViewTest, ProgressViewUntilTheSettingsLoadThenTheSetupWizardOfANewInstall)
@@ -196,6 +201,40 @@ TEST_F(RootViewTest, AFailedSettingsLoadLeavesTheProgressViewWithTheDefaultsAndS
     EXPECT_TRUE(banner->isVisible());
     EXPECT_TRUE(banner->text().contains(QStringLiteral("Le coffre des secrets est illisible")));
     savePicture(*view, QStringLiteral("root_view_settings_error.png"));
+}
+
+// An installed shop whose operators cannot be read at the start must not offer its first-run
+// setup, whose finish makes whoever stands at the till an administrator.
+TEST_F(RootViewTest, AnInstalledShopWhoseOperatorsCannotBeReadShowsAnErrorPageNotTheSetupWizard)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    completeSetup();
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    people.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    people.db->writer()->execute(QStringLiteral("UPDATE users SET failed_attempts = 'beaucoup' WHERE name = 'Sara'"));
+    people.auth = std::make_unique<AuthProvider>(*people.db, people.sounds, &people.settings);
+    auto view = root(people.auth.get());
+    EXPECT_NE(view->homePage(), Home::setupWizard);
+    EXPECT_EQ(qobject_cast<SetupWizardScreen*>(view->currentPage()), nullptr);
+    ASSERT_EQ(view->homePage(), Home::usersError);
+    ASSERT_EQ(view->currentPage()->objectName(), QStringLiteral("rootUsersError"));
+    auto* message = view->currentPage()->findChild<QLabel*>(QStringLiteral("rootUsersErrorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Les opérateurs de cette caisse n'ont pas pu être lus : Entier attendu pour « failed_attempts »"));
+    savePicture(*view, QStringLiteral("root_view_users_unreadable.png"));
+
+    // A try that fails again keeps the page; once the row reads, the till comes back.
+    auto* retry = view->currentPage()->findChild<QPushButton*>(QStringLiteral("rootUsersErrorRetry"));
+    ASSERT_NE(retry, nullptr);
+    people.db->writer()->execute(QStringLiteral("ALTER TABLE users RENAME TO users_unread"));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    KAVRI_WAIT_TRUE(message->text().endsWith(QStringLiteral("no such table: users")), 5000);
+    EXPECT_EQ(view->homePage(), Home::usersError);
+    people.db->writer()->execute(QStringLiteral("ALTER TABLE users_unread RENAME TO users"));
+    people.db->writer()->execute(QStringLiteral("UPDATE users SET failed_attempts = 0 WHERE name = 'Sara'"));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    KAVRI_WAIT_EQ(view->homePage(), Home::salesScreen, 5000);
+    EXPECT_EQ(qobject_cast<SalesScreen*>(view->currentPage()) != nullptr, true);
 }
 
 TEST_F(RootViewTest, TheWatchdogFollowsTheSettings)

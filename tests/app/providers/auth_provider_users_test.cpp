@@ -117,3 +117,45 @@ TEST(AuthProviderUsers, PinConflictsAndCashierPolicies)
         EXPECT_TRUE(u.verifyPin(u.name == QLatin1String("Sara") ? QStringLiteral("2580") : QStringLiteral("3690")));
     }
 }
+
+// An installed shop whose operators cannot be read is not a shop without operators: nobody
+// becomes an administrator through the first-run path, and the list comes back once readable.
+TEST(AuthProviderUsers, OperatorsThatCannotBeReadAreNotTakenForAShopWithoutOperators)
+{
+    struct Case {
+        const char* name;
+        const char* breakIt;
+        const char* repair;
+    };
+    const Case cases[] = {
+        {"one operator row", "UPDATE users SET failed_attempts = 'beaucoup' WHERE name = 'Sara'",
+            "UPDATE users SET failed_attempts = 0 WHERE name = 'Sara'"},
+        {"the whole table", "ALTER TABLE users RENAME TO users_unread", "ALTER TABLE users_unread RENAME TO users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthFixture t;
+        t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
+        t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+        t.db->writer()->execute(QString::fromLatin1(c.breakIt));
+        // The next start reads them.
+        t.auth = std::make_unique<AuthProvider>(*t.db, t.sounds, &t.settings);
+        EXPECT_TRUE(t.auth->isInitialized());
+        EXPECT_TRUE(t.auth->users().isEmpty());
+        EXPECT_TRUE(t.auth->usersReadError().has_value());
+
+        EXPECT_EQ(errorOf([&] { t.auth->createInitialAdmin(QStringLiteral("Intrus"), QStringLiteral("4826")); }),
+            "Les opérateurs de cette caisse n'ont pas pu être lus : aucun administrateur n'est créé tant qu'ils ne sont pas lisibles.");
+        EXPECT_FALSE(t.auth->currentUser().has_value());
+        EXPECT_TRUE(t.auth->isLocked());
+
+        t.db->writer()->execute(QString::fromLatin1(c.repair));
+        t.auth->reloadUsers();
+        QStringList names;
+        for (const PosUser& u : t.auth->users())
+            names << u.name;
+        EXPECT_EQ(names, QStringList({QStringLiteral("Patron"), QStringLiteral("Sara")}));
+        EXPECT_FALSE(t.auth->needsInitialAdminSetup());
+        EXPECT_FALSE(t.auth->usersReadError().has_value());
+    }
+}

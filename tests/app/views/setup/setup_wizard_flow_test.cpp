@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
@@ -183,6 +184,48 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     EXPECT_TRUE(settings->isSetupCompleted());
     EXPECT_EQ(auth->currentUser()->pinLength, 4);
     EXPECT_EQ(db->people().getUsers().size(), 2);
+}
+
+// The chosen shop's operators cannot be read: the finish must not take the empty list for a shop
+// without operators and make whoever stands at the till its administrator.
+TEST_F(SetupWizardFlowTest, TheFinishCreatesNoAdministratorWhileTheShopsOperatorsCannotBeRead)
+{
+    boutiqueNourHoldsKarim(QStringLiteral("admin"), PosPermissions::admin());
+    const QString tenantFile = PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour")));
+    const auto storedNames = [&tenantFile] {
+        PosDatabase tenant(tenantFile);
+        QStringList names;
+        for (const QVariantMap& row : tenant.writer()->query(QStringLiteral("SELECT name FROM users ORDER BY id")))
+            names << row.value(QStringLiteral("name")).toString();
+        return names;
+    };
+    {
+        PosDatabase tenant(tenantFile);
+        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Sara"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("2580"),
+            true, PosPermissions::cashier()));
+        tenant.writer()->execute(QStringLiteral("UPDATE users SET failed_attempts = 'beaucoup' WHERE name = 'Sara'"));
+    }
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    type(screen, "setupAdminPin", QStringLiteral("5931"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    ASSERT_EQ(screen->state()->drafts().step, 3);
+
+    QSignalSpy failures(screen->state(), &SetupWizardState::failure);
+    click(screen, "setupFinishButton");
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_FALSE(auth->currentUser().has_value());
+    EXPECT_EQ(storedNames(), QStringList({QStringLiteral("Karim"), QStringLiteral("Sara")}));
+    ASSERT_EQ(failures.count(), 1);
+    EXPECT_EQ(failures.at(0).at(0).toString(), QStringLiteral("La configuration n'a pas pu être terminée : les opérateurs de ce magasin "
+                                                              "n'ont pas pu être lus ; aucun administrateur n'a été créé."));
+    EXPECT_EQ(root->homePage(), Home::usersError);
+    picture(*root, QStringLiteral("setup_finish_refused_operators_unreadable.png"));
 }
 
 // The finish stops after the shop's name is saved: a first setup has no "set up" mark yet, and a
