@@ -339,9 +339,25 @@ std::optional<BilliardSession> BilliardProvider::adjustManualAmount(const QStrin
 
 double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, const std::optional<QString>& floorName)
 {
-    const auto held = sessionForTable(table.id);
+    auto held = sessionForTable(table.id);
     if (!held || !held->isOpen() || !_cart)
         return 0;
+    // The file has the last word: a game that a sale already ended (its payment's follow-up never
+    // ran here, or failed) must not go on the table's next check to be paid again.
+    std::optional<BilliardSession> stored;
+    bool read = false;
+    try {
+        stored = _db.hospitality().getOpenBilliardSessionForTable(table.id);
+        read = true;
+    } catch (const std::exception& error) {
+        kWarning("BilliardProvider") << "Open game unread at checkout, the game held here is charged: " + QString::fromUtf8(error.what());
+    }
+    if (read && (!stored || stored->id != held->id)) {
+        loadOpenSessions();
+        held = sessionForTable(table.id);
+        if (!held || !held->isOpen())
+            return 0;
+    }
     _cart->openOrSwitchToTableTab(table, floorName ? *floorName : _restaurant.floorNameForId(table.floorId), table.guestCount < 1 ? 2 : table.guestCount);
     const QDateTime at = now();
     const Product product = buildSyntheticProductForSession(*held, at);

@@ -43,6 +43,15 @@ struct SaleWriteOptions {
         QString itemsJson;
     };
     std::optional<OpenTabRowUpdate> openTabRowUpdate;
+    // The billiard games whose time lines this sale pays, ended in the sale's own transaction: a
+    // till stopping, or a write refused, before the payment's follow-up ends them would leave them
+    // running on a paid table, their time put on its next check and paid again. The follow-up
+    // still writes each game's end as the checkout reckoned it. A game no longer running is left.
+    struct PaidGame {
+        QString sessionId;
+        double amount = 0;
+    };
+    QList<PaidGame> paidGames;
     // The version of the paid table check's row as this station last saw it. A row that has moved
     // on since (another station changed the check) refuses the sale with OpenTabChangedError:
     // settling it would drop, or rewrite, lines the cashier has not seen.

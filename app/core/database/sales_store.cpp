@@ -149,6 +149,19 @@ void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, 
     }
 }
 
+void endPaidGamesInTxn(SqliteConnection& txn, const SaleOrder& order, const SaleWriteOptions& options)
+{
+    const QString at = IsoDateTime::toText(order.createdAt.isValid() ? order.createdAt : QDateTime::currentDateTime());
+    const QString now = IsoDateTime::nowText();
+    for (const SaleWriteOptions::PaidGame& game : options.paidGames) {
+        // A game paid during a pause ended at its pause.
+        txn.execute(QStringLiteral("UPDATE billiard_sessions SET status = 'billed', ended_at = CASE WHEN status = 'paused' AND paused_at IS NOT NULL "
+                                   "AND paused_at <> '' AND paused_at < ? THEN paused_at ELSE ? END, computed_amount = ?, sale_ref = ?, updated_at = ? "
+                                   "WHERE id = ? AND status IN ('active', 'paused')"),
+            { at, at, game.amount, order.localRef, now, game.sessionId });
+    }
+}
+
 } // namespace
 
 SalesStore::SalesStore(PosDatabase& db)
@@ -276,6 +289,7 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
     if (options.touchesLoyalty())
         applyLoyaltyInTxn(txn, order, options);
     settleOpenTabInTxn(txn, options, outcome);
+    endPaidGamesInTxn(txn, order, options);
     return outcome;
 }
 

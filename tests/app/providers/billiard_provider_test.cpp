@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "log_capture.h"
-#include "provider_test_support.h"
+#include "cart_checkout_support.h"
 #include "providers/billiard_provider.h"
+#include "providers/cart_billiard_link.h"
 #include "providers/restaurant_provider.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -88,6 +90,43 @@ struct BilliardFixture {
     }
 
     double amount(const QString& tableId) { return billiard->sessionForTable(tableId)->calculateCurrentAmount(now); }
+};
+
+// The till itself: the cart's tickets on the same file, paid through the cart's checkout.
+struct TillFixture : BilliardFixture {
+    CheckoutStation station;
+    std::unique_ptr<CartProvider> till;
+    std::unique_ptr<CartBilliardLink> link;
+
+    TillFixture()
+    {
+        till = std::make_unique<CartProvider>(*d.db, cartSettings(true));
+        till->setCheckoutServices(station.services());
+        link = std::make_unique<CartBilliardLink>(*till);
+        billiard->setCart(link.get());
+        drainEvents();
+    }
+    // What the payment's follow-up passes: the lines the sale paid.
+    static QStringList paidLines(const SaleOrder& sale)
+    {
+        QStringList ids;
+        for (const CartItem& line : sale.items)
+            ids << line.lineId.value_or(QString());
+        return ids;
+    }
+    // The till starting again on its file: the games are those the file holds open.
+    void restart()
+    {
+        billiard.reset();
+        billiard = std::make_unique<BilliardProvider>(*d.db, *restaurant);
+        billiard->setClock([this] { return now; });
+        billiard->setCart(link.get());
+        billiard->loadOpenSessions();
+    }
+    BilliardSession storedGame(const QString& id)
+    {
+        return BilliardSession::fromMap(d.db->writer()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE id = ?"), { id }).first());
+    }
 };
 
 } // namespace
@@ -382,4 +421,66 @@ TEST(BilliardProvider, AGameStartedOrCancelledStandsWhenWhatFollowsFails)
     EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("b1"))->status, TableStatus::free);
     EXPECT_TRUE(f.relays.calls.contains(QStringLiteral("off:b1")));
     EXPECT_TRUE(log.joined().contains(QStringLiteral("disk full")));
+}
+
+// The commonest sale of a billiard hall: a table's check holding nothing but its running game.
+TEST(BilliardProvider, ACheckHoldingOnlyItsGameIsPaidForTheGame)
+{
+    TillFixture f;
+    const BilliardSession game = f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.now = f.now.addSecs(40 * 60);
+    EXPECT_TRUE(f.till->activeTab().items.isEmpty());
+    ASSERT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 40.0);
+    drainEvents();
+    EXPECT_EQ(f.till->activeTab().tableId, f.pool.id);
+    const SaleOrder sale = f.till->completeCheckout(cashTender(40));
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 40.0);
+    ASSERT_EQ(sale.items.size(), 1);
+    EXPECT_EQ(sale.items.first().product.ref, QStringLiteral("LOISIR-B1"));
+    f.billiard->markSessionBilledForTable(f.pool.id, sale.localRef, TillFixture::paidLines(sale));
+    EXPECT_FALSE(f.billiard->sessionForTable(f.pool.id));
+    const BilliardSession billed = f.storedGame(game.id);
+    EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+    EXPECT_DOUBLE_EQ(billed.computedAmount, 40.0);
+    EXPECT_EQ(billed.saleRef.value_or(QString()), sale.localRef);
+}
+
+// The game is ended by the sale that pays it, in the sale's own write: a till that stops, a write
+// refused, or a follow-up that never ran, between the sale and the end of the game must not leave
+// it running on the paid table, to be put on the next check and paid again.
+TEST(BilliardProvider, AGamePaidIsNeverBilledAgain)
+{
+    enum class After { tillStopped, endRefused, followUpSkipped };
+    for (const After after : { After::tillStopped, After::endRefused, After::followUpSkipped }) {
+        SCOPED_TRACE(after == After::tillStopped ? "the till stopped after the sale"
+                : after == After::endRefused       ? "the end of the game refused"
+                                                   : "the follow-up never ran");
+        TillFixture f;
+        const BilliardSession game = f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+        f.now = f.now.addSecs(40 * 60);
+        ASSERT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 40.0);
+        drainEvents();
+        const SaleOrder sale = f.till->completeCheckout(cashTender(40));
+        if (after == After::endRefused) {
+            f.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_game BEFORE INSERT ON billiard_sessions BEGIN "
+                                                     "SELECT RAISE(ABORT, 'disque plein'); END"));
+            EXPECT_ANY_THROW(f.billiard->markSessionBilledForTable(f.pool.id, sale.localRef, TillFixture::paidLines(sale)));
+            f.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_game"));
+        }
+        f.now = f.now.addSecs(30 * 60);
+        if (after != After::followUpSkipped) {
+            f.restart();
+            EXPECT_FALSE(f.billiard->sessionForTable(f.pool.id));
+        }
+        EXPECT_FALSE(f.d.db->hospitality().getOpenBilliardSessionForTable(f.pool.id));
+        const BilliardSession billed = f.storedGame(game.id);
+        EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+        EXPECT_DOUBLE_EQ(billed.computedAmount, 40.0);
+        EXPECT_EQ(billed.saleRef.value_or(QString()), sale.localRef);
+        // The table's next checkout finds no game to put on its check.
+        EXPECT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 0.0);
+        EXPECT_FALSE(f.billiard->sessionForTable(f.pool.id));
+        EXPECT_TRUE(f.till->activeTab().items.isEmpty());
+        EXPECT_EQ(f.d.db->sales().getRecentSales(10).size(), 1);
+    }
 }
