@@ -272,8 +272,12 @@ KavriPosApp::~KavriPosApp()
 void KavriPosApp::setSettingsError(const QString& message)
 {
     _settingsError = message;
+    // The stores' messages end with their own full stop.
+    QString reason = message.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
     _errorBanner->setText(QStringLiteral("Les réglages n'ont pas pu être chargés : %1. Les réglages par défaut sont utilisés.")
-                              .arg(message));
+                              .arg(reason));
     _errorBanner->setVisible(!message.isEmpty());
     _rebuild();
 }

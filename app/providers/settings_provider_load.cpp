@@ -92,16 +92,18 @@ SettingsResult SettingsProvider::loadSettings()
     _lastBackupAt = text(stored, QStringLiteral("pos_last_backup_at"));
     _adminRecoveryCodeHash = text(stored, QStringLiteral("pos_admin_recovery_code_hash"));
 
-    QString error;
-    if (!loadSupervisorPin(stored, &error) || !loadSecrets(&error) || !loadErpCaches(stored, &error))
-        return {false, error};
-
+    // Read before any step that writes: a write refused by a full or locked disk stops the load,
+    // and an installed shop must not read as a new one and be offered the first-run setup.
     if (const std::optional<bool> completed = typed<bool>(stored, QStringLiteral("pos_setup_completed"))) {
         _isSetupCompleted = *completed;
     } else {
         const std::optional<QString> name = typed<QString>(stored, QStringLiteral("pos_company_name"));
         _isSetupCompleted = name && !name->trimmed().isEmpty() && *name != u"Kavri POS Store";
     }
+
+    QString error;
+    if (!loadSupervisorPin(stored, &error) || !loadSecrets(&error) || !loadErpCaches(stored, &error))
+        return {false, error};
 
     // A secondary till set up without the wizard (its settings carried over from an older
     // install) takes its own code here, as the wizard gives one.

@@ -17,6 +17,7 @@
 #include "config/settings_wiring.h"
 #include "providers/keyboard_provider.h"
 #include "providers/shift_provider.h"
+#include "refusing_preferences.h"
 #include "test_support.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/kds/kitchen_display_screen.h"
@@ -235,6 +236,27 @@ TEST_F(RootViewTest, AnInstalledShopWhoseOperatorsCannotBeReadShowsAnErrorPageNo
     QTest::mouseClick(retry, Qt::LeftButton);
     KAVRI_WAIT_EQ(view->homePage(), Home::salesScreen, 5000);
     EXPECT_EQ(qobject_cast<SalesScreen*>(view->currentPage()) != nullptr, true);
+}
+
+// A settings load stopped by a refused write still knows the shop is set up: the till comes up
+// with the settings error, not the first-run wizard.
+TEST_F(RootViewTest, ASettingsLoadStoppedByARefusedWriteKeepsAnInstalledShopOnItsTill)
+{
+    ASSERT_TRUE(store.setBool(QStringLiteral("pos_setup_completed"), true));
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_supervisor_pin"), QStringLiteral("4826")));
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    auto view = root(people.auth.get());
+    {
+        const RefusingPreferences full;
+        const SettingsResult loaded = settings->loadSettings();
+        ASSERT_FALSE(loaded.success);
+        view->setSettingsError(loaded.message);
+    }
+    EXPECT_EQ(view->homePage(), Home::salesScreen);
+    auto* banner = view->findChild<QLabel*>(QStringLiteral("rootSettingsError"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    savePicture(*view, QStringLiteral("root_view_settings_write_refused.png"));
 }
 
 TEST_F(RootViewTest, TheWatchdogFollowsTheSettings)

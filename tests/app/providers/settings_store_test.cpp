@@ -7,6 +7,7 @@
 #include "models/kitchen_order.h"
 #include "app/models/pos_user.h"
 #include "log_capture.h"
+#include "refusing_preferences.h"
 
 namespace {
 
@@ -55,6 +56,33 @@ TEST_F(SettingsFixture, SetupCompletedIsDerivedFromTheCompanyNameWhenMissing)
     store.setBool(QStringLiteral("pos_setup_completed"), false);
     store.setString(QStringLiteral("pos_company_name"), QStringLiteral("Épicerie Atlas"));
     EXPECT_FALSE(loaded()->isSetupCompleted());
+}
+
+// A write refused while loading (a full or locked disk) fails the load, but an installed shop
+// still reads as set up: the first-run wizard must not come up over its data.
+TEST_F(SettingsFixture, AWriteRefusedDuringTheLoadStillReadsTheSetupMark)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* value;
+    };
+    // Each asks the load to remove a key: a legacy clear supervisor PIN, caches of another tenant.
+    const Case cases[] = {
+        {"legacy supervisor PIN", "pos_supervisor_pin", "4826"},
+        {"caches of another tenant", "pos_cached_tenant_slug", "autre_client"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store.clear());
+        store.setString(QStringLiteral("pos_company_name"), QStringLiteral("Épicerie Atlas"));
+        store.setBool(QStringLiteral("pos_setup_completed"), true);
+        store.setString(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        const RefusingPreferences full;
+        SettingsProvider settings(services());
+        EXPECT_FALSE(settings.loadSettings().success);
+        EXPECT_TRUE(settings.isSetupCompleted());
+    }
 }
 
 TEST_F(SettingsFixture, OperatingModeFallsBackOnTheLegacyTwin)
