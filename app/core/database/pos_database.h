@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -272,8 +273,13 @@ public:
     // while it is being replaced. The old file stays in place when the copy fails. Throws
     // when the copy or the reopen fails; after a failed reopen the database is closed and the
     // next access opens the file again. `replaced`, when given, tells whether the active file
-    // was replaced by the copy before any failure.
-    void replaceDatabaseFileForRestore(const QString& sourcePath, bool* replaced = nullptr);
+    // was replaced by the copy before any failure. `beforeClose`, when given, runs once running
+    // work has ended and before the file is closed, with the writer of the file about to be
+    // replaced (null when that file does not open): a copy taken there holds every write the
+    // replaced file ever held, as nothing can be written between it and the replacement. It
+    // must not use the database's leases (they wait for the replacement).
+    void replaceDatabaseFileForRestore(const QString& sourcePath, bool* replaced = nullptr,
+        const std::function<void(SqliteConnection* live)>& beforeClose = {});
 
     // ----- change streams ------------------------------------------------------------------
     // The stores call these after their writes committed; each emits its signal below.

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "utils/log.h"
+
 namespace {
 
 // Copies `sourcePath` over `targetPath` through a temporary file beside the target that is
@@ -33,7 +35,8 @@ void copyFileAtomically(const QString& sourcePath, const QString& targetPath)
 
 } // namespace
 
-void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath, bool* replaced)
+void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath, bool* replaced,
+    const std::function<void(SqliteConnection* live)>& beforeClose)
 {
     if (replaced)
         *replaced = false;
@@ -49,6 +52,16 @@ void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath, bool*
         ~Resume() { database->resumeLeasesLocked(); }
     } resume { this };
 
+    if (beforeClose) {
+        // A file that does not open is still replaced: a broken database is what a restore is for.
+        SqliteConnection* live = nullptr;
+        try {
+            live = &openWriterLocked();
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Database to be restored over does not open:" << error.what();
+        }
+        beforeClose(live);
+    }
     resetHandle(); // closing checkpoints the journal into the file
     // Unless the checkpoint could not run (a full disk, to start with): the journal then still
     // holds the sales written since the last one, and the file without it is short of them or

@@ -219,19 +219,30 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
 {
     std::lock_guard<QRecursiveMutex> operation(_operationMutex);
     try {
+        const QString tenant = _database.activeTenantSlug();
+        const std::variant<PendingCopy, QString> copy
+            = _takeCopy(kind, tenant, [this](const QString& part) { _database.maintenance().vacuumInto(part); });
+        if (const QString* failure = std::get_if<QString>(&copy))
+            return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + *failure);
+        return _finishCopy(std::get<PendingCopy>(copy), config, sparedPath);
+    } catch (const std::exception& error) {
+        return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + QString::fromUtf8(error.what()));
+    }
+}
+
+std::variant<BackupService::PendingCopy, QString> BackupService::_takeCopy(const QString& kind, const QString& tenant,
+    const std::function<void(const QString& part)>& copyInto)
+{
+    try {
         const QDir folder = getBackupsDirectory();
         if (!folder.exists())
-            return BackupOperationResult::failure(
-                QStringLiteral("Erreur de sauvegarde : dossier des sauvegardes impossible à créer (%1).").arg(folder.path()));
-        const QString tenant = _database.activeTenantSlug();
+            return QStringLiteral("dossier des sauvegardes impossible à créer (%1).").arg(folder.path());
         const QString baseName = backupFileName(tenant, kind, QDateTime::currentDateTime());
 
         // The copy is written under a name no listing or pruning reads, checked, put on the disk,
         // and only then given the backup's name: a copy cut short by a quit or a power cut never
         // counts as a backup (pruning would keep it in place of a sound one).
-        QString path;
-        QString part;
-        for (int attempt = 1; attempt <= kMaxNameAttempts && path.isEmpty(); ++attempt) {
+        for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
             const QString candidate = folder.filePath(numberedFileName(baseName, attempt));
             const QString candidatePart = partialCopyPath(candidate);
             if (pathTaken(candidate) || pathTaken(candidatePart))
@@ -243,21 +254,29 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
             if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
                 if (pathTaken(candidatePart))
                     continue; // someone took the name meanwhile: next one
-                return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + reserved.errorString());
+                return reserved.errorString();
             }
             reserved.close();
             try {
-                _database.maintenance().vacuumInto(candidatePart);
-                path = candidate;
-                part = candidatePart;
+                copyInto(candidatePart);
             } catch (const std::exception& error) {
                 kWarning("BackupService") << "VACUUM INTO failed:" << error.what();
                 removeCopy(candidatePart);
-                return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + QString::fromUtf8(error.what()));
+                return QString::fromUtf8(error.what());
             }
+            return PendingCopy { candidate, candidatePart, tenant };
         }
-        if (path.isEmpty())
-            return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : aucun nom de fichier libre pour ") + baseName);
+        return QStringLiteral("aucun nom de fichier libre pour ") + baseName;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+BackupOperationResult BackupService::_finishCopy(const PendingCopy& copy, const BackupConfig& config, const QString& sparedPath)
+{
+    try {
+        const QString& path = copy.path;
+        const QString& part = copy.part;
         if (QFileInfo(part).size() <= 0) {
             removeCopy(part);
             return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : la copie de la base est vide."));
@@ -275,8 +294,8 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
         }
 
         BackupOperationResult result;
-        result.mirrorPath = _mirror(path, config, tenant, sparedPath);
-        _pruneOldBackups(folder, tenant, sparedPath, path);
+        result.mirrorPath = _mirror(path, config, copy.tenant, sparedPath);
+        _pruneOldBackups(getBackupsDirectory(), copy.tenant, sparedPath, path);
         _recordLastBackupAt(QDateTime::currentDateTime());
         result.ok = true;
         result.path = path;
@@ -309,6 +328,14 @@ std::pair<QString, bool> BackupService::verifyBackupFile(const QString& path)
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('products','sales','shifts')"));
         if (tables.size() < 3)
             return { QStringLiteral("Base non reconnue (tables Kavri manquantes : products/sales/shifts)."), false };
+        // Opening such a file is refused later anyway, but only once it has replaced the station's.
+        const int version = file->scalar(QStringLiteral("PRAGMA user_version")).toInt();
+        if (version > PosDatabase::kSchemaVersion)
+            return { QStringLiteral("Sauvegarde faite par une version plus récente du logiciel (version de schéma %1, "
+                                    "version prise en charge %2) : mettez le logiciel à jour pour la restaurer.")
+                         .arg(version)
+                         .arg(PosDatabase::kSchemaVersion),
+                false };
         return { QStringLiteral("Intégrité vérifiée (OK)"), true };
     } catch (const std::exception& error) {
         return { QStringLiteral("Fichier SQLite illisible : ") + QString::fromUtf8(error.what()), false };

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "core/services/backup_service_config.h"
 #include "core/services/backup_service_operation_result.h"
@@ -56,8 +57,8 @@ public:
     void setLastBackupRecorder(std::function<void(const QDateTime&)> recorder);
 
     BackupOperationResult createBackup(const QString& kind);
-    // (message, ok): whether `path` is a sound SQLite file of this system. Never touches the
-    // active database.
+    // (message, ok): whether `path` is a sound SQLite file of this system that this version can
+    // open (none of a newer schema). Never touches the active database.
     static std::pair<QString, bool> verifyBackupFile(const QString& path);
     // Every ".db" file of the backups folder, newest first; throws when the folder cannot be read.
     QList<BackupSnapshotInfo> listBackups() const;
@@ -98,7 +99,20 @@ signals:
     void databaseRestored(const QString& path);
 
 private:
+    // A copy written under a name no listing reads, waiting for its check and its name.
+    struct PendingCopy {
+        QString path;
+        QString part;
+        QString tenant;
+    };
+
     BackupOperationResult _createBackup(const QString& kind, const BackupConfig& config, const QString& sparedPath);
+    // Reserves the first free name of a backup of `tenant` and `kind` and has `copyInto` fill its
+    // partial copy; a failure comes back as its reason.
+    std::variant<PendingCopy, QString> _takeCopy(const QString& kind, const QString& tenant,
+        const std::function<void(const QString& part)>& copyInto);
+    // Checks the copy, puts it on the disk under its name, mirrors it, prunes and records the time.
+    BackupOperationResult _finishCopy(const PendingCopy& copy, const BackupConfig& config, const QString& sparedPath);
     BackupOperationResult _restore(const QString& path, const BackupConfig& config);
     std::optional<BackupOperationResult> _runDaily(const BackupConfig& config);
     std::optional<QString> _mirror(const QString& backupPath, const BackupConfig& config, const QString& tenant, const QString& sparedPath);

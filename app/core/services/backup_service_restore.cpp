@@ -1,12 +1,16 @@
 #include "core/services/backup_service.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <variant>
 
 #include "core/database/pos_database.h"
 #include "core/database/maintenance_store.h"
+#include "core/database/sqlite_connection.h"
 #include "utils/log.h"
 
 BackupOperationResult BackupService::restoreFromBackup(const QString& path)
@@ -23,16 +27,65 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
 
     const QString source = QFileInfo(path).absoluteFilePath();
     try {
-        // The safety snapshot spares the chosen file from its pruning: it may be the oldest of
-        // the folder.
-        const BackupOperationResult snapshot = _createBackup(QStringLiteral("prerestore"), config, source);
-        if (!snapshot.ok)
-            kWarning("BackupService") << "Pre-restore snapshot failed:" << snapshot.message;
+        // Another shop's sales, customers and numbering over this one's: only a file the service
+        // named tells whose it is; any other is taken as the staff chose it.
+        const QString tenant = _database.activeTenantSlug();
+        if (const std::optional<QString> owner = tenantOfBackupFileName(QFileInfo(source).fileName()); owner && *owner != tenant)
+            return BackupOperationResult::failure(QStringLiteral("Restauration refusée — Cette sauvegarde est celle d'un autre "
+                                                                 "établissement (« %1 »), pas de celui ouvert sur ce poste (« %2 »).")
+                                                      .arg(*owner, tenant));
 
+        // What is restored is the chosen file as SQLite reads it, journal included, written into a
+        // file of its own and checked again: a "-wal" beside the chosen file holds its latest
+        // writes, which a copy of the file alone would leave behind.
+        const std::variant<PendingCopy, QString> staging = _takeCopy(QStringLiteral("restore"), tenant, [&source](const QString& part) {
+            const std::unique_ptr<SqliteConnection> file = SqliteConnection::open(source, SqliteConnection::OpenMode::ReadOnly);
+            file->execute(QStringLiteral("VACUUM INTO ?"), { part });
+        });
+        if (const QString* failure = std::get_if<QString>(&staging))
+            return BackupOperationResult::failure(
+                QStringLiteral("Échec de la restauration : ") + *failure + QStringLiteral(" La base active n'a pas été modifiée."));
+        const QString staged = std::get<PendingCopy>(staging).part;
+        struct RemoveStaged {
+            QString path;
+            ~RemoveStaged()
+            {
+                QFile::remove(path);
+                QFile::remove(path + QStringLiteral("-journal"));
+            }
+        } removeStaged { staged };
+        if (const auto [stagedMessage, stagedOk] = verifyBackupFile(staged); !stagedOk)
+            return BackupOperationResult::failure(QStringLiteral("Restauration refusée — ") + stagedMessage);
+
+        // The safety snapshot is copied once running work has ended and before the file is
+        // replaced, so a rollback brings back every sale of the replaced file. It spares the
+        // chosen file from its pruning: it may be the oldest of the folder.
+        std::optional<std::variant<PendingCopy, QString>> snapshotCopy;
         QString failure;
         bool replaced = false;
         try {
-            _database.replaceDatabaseFileForRestore(source, &replaced);
+            _database.replaceDatabaseFileForRestore(staged, &replaced, [this, &snapshotCopy, &tenant](SqliteConnection* live) {
+                if (!live) {
+                    snapshotCopy = QStringLiteral("la base active ne s'ouvre pas.");
+                    return;
+                }
+                snapshotCopy = _takeCopy(QStringLiteral("prerestore"), tenant,
+                    [live](const QString& part) { live->execute(QStringLiteral("VACUUM INTO ?"), { part }); });
+            });
+        } catch (const std::exception& error) {
+            failure = QStringLiteral("Échec de la restauration : ") + QString::fromUtf8(error.what());
+        }
+        BackupOperationResult snapshot = BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : base non copiée."));
+        if (snapshotCopy) {
+            if (const QString* snapshotFailure = std::get_if<QString>(&*snapshotCopy))
+                snapshot = BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + *snapshotFailure);
+            else
+                snapshot = _finishCopy(std::get<PendingCopy>(*snapshotCopy), config, source);
+        }
+        if (!snapshot.ok)
+            kWarning("BackupService") << "Pre-restore snapshot failed:" << snapshot.message;
+
+        if (failure.isEmpty()) {
             const auto [checkMessage, checkOk] = _database.maintenance().runIntegrityCheck();
             if (checkOk) {
                 const QString active = _database.getActiveDatabasePath();
@@ -51,12 +104,10 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
                 return result;
             }
             failure = QStringLiteral("La base restaurée a signalé une anomalie : ") + checkMessage;
-        } catch (const std::exception& error) {
-            failure = QStringLiteral("Échec de la restauration : ") + QString::fromUtf8(error.what());
         }
 
         // A restore that failed before its copy replaced the active file leaves that file as it
-        // is: the snapshot is older than the sales written since it was taken.
+        // is.
         if (!replaced) {
             kWarning("BackupService") << "Restore failed before the active file was replaced:" << failure;
             return BackupOperationResult::failure(failure + QStringLiteral(" La base active n'a pas été modifiée."));

@@ -195,9 +195,52 @@ TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
     BackupFixture f;
     f.addProduct(1, QStringLiteral("A"));
     f.addProduct(2, QStringLiteral("B"));
+    const BackupOperationResult broken = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(broken.ok);
+    {
+        // A sound file of this system whose opening fails: its floors are gone and may not be
+        // seeded again.
+        auto file = SqliteConnection::open(*broken.path);
+        file->execute(QStringLiteral("DELETE FROM products"));
+        file->execute(QStringLiteral("DELETE FROM restaurant_tables"));
+        file->execute(QStringLiteral("DELETE FROM floors"));
+        file->execute(QStringLiteral("CREATE TRIGGER no_floor BEFORE INSERT ON floors BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    }
+    ASSERT_TRUE(BackupService::verifyBackupFile(*broken.path).second);
+    // A sale written while the restore is under way, once the safety snapshot is being made: the
+    // settings store records the snapshot's time on this thread and writes meanwhile.
+    bool wroteDuringRestore = false;
+    bool recorded = false;
+    f.service->setLastBackupRecorder([&](const QDateTime&) {
+        if (recorded)
+            return;
+        recorded = true;
+        try {
+            f.addProduct(3, QStringLiteral("C"));
+            wroteDuringRestore = true;
+        } catch (const std::exception&) {
+        }
+    });
+
     const qint64 before = f.productCount();
-    // A sound SQLite file of this system, but written by a newer version: it passes the file
-    // check and then refuses to open.
+    const BackupOperationResult result = f.service->restoreFromBackup(*broken.path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Échec de la restauration : "))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("La base précédente a été remise en place"))) << result.message.toStdString();
+    EXPECT_TRUE(recorded);
+    // The database that comes back is the one just before the restore, with every sale it held.
+    EXPECT_EQ(f.productCount(), before + (wroteDuringRestore ? 1 : 0));
+    if (wroteDuringRestore) {
+        EXPECT_EQ(f.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref = 'C'")).toLongLong(), 1);
+    }
+    EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
+}
+
+TEST(BackupRestore, ABackupOfANewerVersionIsRefusedBeforeAnythingIsTouched)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const qint64 before = f.productCount();
     const BackupOperationResult newer = f.service->createBackup(QStringLiteral("manual"));
     ASSERT_TRUE(newer.ok);
     {
@@ -205,14 +248,67 @@ TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
         file->execute(QStringLiteral("DELETE FROM products"));
         file->execute(QStringLiteral("PRAGMA user_version = %1").arg(PosDatabase::kSchemaVersion + 1));
     }
-    ASSERT_TRUE(BackupService::verifyBackupFile(*newer.path).second);
+    const auto [verifyMessage, verifyOk] = BackupService::verifyBackupFile(*newer.path);
+    EXPECT_FALSE(verifyOk);
+    EXPECT_TRUE(verifyMessage.contains(QStringLiteral("version plus récente"))) << verifyMessage.toStdString();
+    const QStringList backupsBefore = namesIn(f.backups());
 
     const BackupOperationResult result = f.service->restoreFromBackup(*newer.path);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Échec de la restauration : "))) << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(QStringLiteral("La base précédente a été remise en place"))) << result.message.toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("Restauration refusée — ") + verifyMessage);
+    EXPECT_EQ(namesIn(f.backups()), backupsBefore); // no safety snapshot either
     EXPECT_EQ(f.productCount(), before);
+}
+
+// A file copied from a running station comes with its journal, which holds its latest sales:
+// SQLite reads them when it checks the file, and so must the restore.
+TEST(BackupRestore, RestoresWhatTheChosenFileHoldsWithItsJournal)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const BackupOperationResult backup = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(backup.ok);
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("caisse_export.db"));
+    {
+        auto file = SqliteConnection::open(*backup.path);
+        file->query(QStringLiteral("PRAGMA journal_mode = WAL"));
+        file->query(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        file->execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, is_service, category) "
+                                     "VALUES (700000009, 'W', 'Article W', 1, 1, 20, 1, 0, 0, 'Divers')"));
+        ASSERT_TRUE(QFile::copy(*backup.path, chosen));
+        ASSERT_TRUE(QFile::copy(*backup.path + QStringLiteral("-wal"), chosen + QStringLiteral("-wal")));
+    }
+    ASSERT_GT(QFileInfo(chosen + QStringLiteral("-wal")).size(), 0);
+    ASSERT_TRUE(BackupService::verifyBackupFile(chosen).second);
+    f.db->writer()->execute(QStringLiteral("DELETE FROM products WHERE ref = 'A'"));
+
+    const BackupOperationResult result = f.service->restoreFromBackup(chosen);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(f.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref IN ('A', 'W')")).toLongLong(), 2);
     EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
+    // Nothing of the restore's own is left behind in the backups folder.
+    for (const QString& name : namesIn(f.backups()))
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".db"))) << name.toStdString();
+}
+
+TEST(BackupRestore, AnotherTenantsBackupIsRefused)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const qint64 before = f.productCount();
+    const BackupOperationResult own = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(own.ok);
+    const QString foreign = f.backups().filePath(QStringLiteral("kavri_boulangerie_nord_daily_20260101_080000.db"));
+    ASSERT_TRUE(QFile::copy(*own.path, foreign));
+    const QStringList backupsBefore = namesIn(f.backups());
+
+    const BackupOperationResult result = f.service->restoreFromBackup(foreign);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Restauration refusée — "))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("« boulangerie_nord »"))) << result.message.toStdString();
+    EXPECT_EQ(namesIn(f.backups()), backupsBefore);
+    EXPECT_EQ(f.productCount(), before);
 }
 
 TEST(BackupRestore, ACopyThatFailsBeforeReplacingTheFileLeavesTheActiveDatabaseAsItIs)

@@ -84,22 +84,24 @@ TEST_F(SettingsDataTest, ARestoreGoesThroughTheBackupServiceAndAFailedOneIsRolle
 {
     QTemporaryDir folder;
     stored(1000, QStringLiteral("Ancien article"), 10, 1);
-    // A sound file of this system written by a newer version: it passes the check, then does not open.
-    const QString newer = folder.filePath(QStringLiteral("plus_recente.db"));
-    ASSERT_TRUE(db().maintenance().vacuumInto(newer));
+    // A sound file of this system that does not open: its floors are gone and may not be seeded again.
+    const QString unopenable = folder.filePath(QStringLiteral("sans_salles.db"));
+    ASSERT_TRUE(db().maintenance().vacuumInto(unopenable));
     {
-        auto file = SqliteConnection::open(newer);
+        auto file = SqliteConnection::open(unopenable);
         file->execute(QStringLiteral("DELETE FROM products"));
-        file->execute(QStringLiteral("PRAGMA user_version = %1").arg(PosDatabase::kSchemaVersion + 1));
+        file->execute(QStringLiteral("DELETE FROM restaurant_tables"));
+        file->execute(QStringLiteral("DELETE FROM floors"));
+        file->execute(QStringLiteral("CREATE TRIGGER no_floor BEFORE INSERT ON floors BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     }
-    ASSERT_TRUE(BackupService::verifyBackupFile(newer).second);
+    ASSERT_TRUE(BackupService::verifyBackupFile(unopenable).second);
     const QString good = folder.filePath(QStringLiteral("veille.db"));
     ASSERT_TRUE(db().maintenance().vacuumInto(good));
     stored(1001, QStringLiteral("Article du jour"), 20, 1);
 
     const QDir kept = BackupService::getBackupsDirectory();
     const QStringList before = kept.entryList({ QStringLiteral("*prerestore*") }, QDir::Files);
-    QString picked = newer;
+    QString picked = unopenable;
     PickedPath picker([&] { return PlatformReply::ok(picked); });
     QSignalSpy restored(backups.get(), &BackupService::databaseRestored);
     QSignalSpy shifts(&db(), &PosDatabase::onShiftUpdated);
