@@ -27,13 +27,9 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
 
     const QString source = QFileInfo(path).absoluteFilePath();
     try {
-        // Another shop's sales, customers and numbering over this one's: only a file the service
-        // named tells whose it is; any other is taken as the staff chose it.
+        // A backup named for another shop is restored all the same: after the shop is renamed it
+        // opens a file of the new name, and the old name's backups are how its data comes back.
         const QString tenant = _database.activeTenantSlug();
-        if (const std::optional<QString> owner = tenantOfBackupFileName(QFileInfo(source).fileName()); owner && *owner != tenant)
-            return BackupOperationResult::failure(QStringLiteral("Restauration refusée — Cette sauvegarde est celle d'un autre "
-                                                                 "établissement (« %1 »), pas de celui ouvert sur ce poste (« %2 »).")
-                                                      .arg(*owner, tenant));
 
         // What is restored is the chosen file as SQLite reads it, journal included, written into a
         // file of its own and checked again: a "-wal" beside the chosen file holds its latest

@@ -292,23 +292,21 @@ TEST(BackupRestore, RestoresWhatTheChosenFileHoldsWithItsJournal)
         EXPECT_TRUE(name.endsWith(QStringLiteral(".db"))) << name.toStdString();
 }
 
-TEST(BackupRestore, AnotherTenantsBackupIsRefused)
+TEST(BackupRestore, ABackupNamedForAnotherShopIsRestored)
 {
+    // A renamed shop opens a file of its new name: its old name's backups bring its data back.
     BackupFixture f;
     f.addProduct(1, QStringLiteral("A"));
-    const qint64 before = f.productCount();
     const BackupOperationResult own = f.service->createBackup(QStringLiteral("manual"));
     ASSERT_TRUE(own.ok);
     const QString foreign = f.backups().filePath(QStringLiteral("kavri_boulangerie_nord_daily_20260101_080000.db"));
     ASSERT_TRUE(QFile::copy(*own.path, foreign));
-    const QStringList backupsBefore = namesIn(f.backups());
+    f.addProduct(2, QStringLiteral("B"));
+    const qint64 after = f.productCount();
 
     const BackupOperationResult result = f.service->restoreFromBackup(foreign);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Restauration refusée — "))) << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(QStringLiteral("« boulangerie_nord »"))) << result.message.toStdString();
-    EXPECT_EQ(namesIn(f.backups()), backupsBefore);
-    EXPECT_EQ(f.productCount(), before);
+    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(f.productCount(), after - 1);
 }
 
 TEST(BackupRestore, ACopyThatFailsBeforeReplacingTheFileLeavesTheActiveDatabaseAsItIs)
