@@ -83,10 +83,12 @@ void CartProvider::parkCurrentOrder(const QString& name)
     const QString stationCode = parkedStationCode(_parking);
     const QString stationName = parkedStationName(_parking);
 
-    // The ticket leaves the cart only once it is safely stored: a failure here reaches the
-    // caller with the tab, the table and the network untouched.
+    // The ticket leaves the cart only once it is safely stored, its open check removed in the
+    // same write (left behind, the check would come back as a ticket to pay beside the parked
+    // one): a failure here reaches the caller with the tab, its check, the table and the network
+    // untouched.
     _database.sales().parkOrder(parkedId, parkName, tab.selectedCustomer.id, tab.selectedCustomer.name, tab.items, note, stationCode, stationName,
-        _cashierName);
+        _cashierName, tab.id, tableId);
 
     if (_parking.pushSharedParkedOrder && sharesWithMaster(_parking)) {
         const QVariantMap shared {
@@ -110,6 +112,7 @@ void CartProvider::parkCurrentOrder(const QString& name)
         }
     }
 
+    // The check is gone already: this tells the screens and the other stations.
     _deletePersistedTabAsync(tab.id, tableId);
 
     if (tableId) {

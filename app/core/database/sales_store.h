@@ -125,9 +125,13 @@ public:
         const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
 
     // ----- parked tickets ---------------------------------------------------------------------
+    // With the ticket's open check (by tab id, by table id or both), the check is removed in the
+    // same transaction: the ticket ends up parked or still open, never both. The removal is not
+    // announced: the caller's usual delete of the check (which then finds it gone) does that.
     void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
         const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
-        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
+        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt,
+        const std::optional<QString>& openTabId = std::nullopt, const std::optional<QString>& openTableId = std::nullopt);
     // Throws RecordFormatError when customer_id is present but not a number.
     void upsertParkedOrderRaw(const QVariantMap& row);
     QList<QVariantMap> getParkedOrders();

@@ -31,7 +31,7 @@ QString textOr(const QVariantMap& row, const char* key, const QString& fallback)
 
 void SalesStore::parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
     const std::optional<QString>& note, const std::optional<QString>& stationCode, const std::optional<QString>& stationName,
-    const std::optional<QString>& cashierName)
+    const std::optional<QString>& cashierName, const std::optional<QString>& openTabId, const std::optional<QString>& openTableId)
 {
     DatabaseSettings* config = _db.settings();
     const QString now = IsoDateTime::nowText();
@@ -48,7 +48,19 @@ void SalesStore::parkOrder(const QString& id, const QString& name, qint64 custom
         { QStringLiteral("cashier_name"), cashierName ? QVariant(*cashierName) : QVariant() },
         { QStringLiteral("updated_at"), now },
     };
-    insertRowMap(*_db.writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+    // The ticket is parked and its open check goes in one transaction: left behind, the check
+    // would come back as an open ticket beside the parked one, to be resumed and paid twice.
+    // The caller's usual delete of the check, which then finds it gone, tells the screens and the
+    // other stations, as it did when it removed the check itself.
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    Transaction transaction(handle);
+    insertRowMap(handle, QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+    if (openTableId && !openTableId->isEmpty())
+        handle.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { *openTableId });
+    if (openTabId && !openTabId->isEmpty())
+        handle.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { *openTabId });
+    transaction.commit();
 }
 
 void SalesStore::upsertParkedOrderRaw(const QVariantMap& raw)

@@ -143,8 +143,11 @@ void CartPanel::showParkDialog()
     }
     RootHolders* h = holders(this);
     try {
+        // The ticket's open check goes in the same write: left behind, it would come back as a
+        // ticket to pay beside the parked one.
         h->database().sales().parkOrder(QUuid::createUuid().toString(QUuid::WithoutBraces), name, tab.selectedCustomer.id, tab.selectedCustomer.name,
-                                tab.items, note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+                                tab.items, note.isEmpty() ? std::nullopt : std::optional<QString>(note), std::nullopt, std::nullopt, std::nullopt,
+                                tab.id, tab.isTableOrder() ? tab.tableId : std::nullopt);
     } catch (const std::exception& error) {
         // Nothing was parked: the ticket stays open as it is, and the cashier is told.
         kWarning("CartPanel") << "park failed:" << error.what();

@@ -349,3 +349,39 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
     EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
 }
+
+// A stored ticket is parked and its open check goes in one write: a check that cannot be removed
+// leaves the ticket open (and the cashier told), never parked and open at once, to be resumed
+// and paid twice.
+TEST(CartParking, AStoredCheckThatCannotBeRemovedIsNotParked)
+{
+    for (const bool table : { false, true }) {
+        SCOPED_TRACE(table ? "table check" : "counter ticket");
+        ParkingFixture f(true);
+        if (table)
+            f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+        else
+            f.cart.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+        f.addLines(f.cart, 2);
+        drainEvents();
+        ASSERT_EQ(f.d.db->hospitality().getOpenOrderTabs().size(), 1);
+        f.d.db->writer()->execute(
+            QStringLiteral("CREATE TRIGGER keep_checks BEFORE DELETE ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+
+        EXPECT_ANY_THROW(f.cart.parkCurrentOrder(QStringLiteral("Attente")));
+        drainEvents();
+        EXPECT_TRUE(f.parked().isEmpty());
+        EXPECT_EQ(f.d.db->hospitality().getOpenOrderTabs().size(), 1);
+        EXPECT_EQ(f.cart.activeTab().items.size(), 2);
+        EXPECT_EQ(f.cart.activeTab().isTableOrder(), table);
+        EXPECT_TRUE(f.handedOver.isEmpty());
+
+        // Once the check can go, the ticket is parked and no longer open.
+        f.d.db->writer()->execute(QStringLiteral("DROP TRIGGER keep_checks"));
+        f.cart.parkCurrentOrder(QStringLiteral("Attente"));
+        drainEvents();
+        EXPECT_EQ(f.parked().size(), 1);
+        EXPECT_TRUE(f.d.db->hospitality().getOpenOrderTabs().isEmpty());
+        EXPECT_TRUE(f.cart.activeTab().items.isEmpty());
+    }
+}

@@ -13,6 +13,7 @@
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/payment_dialog.h"
 #include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -98,6 +99,27 @@ TEST_F(CartPanelActionsTest, AParkThatCannotBeStoredKeepsTheTicketAndSaysSoInRed
     EXPECT_EQ(cart().items().size(), 1);
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Mise en attente impossible : "))) << notice().toStdString();
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("floatingNotice"))->property("noticeTone").toString(), QStringLiteral("error"));
+}
+
+// A table's check that cannot be removed is not parked beside it: the ticket would be both open
+// and parked, to be resumed and paid twice.
+TEST_F(CartPanelActionsTest, ACheckThatCannotBeRemovedKeepsTheTicketOpenAndUnparked)
+{
+    login(QStringLiteral("admin"));
+    RestaurantTable table;
+    table.id = QStringLiteral("T-7");
+    table.name = QStringLiteral("7");
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
+    QApplication::processEvents();
+    ASSERT_TRUE(db().hospitality().getOpenOrderTabForTable(QStringLiteral("T-7")));
+    db().writer()->execute(
+        QStringLiteral("CREATE TRIGGER keep_checks BEFORE DELETE ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    park(QStringLiteral("Famille Berrada"), QString());
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
+    EXPECT_TRUE(db().hospitality().getOpenOrderTabForTable(QStringLiteral("T-7")));
+    EXPECT_EQ(cart().items().size(), 1);
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Mise en attente impossible : "))) << notice().toStdString();
 }
 
 TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
