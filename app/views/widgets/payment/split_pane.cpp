@@ -9,10 +9,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "core/hardware/barcode_scanner_service.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "views/widgets/payment/payment_numpad.h"
@@ -166,6 +168,11 @@ SplitPane::SplitPane(PaymentModel& model, bool embedded, QWidget* parent)
         _model.state().update([&](PaymentState& s) { s.voucherCode = text.toUpper(); });
     });
     connect(_voucherCode, &QLineEdit::returnPressed, this, [this] { _model.lookupStoreVoucher(); });
+    // The voucher's barcode is scanned here as in the voucher pane: the burst reaches the field
+    // and, while the row shows, the code comes to it (see eventFilter) rather than being kept
+    // out as typing or handed to the sales screen underneath.
+    _voucherCode->setProperty("searchField", true);
+    _voucherRow->installEventFilter(this);
     vline->addWidget(_voucherCode, 1);
     _voucherCheck = new QPushButton(QStringLiteral("Vérifier"), _voucherRow);
     _voucherCheck->setObjectName(QStringLiteral("splitVoucherCheck"));
@@ -189,8 +196,27 @@ SplitPane::SplitPane(PaymentModel& model, bool embedded, QWidget* parent)
         column->addStretch();
 }
 
+SplitPane::~SplitPane()
+{
+    BarcodeScannerService::instance().removeListenerCallback(_voucherRow);
+}
+
 bool SplitPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _voucherRow && event->type() == QEvent::Show) {
+        // A scan is the customer's voucher, looked up as Enter in the field would.
+        const QPointer<SplitPane> self(this);
+        BarcodeScannerService::instance().addListenerCallback(_voucherRow, [self](const QString& scanned) {
+            if (!self)
+                return;
+            const QString code = scanned.trimmed().toUpper();
+            self->_voucherCode->setText(code);
+            self->_model.state().update([&](PaymentState& s) { s.voucherCode = code; });
+            self->_model.lookupStoreVoucher();
+        });
+    } else if (watched == _voucherRow && event->type() == QEvent::Hide) {
+        BarcodeScannerService::instance().removeListenerCallback(_voucherRow);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const QVariant method = watched->property("method");
         if (method.isValid()) {

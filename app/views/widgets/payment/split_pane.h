@@ -21,6 +21,7 @@ class SplitPane : public QWidget {
 
 public:
     SplitPane(PaymentModel& model, bool embedded, QWidget* parent = nullptr);
+    ~SplitPane() override;
     void refresh(double total, double change);
 
 protected:

@@ -3,10 +3,14 @@
 #include "test_support.h"
 
 #include <QGuiApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QWindow>
 
 #include "config/app_theme.h"
 #include "core/database/sale_exceptions.h"
+#include "core/hardware/barcode_scanner_service.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
@@ -40,6 +44,40 @@ protected:
         QTest::mouseClick(code, Qt::LeftButton);
         QTest::keyClicks(code, typed);
         click(dialog, QStringLiteral("voucherCheckButton"));
+    }
+
+    // A keyboard-wedge burst and its Enter, 5 ms apart on the scanner's clock, through the window
+    // in front, as the scanner types it.
+    qint64 scanClock = 5000000;
+    void scan(const QString& code)
+    {
+        QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window.get();
+        QWindow* handle = target->window()->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        scanClock += 1000;
+        const auto key = [&](int qtKey, const QString& text) {
+            scanClock += 5;
+            QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(handle, &press);
+            QCoreApplication::sendEvent(handle, &release);
+        };
+        for (QChar ch : code)
+            key(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : ch.isLetter() ? int(ch.toUpper().unicode()) : int(ch.unicode()), QString(ch));
+        key(Qt::Key_Return, QStringLiteral("\r"));
+    }
+
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        BarcodeScannerService::instance().setClock([this] { return scanClock; });
+        BarcodeScannerService::instance().setEnabledReader([] { return true; });
+    }
+
+    void TearDown() override
+    {
+        PaymentFixture::TearDown();
+        BarcodeScannerService::instance().setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
     }
 };
 
@@ -719,6 +757,58 @@ TEST_F(PaymentDialogTest, ACodeTypedOverTheCheckedOneIsTheVoucherSpent)
     EXPECT_DOUBLE_EQ(sales().first().voucherAmount, 100.0);
     EXPECT_NEAR(db.sales().getStoreVoucherByCode(first.code)->remaining_amount, 20.0, 0.001);
     EXPECT_NEAR(db.sales().getStoreVoucherByCode(second.code)->remaining_amount, 0.0, 0.001);
+}
+
+// The voucher handed over is scanned, as both voucher fields invite: into the field or with
+// the focus elsewhere in the dialog, the code fills the field and is looked up as Enter would.
+TEST_F(PaymentDialogTest, AVoucherScannedAtTheCheckoutFillsItsFieldAndIsLookedUp)
+{
+    const StoreVoucher voucher = db.sales().createStoreVoucher(30, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    ticketOf(100);
+    // The sales screen under the dialog listens first, as on the till.
+    QStringList underneath;
+    BarcodeScannerService::instance().addListenerCallback(window.get(), [&](const QString& code) { underneath << code; });
+    const auto stopListening = qScopeGuard([this] { BarcodeScannerService::instance().removeListenerCallback(window.get()); });
+    const struct {
+        bool split;
+        bool intoField;
+    } cases[] = { { false, true }, { false, false }, { true, true }, { true, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.split ? "split" : "voucher") + (c.intoField ? ", into the field" : ", focus elsewhere"));
+        PaymentDialog* dialog = open();
+        const QString fieldName = c.split ? QStringLiteral("splitVoucherCodeField") : QStringLiteral("voucherCodeField");
+        if (c.split) {
+            click(dialog, QStringLiteral("methodButton_split"));
+            click(dialog, QStringLiteral("splitMode_3"));
+            click(dialog, QStringLiteral("splitChip_voucher"));
+            ASSERT_TRUE(dialog->state().multiSplitMethods.contains(PaymentMethodType::voucher));
+        } else {
+            click(dialog, QStringLiteral("methodButton_voucher"));
+        }
+        QLineEdit* field = find<QLineEdit>(dialog, fieldName);
+        ASSERT_TRUE(field && field->isVisible());
+        if (c.intoField) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            KAVRI_WAIT_TRUE(field->hasFocus(), 5000);
+        }
+        const QPointer<PaymentDialog> alive(dialog);
+        scan(voucher.code);
+        ASSERT_TRUE(alive && dialog->isVisible()) << "the scan's Enter reached the dialog: " << sales().size() << " sale(s)";
+        // The lookup answers at once from this station's file; a scan dropped leaves nothing to wait for.
+        QTest::qWaitFor([&] { return dialog->state().validatedVoucher || dialog->state().voucherError; }, 1000);
+        ASSERT_TRUE(dialog->state().validatedVoucher.has_value()) << dialog->state().voucherError.value_or(QString()).toStdString()
+                                                                  << " / field: " << field->text().toStdString();
+        EXPECT_EQ(dialog->state().validatedVoucher->code, voucher.code);
+        EXPECT_EQ(field->text(), voucher.code);
+        if (c.split) {
+            EXPECT_EQ(dialog->state().splitStoreVoucher, QStringLiteral("30.00"));
+            picture(dialog, QStringLiteral("payment_split_voucher_scanned"));
+        }
+        dialog->reject();
+        KAVRI_WAIT_TRUE(!alive, 5000);
+    }
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_TRUE(underneath.isEmpty()) << underneath.join(u' ').toStdString();
 }
 
 TEST_F(PaymentDialogTest, WithoutAnOpenShiftTheShiftDialogComesFirstAndNothingIsSoldWhenItIsClosed)
