@@ -39,6 +39,13 @@ QByteArray PinPepper::loadOrCreate(SecureLocalVault& vault)
         kWarning("PinPepper") << "stored pepper unreadable; PIN hashes keep their stored form";
         return {};
     }
+    // A stored pepper that does not decrypt (the vault's key not found at this start, or
+    // another one) is kept as it is: a new one over it would make every PIN stored with it
+    // unverifiable for good, where it verifies again once the key is back.
+    if (vault.hasStoredSecret(name)) {
+        kWarning("PinPepper") << "stored pepper does not decrypt and is kept; PINs stored with it cannot be verified until it does";
+        return {};
+    }
     QByteArray key(32, Qt::Uninitialized);
     for (char& byte : key)
         byte = static_cast<char>(QRandomGenerator::system()->bounded(256));

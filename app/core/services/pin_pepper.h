@@ -21,7 +21,8 @@ public:
 
     // The vault's pepper, created (32 random bytes) and stored there on first use. Empty when
     // the vault can neither give one nor keep a new one: a pepper that would not survive the
-    // next start must not be mixed into stored hashes.
+    // next start must not be mixed into stored hashes. Empty too when a stored pepper does not
+    // read, which is never replaced.
     static QByteArray loadOrCreate(SecureLocalVault& vault);
 
     static constexpr char kVaultName[] = "pin_pepper";

@@ -155,6 +155,11 @@ std::optional<QString> SecureLocalVault::readSecret(const QString& name, const Q
     return std::nullopt;
 }
 
+bool SecureLocalVault::hasStoredSecret(const QString& name)
+{
+    return _preferences.contains(storageKeyFor(name));
+}
+
 VaultResult SecureLocalVault::writeSecret(const QString& name, const QString& value, const QStringList& legacyKeys)
 {
     const QString storageKey = storageKeyFor(name);

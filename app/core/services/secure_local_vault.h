@@ -46,6 +46,8 @@ public:
     // The secret, or none when it is absent or its entry does not decrypt. A clear copy under
     // the name or a legacy key is encrypted into the vault and removed.
     std::optional<QString> readSecret(const QString& name, const QStringList& legacyKeys = {});
+    // An encrypted entry of that name is stored, whether it decrypts with this key or not.
+    bool hasStoredSecret(const QString& name);
     // Stores the value exactly (no trimming); an empty value deletes the secret. Clear copies
     // under the name and the legacy keys are removed once the encrypted entry is stored.
     VaultResult writeSecret(const QString& name, const QString& value, const QStringList& legacyKeys = {});

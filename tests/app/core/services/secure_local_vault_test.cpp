@@ -304,3 +304,25 @@ TEST_F(VaultTest, PinPepperIsCreatedOnceAndReadBack)
     EXPECT_FALSE(preferences.contains(QStringLiteral("pin_pepper")));
     EXPECT_TRUE(preferences.contains(SecureLocalVault::storageKeyFor(QStringLiteral("pin_pepper"))));
 }
+
+// The vault's key is not found at one start (its folder not there yet, a copy restored without
+// it): the stored pepper does not decrypt, and a new one written over it would leave every PIN
+// stored with it unverifiable for good, even once the key is back.
+TEST_F(VaultTest, APepperThatCannotBeReadIsNeverWrittenOver)
+{
+    const QString entry = SecureLocalVault::storageKeyFor(QStringLiteral("pin_pepper"));
+    QByteArray first;
+    {
+        SecureLocalVault vault(preferences, onDisk());
+        first = PinPepper::loadOrCreate(vault);
+        ASSERT_EQ(first.size(), 32);
+    }
+    const QString sealed = preferences.text(entry);
+    {
+        SecureLocalVault keyElsewhere(preferences, {root.filePath(QStringLiteral("ailleurs")), false});
+        EXPECT_TRUE(PinPepper::loadOrCreate(keyElsewhere).isEmpty());
+    }
+    EXPECT_EQ(preferences.text(entry), sealed);
+    SecureLocalVault vault(preferences, onDisk());
+    EXPECT_EQ(PinPepper::loadOrCreate(vault), first);
+}
