@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
@@ -273,6 +274,12 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     const SettingsProvider& s = *_settings;
     const bool empty = tab.items.isEmpty();
     const bool hasTable = tab.isTableOrder();
+    // A table's check with no line yet but its running game is the game's bill: it is paid like
+    // any check, the game's time put on it as the payment starts.
+    std::optional<BilliardSession> game;
+    if (empty && hasTable && _billiard && s.billiardAddonEnabled())
+        game = _billiard->sessionForTable(*tab.tableId);
+    const bool payable = !empty || (game && game->isOpen());
     const bool showVat = !s.isVatDisabled() && !cart.isVatExempt();
     _htRow->setVisible(showVat);
     _vatRow->setVisible(showVat);
@@ -333,7 +340,7 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     if (quickBar) {
         _quickCashButton->setText(empty ? QStringLiteral("Espèces 1-Clic") : QStringLiteral("Espèces 1-Clic\n") + due);
         _quickCashButton->setIcon(glyphIcon(_quickCashBusy ? QStringLiteral("sync") : QStringLiteral("bolt"), Qt::white, 22));
-        const bool quickCashReady = !empty && !_quickCashBusy;
+        const bool quickCashReady = payable && !_quickCashBusy;
         // Disabled under the cashier's finger, the button would pass its focus on to the next
         // field, the product search, whose keyboard would cover the screen after every sale.
         if (!quickCashReady && _quickCashButton->hasFocus())
@@ -342,7 +349,7 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
         const bool payFirst = s.payFirstFastFoodMode() && !hasTable;
         _payButton->setText(payFirst ? QStringLiteral("Encaisser && Cuisine") : QStringLiteral("Payer / Carte"));
         _payButton->setIcon(glyphIcon(payFirst ? QStringLiteral("payments") : QStringLiteral("credit_card"), Qt::white, 22));
-        _payButton->setEnabled(!empty);
+        _payButton->setEnabled(payable);
     } else {
         const qint64 unsent = cart.unsentKitchenCount();
         if (unsent > 0 || empty) {
@@ -358,7 +365,7 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
             _kitchenButton->setEnabled(!_kitchenBusy);
         }
         _settleButton->setText(empty ? QStringLiteral("Encaisser") : QStringLiteral("Encaisser\n") + due);
-        _settleButton->setEnabled(!empty);
+        _settleButton->setEnabled(payable);
     }
 }
 

@@ -571,7 +571,12 @@ void RestaurantOrderPanel::refreshBilliardBanner()
     if (_settings->billiardAddonEnabled() && tab.isTableOrder())
         session = _billiard->sessionForTable(*tab.tableId);
     const bool shown = session && (session->status == BilliardSessionStatus::active || session->status == BilliardSessionStatus::paused);
+    const bool wasShown = !_billiardBanner->isHidden();
     _billiardBanner->setVisible(shown);
+    // A game begun or ended meanwhile (the session dialog, a tablet) changes whether an empty
+    // table check has something to pay.
+    if (shown != wasShown && tab.items.isEmpty())
+        refreshBottom(tab);
     if (!shown)
         return;
     const QDateTime now = QDateTime::currentDateTime();

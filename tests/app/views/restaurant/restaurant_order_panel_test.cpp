@@ -404,6 +404,54 @@ TEST_F(OrderPanelTest, AGameOnTheTableShowsItsBannerOnlyWithTheBilliardAddOn)
     ASSERT_TRUE(waitFor([&] { return !banner->isVisible(); }));
 }
 
+// A billiard hall's commonest sale: the table's check holds nothing yet but its running game. Its
+// pay button takes it as it takes any check, the game's time put on it as the payment opens.
+TEST_F(OrderPanelTest, ATableCheckHoldingOnlyItsRunningGameCanBePaid)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = tapTable(screen, 5);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(cart().activeTab().items.isEmpty());
+    holders().billiard().markSessionBilledForTable(table.id, QStringLiteral("TK-0")); // the leisure tables are the process's: a game another test left
+    QWidget* settle = control(p, QStringLiteral("orderPanelSettle"));
+    EXPECT_FALSE(settle->isEnabled());
+    holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Samira"), 0);
+    const double game = holders().billiard().sessionForTable(table.id)->calculateCurrentAmount(QDateTime::currentDateTime());
+    ASSERT_GT(game, 0);
+    ASSERT_TRUE(waitFor([&] { return settle->isEnabled(); }));
+    EXPECT_TRUE(cart().activeTab().items.isEmpty());
+    picture(QStringLiteral("order_panel_check_with_only_a_game.png"));
+
+    for (const bool quickBar : { false, true }) {
+        SCOPED_TRACE(quickBar ? "Payer / Carte" : "Encaisser");
+        SettingsUpdate update;
+        update.quickBarCashMode = quickBar;
+        ASSERT_TRUE(holders().settings().saveSettings(update).success);
+        QWidget* pay = control(p, quickBar ? QStringLiteral("orderPanelPay") : QStringLiteral("orderPanelSettle"));
+        ASSERT_TRUE(waitFor([&] { return pay->isVisible() && pay->isEnabled(); }));
+        if (quickBar) {
+            EXPECT_TRUE(control(p, QStringLiteral("orderPanelQuickCash"))->isEnabled());
+        }
+        QTest::mouseClick(pay, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([] { return visiblePayment() != nullptr; }));
+        EXPECT_EQ(cart().activeTab().tableId, table.id);
+        ASSERT_EQ(cart().activeTab().items.size(), 1);
+        EXPECT_TRUE(BilliardProvider::_isSyntheticBilliardCartItem(cart().activeTab().items.first()));
+        EXPECT_DOUBLE_EQ(cart().amountDueTtc(), game);
+        visiblePayment()->reject();
+        ASSERT_TRUE(waitFor([] { return visiblePayment() == nullptr; }));
+        cart().replaceTabLines(cart().activeTab().id, {});
+    }
+    // Once the game has ended, an empty check has nothing to pay.
+    holders().billiard().markSessionBilledForTable(table.id, QStringLiteral("TK-1")); // the leisure tables are the process's
+    ASSERT_TRUE(waitFor([&] { return !control(p, QStringLiteral("orderPanelPay"))->isEnabled(); }));
+    EXPECT_FALSE(control(p, QStringLiteral("orderPanelQuickCash"))->isEnabled());
+}
+
 // Three checks: the first table's with a steak, an empty counter ticket, and the second table's
 // in front, empty.
 class OrderPanelTabsTest : public OrderPanelTest {
