@@ -26,7 +26,8 @@ bool KioskStaffTapCounter::tap(const QDateTime& now)
 
 bool kioskStaffNeedsPin(const AuthProvider* auth, const SettingsProvider& settings)
 {
-    if (!auth || !auth->isInitialized())
+    // Operators that could not be read are no shop without managers: the menu stays behind a PIN.
+    if (!auth || !auth->isInitialized() || auth->usersReadError())
         return true;
     if (settings.hasSupervisorPin())
         return true;

@@ -224,6 +224,16 @@ TEST_F(KioskScreenTest, ThePinIsAskedUnlessNoManagerAndNoStorePinExist)
     EXPECT_EQ(kioskStaffNeedsPin(auth, *settings), anyLeader || settings->hasSupervisorPin());
     addManager();
     EXPECT_TRUE(kioskStaffNeedsPin(auth, *settings));
+
+    // Operators that cannot be read leave an empty list: the menu still asks for a PIN.
+    db().writer()->execute(QStringLiteral("ALTER TABLE users RENAME TO users_unread"));
+    auth->reloadUsers();
+    db().writer()->execute(QStringLiteral("ALTER TABLE users_unread RENAME TO users"));
+    ASSERT_TRUE(auth->users().isEmpty());
+    ASSERT_TRUE(auth->usersReadError().has_value());
+    ASSERT_FALSE(settings->hasSupervisorPin());
+    EXPECT_TRUE(kioskStaffNeedsPin(auth, *settings));
+    auth->reloadUsers();
 }
 
 TEST_F(KioskScreenTest, TheCatalogueOffersOnlyCategoriesThatHoldProducts)
