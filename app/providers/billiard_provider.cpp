@@ -99,10 +99,48 @@ void BilliardProvider::loadOpenSessions()
         _sessionsByTable.clear();
         for (const BilliardSession& session : sessions)
             _sessionsByTable.insert(session.tableId, session);
+        followGamesChangedElsewhere();
         _syncTickerState();
         emit changed();
     } catch (const std::exception& error) {
         kWarning("BilliardProvider") << "Error loading open sessions: " + QString::fromUtf8(error.what());
+    }
+}
+
+// A game changed on another station (a tablet's added game, its adjustment) after its time was
+// put on the table's check: the check's line is reckoned again at the same instant, so that the
+// payment asks for what the game now costs, and a payment already under way on the old amount is
+// refused as a changed check instead of ending the game for less.
+void BilliardProvider::followGamesChangedElsewhere()
+{
+    if (!_cart)
+        return;
+    for (auto it = _checkoutSnapshots.begin(); it != _checkoutSnapshots.end(); ++it) {
+        const auto held = sessionForTable(it.key());
+        if (!held || held->id != it->sessionId || !held->isOpen())
+            continue;
+        const Product product = buildSyntheticProductForSession(*held, it->billedAt);
+        if (Money::isZero(product.priceTtc - it->amount))
+            continue;
+        const auto tab = _cart->findTabForTable(it.key());
+        if (!tab)
+            continue;
+        QList<CartItem> lines = tab->lines;
+        bool found = false;
+        for (CartItem& line : lines) {
+            if (_isSyntheticBilliardCartItem(line) && line.lineId == held->timeLineId()) {
+                CartItem::Init init;
+                init.sentToKitchenQty = 1;
+                init.note = held->notes;
+                init.lineId = held->timeLineId();
+                line = CartItem(product, 1, init);
+                found = true;
+            }
+        }
+        if (!found)
+            continue;
+        it->amount = product.priceTtc;
+        _cart->setTabLines(it.key(), lines);
     }
 }
 

@@ -86,6 +86,7 @@ private:
     QDateTime now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
     void store(const BilliardSession& session);
     void forgetPrepaidMarks(const QString& sessionId);
+    void followGamesChangedElsewhere();
     void _syncTickerState();
     void _onTick();
     void _emitSelfDbUpdate();

@@ -484,3 +484,33 @@ TEST(BilliardProvider, AGamePaidIsNeverBilledAgain)
         EXPECT_EQ(f.d.db->sales().getRecentSales(10).size(), 1);
     }
 }
+
+// A tablet adds a game while the till's payment of the table is open: the check's time line
+// follows it, so the payment asks for the games played; one already under way on the old amount
+// is refused and taken again.
+TEST(BilliardProvider, AGameAddedFromATabletWhileTheTableIsBeingPaidIsCharged)
+{
+    TillFixture f;
+    const BilliardSession game = f.billiard->startSession(f.pool, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Sara"), 0);
+    ASSERT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 20.0);
+    drainEvents();
+    const QString ticket = f.till->checkoutSnapshot();
+    // The master's route writes the session, then the billiard signal reaches the holder.
+    f.d.db->writer()->execute(QStringLiteral("UPDATE billiard_sessions SET games_count = 3 WHERE table_id = 'b1'"));
+    f.d.db->notifyBilliardUpdated();
+    drainEvents();
+    ASSERT_EQ(f.till->activeTab().items.size(), 1);
+    EXPECT_TRUE(f.till->activeTab().items.first().product.label.contains(QStringLiteral("3")));
+    EXPECT_DOUBLE_EQ(f.till->amountDueTtc(), 30.0);
+    CheckoutRequest onTheOldAmount = cashTender(20);
+    onTheOldAmount.expectedTicket = ticket;
+    EXPECT_THROW(f.till->completeCheckout(onTheOldAmount), OpenTabChangedError);
+    drainEvents();
+    const SaleOrder sale = f.till->completeCheckout(cashTender(30));
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 30.0);
+    f.billiard->markSessionBilledForTable(f.pool.id, sale.localRef, TillFixture::paidLines(sale));
+    const BilliardSession billed = f.storedGame(game.id);
+    EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+    EXPECT_EQ(billed.gamesCount, 3);
+    EXPECT_DOUBLE_EQ(billed.computedAmount, 30.0);
+}
