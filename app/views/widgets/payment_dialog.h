@@ -139,10 +139,19 @@ public:
         QString receiptErrorLog = QStringLiteral("Auto-print error: ");
         QString slipErrorLog = QStringLiteral("Delivery slip print error: ");
     };
+    // What became of the receipt and of a delivery's slip that the printer did not take.
+    struct PrintOutcome {
+        // In the retry queue, with its bytes.
+        bool receiptQueued = false;
+        bool slipQueued = false;
+        // Neither printed nor kept: nothing will print it again.
+        bool receiptLost = false;
+        bool slipLost = false;
+    };
     // Prints the sale's receipt (then a delivery's slip) or opens the drawer as `route` says,
     // the event loop running while the printer answers. A print that fails goes to the retry
-    // queue for its printer and says nothing. True when the receipt was put in the queue.
-    static bool printReceiptOrOpenDrawer(const SaleOrder& sale, const SettingsProvider& settings, const ReceiptRoute& route);
+    // queue for its printer and says nothing.
+    static PrintOutcome printReceiptOrOpenDrawer(const SaleOrder& sale, const SettingsProvider& settings, const ReceiptRoute& route);
     // The printer a failed job is recorded for: "ip:port" of a network printer, the chosen
     // system printer, "USB", else "Imprimante Principale".
     static QString resolvePrinterTarget(const SettingsProvider& settings);

@@ -65,55 +65,61 @@ QString PaymentDialog::resolvePrinterTarget(const SettingsProvider& settings)
     return QStringLiteral("Imprimante Principale");
 }
 
-bool PaymentDialog::printReceiptOrOpenDrawer(const SaleOrder& sale, const SettingsProvider& settings, const ReceiptRoute& route)
+PaymentDialog::PrintOutcome PaymentDialog::printReceiptOrOpenDrawer(const SaleOrder& sale, const SettingsProvider& settings, const ReceiptRoute& route)
 {
     PrinterService& printer = PrinterService::instance();
+    PrintOutcome outcome;
     if (!route.print) {
         if (route.drawerKick)
             printer.openCashDrawer();
-        return false;
+        return outcome;
     }
     const PaperSizeWidth width = settings.printerWidth();
-    bool queued = false;
+    // A failed document is kept only with bytes to print again: a job without them, or one the
+    // queue's file refused, would be announced as waiting and never come out.
+    const auto keep = [&](const std::function<QByteArray()>& build, const QString& jobType, const QString& error, const QString& target) {
+        try {
+            const QByteArray bytes = build();
+            if (bytes.isEmpty()) {
+                kWarning(route.logComponent) << "No bytes built for the failed" << jobType << "print of" << sale.localRef;
+                return false;
+            }
+            PrintQueueService::instance().enqueueFailedJob(bytes, jobType, error, sale.localRef, target);
+            return true;
+        } catch (const std::exception& failure) {
+            kWarning(route.logComponent) << "Failed to enqueue" << jobType << "print job:" << failure.what();
+        }
+        return false;
+    };
+    const auto receiptBytes = [&] { return waitForFuture(printer.generateReceiptBytes(sale, width, false)); };
     try {
         const PrinterResult result = waitForFuture(printer.printReceipt(sale, width, false, route.drawerKick));
         if (!result.success) {
-            try {
-                const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
-                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"), result.errorMessage.value_or(route.unavailableText),
-                                                               sale.localRef, targetOf(result, settings));
-            } catch (const std::exception& error) {
-                kWarning(route.logComponent) << "Failed to enqueue receipt print job:" << error.what();
-            }
-            queued = true;
+            outcome.receiptQueued = keep(receiptBytes, QStringLiteral("receipt"), result.errorMessage.value_or(route.unavailableText), targetOf(result, settings));
+            outcome.receiptLost = !outcome.receiptQueued;
         }
     } catch (const std::exception& error) {
         kWarning(route.logComponent) << route.receiptErrorLog + QString::fromUtf8(error.what());
         if (route.thrownText) {
-            try {
-                const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
-                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"), *route.thrownText + QString::fromUtf8(error.what()),
-                                                               sale.localRef, resolvePrinterTarget(settings));
-            } catch (const std::exception& inner) {
-                kWarning(route.logComponent) << "Failed to enqueue receipt print job:" << inner.what();
-            }
-            queued = true;
+            outcome.receiptQueued = keep(receiptBytes, QStringLiteral("receipt"), *route.thrownText + QString::fromUtf8(error.what()),
+                                         resolvePrinterTarget(settings));
+            outcome.receiptLost = !outcome.receiptQueued;
         }
     }
     if (sale.orderType && *sale.orderType == u"delivery") {
         try {
             const PrinterResult slip = waitForFuture(printer.printDeliverySlip(sale, width));
             if (!slip.success) {
-                const QByteArray bytes = waitForFuture(printer.generateDeliverySlipBytes(sale, width));
-                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("delivery"),
-                                                               slip.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")),
-                                                               sale.localRef, targetOf(slip, settings));
+                outcome.slipQueued = keep([&] { return waitForFuture(printer.generateDeliverySlipBytes(sale, width)); }, QStringLiteral("delivery"),
+                                          slip.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")), targetOf(slip, settings));
+                outcome.slipLost = !outcome.slipQueued;
             }
         } catch (const std::exception& error) {
             kWarning(route.logComponent) << route.slipErrorLog + QString::fromUtf8(error.what());
+            outcome.slipLost = true;
         }
     }
-    return queued;
+    return outcome;
 }
 
 void PaymentDialog::lockTillAfterSale(AuthProvider& auth, QWidget* root, CartProvider& cart, const SaleOrder& sale)
@@ -199,7 +205,8 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     ReceiptRoute route;
     route.print = printing;
     route.drawerKick = drawer;
-    const bool queued = printReceiptOrOpenDrawer(sale, settings, route);
+    const PrintOutcome printed = printReceiptOrOpenDrawer(sale, settings, route);
+    const bool queued = printed.receiptQueued || printed.receiptLost;
 
     QWidget* root = c.root.data();
     const std::optional<QString> kitchenMessage = hospitality.hospitalityConfirmationMessage();
@@ -210,11 +217,22 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         preview.exec();
     } else if (root) {
         const QString ref = sale.localRef;
+        // A slip that did not print is said with the ticket: the driver would leave without it.
+        const QString slipTrouble = printed.slipQueued ? QStringLiteral("Bon de livraison placé en file de reprise.")
+            : printed.slipLost                          ? QStringLiteral("Bon de livraison non imprimé, et il n'a pas pu être placé en file de reprise.")
+                                                        : QString();
         if (queued) {
-            PaymentNotice::show(root, QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée — Ticket placé en file de reprise."), PaymentPalette::amber(),
-                                QStringLiteral("print_disabled"));
+            QString text = QStringLiteral("Vente ") + ref
+                + (printed.receiptLost ? QStringLiteral(" enregistrée — Ticket non imprimé, et il n'a pas pu être placé en file de reprise.")
+                                       : QStringLiteral(" enregistrée — Ticket placé en file de reprise."));
+            if (printed.slipLost)
+                text += u' ' + slipTrouble;
+            PaymentNotice::show(root, text, PaymentPalette::amber(), QStringLiteral("print_disabled"));
         } else if (kitchenMessage) {
             PaymentNotice::show(root, *kitchenMessage, PaymentPalette::success(), QStringLiteral("soup_kitchen"));
+        } else if (printing && !slipTrouble.isEmpty()) {
+            PaymentNotice::show(root, QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée et ticket imprimé — ") + slipTrouble, PaymentPalette::amber(),
+                                QStringLiteral("print_disabled"));
         } else if (printing) {
             const bool delivery = sale.orderType && *sale.orderType == u"delivery";
             PaymentNotice::show(root,

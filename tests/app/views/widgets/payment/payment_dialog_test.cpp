@@ -12,6 +12,7 @@
 #include "core/database/sale_exceptions.h"
 #include "core/hardware/barcode_scanner_service.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
+#include "core/hardware/print_job_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/printer_settings.h"
@@ -853,6 +854,69 @@ TEST_F(PaymentDialogTest, AFailedReceiptGoesToTheRetryQueueWithTheAmberNotice)
         return false;
     };
     KAVRI_WAIT_TRUE(queuedFor(), 5000);
+}
+
+// A printed ticket and a delivery slip the printer refused: the notice does not say the slip
+// was printed, and the slip waits in the retry queue.
+TEST_F(PaymentDialogTest, AFailedDeliverySlipIsToldAndQueuedBesideThePrintedTicket)
+{
+    save([] {
+        SettingsUpdate u;
+        u.autoPrintReceiptAfterSale = true;
+        u.posOperatingMode = PosOperatingMode::restaurant; // deliveries are a restaurant's
+        u.autoSendToKitchenOnPayment = false;
+        return u;
+    }());
+    // The printer takes the ticket, then goes away before the slip.
+    QObject::connect(&printer.server, &QTcpServer::newConnection, &printer, [this] { printer.server.close(); });
+    ticketOf(80);
+    cart().setDeliveryDetails(QStringLiteral("0600000000"), QStringLiteral("Rue 1"), QString(), QString(), 0);
+    cart().setTabServiceType(QStringLiteral("delivery"));
+    PaymentDialog* dialog = open();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const SaleOrder sale = sales().first();
+    ASSERT_EQ(sale.orderType.value_or(QString()), QStringLiteral("delivery"));
+    EXPECT_EQ(noticeText(window.get()).toStdString(),
+              (QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée et ticket imprimé — Bon de livraison placé en file de reprise.")).toStdString());
+    picture(window.get(), QStringLiteral("payment_delivery_slip_queued_notice"));
+    const auto queued = [&](const QString& type) {
+        for (const PrintJob& job : PrintQueueService::instance().jobs())
+            if (job.order_ref.value_or(QString()) == sale.localRef && job.job_type == type)
+                return true;
+        return false;
+    };
+    KAVRI_WAIT_TRUE(queued(QStringLiteral("delivery")), 5000);
+    EXPECT_FALSE(queued(QStringLiteral("receipt")));
+}
+
+// A failed ticket the queue could not keep either: the cashier is not told it will be reprinted.
+TEST_F(PaymentDialogTest, AFailedTicketTheQueueRefusesIsNotSaidToBeQueued)
+{
+    save([] {
+        SettingsUpdate u;
+        u.autoPrintReceiptAfterSale = true;
+        u.printerPort = 1; // nobody answers there
+        return u;
+    }());
+    // The queue kept in the till's file, as at start-up, and that file refusing the job.
+    PrintQueueService& queue = PrintQueueService::instance();
+    queue.useDatabase(db);
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_jobs BEFORE INSERT ON print_jobs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const auto restore = qScopeGuard([this, &queue] {
+        db.writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_jobs"));
+        queue.setStore(new InMemoryPrintJobStore(&queue));
+        queue.refresh();
+    });
+    ticketOf(12);
+    PaymentDialog* dialog = open();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const QString ref = sales().first().localRef;
+    EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM print_jobs WHERE order_ref = ?"), { ref }).toLongLong(), 0);
+    EXPECT_EQ(noticeText(window.get()).toStdString(),
+              (QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée — Ticket non imprimé, et il n'a pas pu être placé en file de reprise.")).toStdString());
+    picture(window.get(), QStringLiteral("payment_receipt_lost_notice"));
 }
 
 // A paid order the kitchen never got: the sale stands, and the cashier is told which station
