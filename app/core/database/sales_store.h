@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -144,8 +145,13 @@ public:
     // from (or is announced to) the network already (`fromMesh`). The row is taken by exactly
     // one caller, or none.
     std::optional<QVariantMap> claimParkedOrder(const QString& id, bool fromMesh = false);
-    // True when this file held the ticket.
+    // True when this file held the ticket. A ticket this till took from the master and keeps
+    // until it is opened (keepClaimedParkedOrder) stays when the network says it is gone: the
+    // master tells every till, this one too, that it was taken, and this copy is then the only one.
     bool deleteParkedOrder(const QString& id, bool fromMesh = false);
+    // Stores the ticket the master gave up to this till, kept until it is taken up here
+    // (claimParkedOrder) or deleted here.
+    void keepClaimedParkedOrder(const QVariantMap& row);
 
     // ----- tickets of other stations and idempotency keys ------------------------------------
     // Stored once per id and per non-empty local reference, both tested inside the write
@@ -197,6 +203,10 @@ private:
     friend class PosDatabase;
     explicit SalesStore(PosDatabase& db);
     PosDatabase& _db;
+    // Tickets taken from the master and not yet opened here; network notices run on the mesh's
+    // thread.
+    QSet<QString> _claimedFromMaster;
+    mutable QMutex _claimedMutex;
 
     qint64 _saleStockWarehouseId() const;
     // Sets the customer's points to `balanceAfter` and journals the move, in the caller's

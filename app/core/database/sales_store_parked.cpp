@@ -122,13 +122,35 @@ std::optional<QVariantMap> SalesStore::claimParkedOrder(const QString& id, bool 
         transaction.commit();
         claimed = rows.first();
     }
-    if (!fromMesh)
+    if (!fromMesh) {
+        {
+            QMutexLocker locker(&_claimedMutex);
+            _claimedFromMaster.remove(id);
+        }
         _db.broadcastMeshEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap { { QStringLiteral("claimed_id"), id } });
+    }
     return claimed;
+}
+
+void SalesStore::keepClaimedParkedOrder(const QVariantMap& row)
+{
+    const QString id = row.value(QStringLiteral("id")).toString();
+    upsertParkedOrderRaw(row);
+    QMutexLocker locker(&_claimedMutex);
+    _claimedFromMaster.insert(id);
 }
 
 bool SalesStore::deleteParkedOrder(const QString& id, bool fromMesh)
 {
+    {
+        QMutexLocker locker(&_claimedMutex);
+        // The master's own notice of this till's claim, or a till dropping a copy the master no
+        // longer holds: this copy is the ticket itself until it is opened.
+        if (fromMesh && _claimedFromMaster.contains(id))
+            return false;
+        if (!fromMesh)
+            _claimedFromMaster.remove(id);
+    }
     const bool deleted = _db.writer()->update(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id }) > 0;
     // Announced even when this file held no copy: a till's delete of a ticket the master holds
     // reaches the master only this way.

@@ -367,7 +367,7 @@ void ParkedOrdersDialog::resume(int index)
         local.insert(QStringLiteral("items_json"), itemsJson);
         local.remove(kSharedKey);
         try {
-            h->database().sales().upsertParkedOrderRaw(local);
+            h->database().sales().keepClaimedParkedOrder(local);
         } catch (const std::exception& error) {
             kWarning("ParkedOrdersDialog") << "claimed ticket not kept locally:" << error.what();
             if (self)

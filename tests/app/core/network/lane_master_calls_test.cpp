@@ -1,5 +1,6 @@
 #include "mesh_test_support.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <QUuid>
 
 #include "core/network/lane_master_calls.h"
+#include "core/network/mesh_event_applier.h"
 #include "models/cart_item.h"
 #include "test_support.h"
 #include "core/database/catalog_store.h"
@@ -35,16 +37,21 @@ public:
                 auto* out = new QTcpSocket(in);
                 out->connectToHost(QHostAddress::LocalHost, masterPort);
                 auto losing = std::make_shared<bool>(false);
-                connect(in, &QTcpSocket::readyRead, in, [this, in, out, losing] {
+                auto eventLink = std::make_shared<bool>(false);
+                connect(in, &QTcpSocket::readyRead, in, [this, in, out, losing, eventLink] {
                     const QByteArray bytes = in->readAll();
+                    if (bytes.toLower().contains("upgrade: websocket"))
+                        *eventLink = true;
                     if (onRequest && onRequest(in, bytes, *losing))
                         return;
                     out->write(bytes);
                 });
-                connect(out, &QTcpSocket::readyRead, in, [in, out, losing] {
+                connect(out, &QTcpSocket::readyRead, in, [this, in, out, losing, eventLink] {
                     const QByteArray bytes = out->readAll();
                     if (*losing)
                         in->abort();
+                    else if (*eventLink && holdingEvents)
+                        heldEvents.append({QPointer<QTcpSocket>(in), bytes});
                     else
                         in->write(bytes);
                 });
@@ -54,8 +61,20 @@ public:
         });
     }
 
+    // The master's events to the till wait while held, then go in their order.
+    void releaseEvents()
+    {
+        holdingEvents = false;
+        for (const auto& [till, bytes] : std::as_const(heldEvents))
+            if (till)
+                till->write(bytes);
+        heldEvents.clear();
+    }
+
     QTcpServer server;
     std::function<bool(QTcpSocket* till, const QByteArray& request, bool& loseAnswer)> onRequest;
+    bool holdingEvents = false;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> heldEvents;
 };
 
 } // namespace
@@ -374,4 +393,40 @@ TEST(LaneMasterCalls, ATillVerifiesVouchersSharesParkedTicketsReportsItsShiftAnd
     const LaneMasterCalls::RefundSubmission away = LaneMasterCalls::submitRefundToMaster(*till.mesh, *till.db, tooMuch, sold.localRef);
     EXPECT_TRUE(away.offline);
     EXPECT_EQ(away.error, QStringLiteral("Hub Master hors-ligne."));
+}
+
+// The master tells every till that a shared ticket was taken, the till that took it too. Its
+// copy, kept until the ticket is opened in its cart, is then the only one: the notice leaves it.
+TEST(LaneMasterCalls, TheMastersNoticeOfAClaimLeavesTheClaimingTillsCopy)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    MasterRelay relay(port);
+    MeshStation till(MeshStation::tillOf(port));
+    MeshEventApplier::installOn(*till.mesh);
+    till.mesh->startClient(QStringLiteral("127.0.0.1:%1").arg(relay.server.serverPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    master.db->sales().upsertParkedOrderRaw({{QStringLiteral("id"), QStringLiteral("p-8")}, {QStringLiteral("items_json"), QStringLiteral("[]")}});
+    // A ticket the master deletes after the claim: its notice comes after the claim's.
+    till.db->sales().upsertParkedOrderRaw({{QStringLiteral("id"), QStringLiteral("marker")}, {QStringLiteral("items_json"), QStringLiteral("[]")}});
+
+    // The notice travels on the event link, the answer on its own connection: it may come last.
+    relay.holdingEvents = true;
+    const std::optional<QVariantMap> claimed = LaneMasterCalls::claimSharedParkedOrder(*till.mesh, QStringLiteral("p-8"));
+    ASSERT_TRUE(claimed.has_value());
+    till.db->sales().keepClaimedParkedOrder(*claimed);
+    relay.releaseEvents();
+    master.mesh->broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), QStringLiteral("marker")}});
+    const auto heldByTill = [&](const QString& id) {
+        for (const QVariantMap& row : till.db->sales().getParkedOrders())
+            if (row.value(QStringLiteral("id")).toString() == id)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !heldByTill(QStringLiteral("marker")); }, 5000));
+    EXPECT_TRUE(heldByTill(QStringLiteral("p-8")));
+
+    // Taken up here, it is gone, and a late notice finds nothing to drop.
+    EXPECT_TRUE(till.db->sales().claimParkedOrder(QStringLiteral("p-8")).has_value());
+    EXPECT_FALSE(heldByTill(QStringLiteral("p-8")));
 }

@@ -419,6 +419,69 @@ TEST_F(ParkedOrdersTest, ClosingTheListDuringANetworkWaitLosesNothing)
     EXPECT_EQ(kept.first().value(QStringLiteral("id")).toString().toStdString(), "hub1");
 }
 
+// The master tells every till, the claiming one too, that the ticket was taken ("claimed_id"),
+// and that notice may come after the answer. The copy this till keeps of a ticket it could not
+// open yet (lines unreadable, the list closed during the claim) is its only copy: the notice
+// leaves it, and once opened in the cart it is gone.
+TEST_F(ParkedOrdersTest, TheMastersNoticeOfAClaimLeavesTheCopyThisTillHasNotOpenedYet)
+{
+    save([](SettingsUpdate& u) { u.deviceRole = DeviceRole::secondaryPos; });
+    const Product a = stored(1, QStringLiteral("Pain"), 2, 500);
+    const QList<QVariantMap> master {
+        { { "id", "broken" }, { "name", "Illisible" }, { "created_at", IsoDateTime::nowText() }, { "items_json", "[1" } },
+        { { "id", "hub1" }, { "name", "Partagé" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 3 } }) } },
+    };
+    const auto keptHere = [&](const QString& id) {
+        for (const QVariantMap& row : db().sales().getParkedOrders())
+            if (row.value(QStringLiteral("id")).toString() == id)
+                return true;
+        return false;
+    };
+    const auto claimedNotice = [&](const QString& id) { db().sales().deleteParkedOrder(id, true); };
+    const auto rowOf = [](ParkedOrdersDialog* list, const QString& id) {
+        for (int i = 0; i < list->rows().size(); ++i)
+            if (list->rows().at(i).value(QStringLiteral("id")).toString() == id)
+                return i;
+        return -1;
+    };
+
+    // Its lines cannot be read.
+    {
+        ParkedOrdersDialog::SharedTickets shared;
+        shared.fetch = [&] { return master.mid(0, 1); };
+        shared.claim = [&](const QString&) -> std::optional<QVariantMap> { return master.first(); };
+        auto d = open(shared);
+        d->resume(0);
+        claimedNotice(QStringLiteral("broken"));
+        EXPECT_TRUE(keptHere(QStringLiteral("broken")));
+    }
+
+    // The list closed while the master answered.
+    auto* d = selfDeleting();
+    const QPointer<ParkedOrdersDialog> alive(d);
+    const auto closeIt = closerOf(d);
+    ParkedOrdersDialog::SharedTickets shared;
+    shared.fetch = [&] { return master.mid(1, 1); };
+    shared.claim = [&, closeIt](const QString&) -> std::optional<QVariantMap> {
+        closeIt();
+        return master.at(1);
+    };
+    d->setSharedTickets(shared);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive && !alive->isLoading(); }, 5000));
+    alive->resume(rowOf(alive, QStringLiteral("hub1")));
+    ASSERT_FALSE(alive);
+    claimedNotice(QStringLiteral("hub1"));
+    ASSERT_TRUE(keptHere(QStringLiteral("hub1")));
+
+    // Opened from this till's own list later: it is in the cart and no longer parked anywhere.
+    auto local = open();
+    local->resume(rowOf(local.get(), QStringLiteral("hub1")));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 3);
+    EXPECT_FALSE(keptHere(QStringLiteral("hub1")));
+}
+
 // The card's "Reprendre" and bin wait on the master; the cashier closes the list meanwhile, which
 // deletes it. The tap is not running inside the list's own handling then, the ticket the master
 // gave up stays parked here, and the ticket the master deleted is journaled as voided.
