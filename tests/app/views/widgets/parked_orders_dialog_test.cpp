@@ -701,8 +701,9 @@ TEST_F(ParkedOrdersTest, CardsAreMeasuredAgainWhenTheScrollBarNarrowsTheList)
         option.font = list->font();
         option.rect = list->visualRect(index);
         EXPECT_EQ(option.rect.height(), list->itemDelegate()->sizeHint(option, index).height()) << "row " << row;
-        if (row > 0)
+        if (row > 0) {
             EXPECT_GT(option.rect.top(), list->visualRect(list->model()->index(row - 1, 0)).bottom()) << "row " << row << " laid over the one above";
+        }
     }
 }
 

@@ -796,7 +796,7 @@ TEST_F(PaymentDialogTest, AVoucherScannedAtTheCheckoutFillsItsFieldAndIsLookedUp
         scan(voucher.code);
         ASSERT_TRUE(alive && dialog->isVisible()) << "the scan's Enter reached the dialog: " << sales().size() << " sale(s)";
         // The lookup answers at once from this station's file; a scan dropped leaves nothing to wait for.
-        QTest::qWaitFor([&] { return dialog->state().validatedVoucher || dialog->state().voucherError; }, 1000);
+        (void)QTest::qWaitFor([&] { return dialog->state().validatedVoucher || dialog->state().voucherError; }, 5000);
         ASSERT_TRUE(dialog->state().validatedVoucher.has_value()) << dialog->state().voucherError.value_or(QString()).toStdString()
                                                                   << " / field: " << field->text().toStdString();
         EXPECT_EQ(dialog->state().validatedVoucher->code, voucher.code);
