@@ -170,6 +170,9 @@ void SupervisorAuthDialog::setTypedEntry(const QVariant& length)
     const int kept = length.toInt();
     if (kept >= 0 && kept < _pin.size()) {
         _pin.truncate(kept);
+        // The key the scanner takes back may have completed a PIN that the quiet match already
+        // answered for: that PIN was tried, and counts as one erased by hand does.
+        _countAbandonedGuesses(_pin.size());
         refresh();
     }
 }

@@ -24,8 +24,9 @@ class QPushButton;
 class SupervisorAuthDialog : public QDialog {
     Q_OBJECT
     // How many digits are typed, as the scanner service saves it and puts it back around a
-    // burst: a scanned code is never tried as a PIN (which would count wrong PINs towards the
-    // lockout). The digits themselves are not exposed.
+    // burst: a scanned code is never typed on as a PIN. The burst's first key reaches the pad
+    // before the burst is known; a PIN it completed and that the quiet match tried counts when
+    // it is taken back. The digits themselves are not exposed.
     Q_PROPERTY(QVariant typedEntry READ typedEntry WRITE setTypedEntry)
 
 public:

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "core/hardware/barcode_scanner_service.h"
 #include "view_test_support.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -182,6 +186,72 @@ TEST(SupervisorAuthDialog, AnAbandonedVerifiedPinCountsOnce)
     });
     EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 1);
+}
+
+// Keys that reach the pad through its window, as the platform delivers them, with the scanner
+// watching (a sales screen listens below the dialog). The clock moves first.
+struct ScannerKeys {
+    explicit ScannerKeys(QWidget* window)
+        : window(window->windowHandle())
+    {
+        scanner.setClock([this] { return clock; });
+        scanner.setEnabledReader([] { return true; });
+        scanner.addListenerCallback(&sales, [](const QString&) {});
+    }
+    void key(QChar ch, int afterMs)
+    {
+        clock += afterMs;
+        const int qtKey = ch == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_0) + ch.digitValue();
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
+    void type(const QString& keys, int firstGapMs, int gapMs)
+    {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            key(keys.at(i), i == 0 ? firstGapMs : gapMs);
+    }
+
+    QWindow* window;
+    qint64 clock = 1000000;
+    QObject sales;
+    BarcodeScannerService scanner;
+};
+
+// A fast second key makes the scanner take back the first one, which had already completed a
+// PIN that the quiet match tried: that PIN was a guess all the same, so bursts bring the
+// lockout as fast as whole PINs do. A scan on a pad holding too few digits for a PIN tries none.
+TEST(SupervisorAuthDialog, EveryPinABurstTakesBackCountsOnce)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        ASSERT_NE(d->windowHandle(), nullptr);
+        QApplication::setActiveWindow(d);
+        ASSERT_EQ(BarcodeScannerService::focusedTypedPad(), d);
+        ScannerKeys keys(d);
+        keys.type(QStringLiteral("6111245590012\r"), 500, 5);
+        EXPECT_EQ(d->typedLength(), 0);
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+
+        keys.type(QStringLiteral("481"), 500, 300);
+        ASSERT_EQ(d->typedLength(), 3);
+        for (const QChar last : QStringLiteral("01236")) {
+            SCOPED_TRACE(QString(last).toStdString());
+            keys.type(QString(2, last), 500, 5);
+            EXPECT_EQ(d->typedLength(), 3);
+        }
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
+        EXPECT_TRUE(t.auth->isTerminalLockedOut());
+        keys.key(u'5', 500); // the right PIN now: no quiet match while locked out
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->typedLength(), 4);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
 }
 
 TEST(SupervisorAuthDialog, TheDotsStayBetweenFourAndEightAndANinthDigitIsIgnored)
