@@ -212,6 +212,10 @@ public:
     void parkCurrentOrder(const QString& name = QString());
     // Why the active ticket cannot be parked, if it cannot (every road to parking asks this).
     std::optional<QString> parkingRefusal() const;
+    // After a park refused on a check changed elsewhere (OpenTabChangedError): saves the tab
+    // against the stored check, taking in the other station's lines, notifies, and gives the
+    // message to show the cashier.
+    QString takeInChangedCheck(const QString& tabId);
     // Takes the parked ticket off the parked list first, then opens it as a new tab; false (with
     // the cart's error texts set) when another till or cart already took it. Throws when the
     // parked list cannot be reached; nothing is opened then.

@@ -87,8 +87,15 @@ void CartProvider::parkCurrentOrder(const QString& name)
     // same write (left behind, the check would come back as a ticket to pay beside the parked
     // one): a failure here reaches the caller with the tab, its check, the table and the network
     // untouched.
-    _database.sales().parkOrder(parkedId, parkName, tab.selectedCustomer.id, tab.selectedCustomer.name, tab.items, note, stationCode, stationName,
-        _cashierName, tab.id, tableId);
+    // The check goes only as this station last wrote it: a line another station put on it since
+    // would otherwise be removed with it, neither parked nor kept.
+    const std::optional<qint64> expectedVersion = tableId ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion;
+    try {
+        _database.sales().parkOrder(parkedId, parkName, tab.selectedCustomer.id, tab.selectedCustomer.name, tab.items, note, stationCode,
+            stationName, _cashierName, tab.id, tableId, expectedVersion);
+    } catch (const OpenTabChangedError&) {
+        throw std::runtime_error(takeInChangedCheck(tab.id).toStdString());
+    }
 
     if (_parking.pushSharedParkedOrder && sharesWithMaster(_parking)) {
         const QVariantMap shared {
@@ -145,6 +152,22 @@ void CartProvider::parkCurrentOrder(const QString& name)
             _activeTabIndex = int(_tabs.size()) - 1;
     }
     notify();
+}
+
+QString CartProvider::takeInChangedCheck(const QString& tabId)
+{
+    // Saved again against the stored check, the ticket takes in what the other station added,
+    // so that the cashier sees it before parking again.
+    const int index = indexOfTab(tabId);
+    const QString title = index >= 0 ? _tabs[index].title : QString();
+    const std::optional<qint64> versionBefore = index >= 0 ? _tabs[index].tabVersion : std::nullopt;
+    if (index >= 0)
+        _persistTabAsync(tabId);
+    notify();
+    const int after = indexOfTab(tabId);
+    if (after >= 0 && !_unsavedTabIds.contains(tabId) && _tabs[after].tabVersion != versionBefore)
+        return QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.").arg(title);
+    return QStringLiteral("La commande de %1 a été modifiée sur un autre poste : vérifiez-la avant de la mettre en attente.").arg(title);
 }
 
 bool CartProvider::resumeParkedOrder(const QString& parkedOrderId, const QList<CartItem>& lines, const Customer& customer)

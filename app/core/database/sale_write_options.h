@@ -84,6 +84,10 @@ public:
         : std::runtime_error("La commande de cette table a été modifiée sur un autre poste : vérifiez-la avant d'encaisser.")
     {
     }
+    explicit OpenTabChangedError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 // The ticket's customer was given another id (the ERP's) after the ticket read it.

@@ -129,10 +129,14 @@ public:
     // With the ticket's open check (by tab id, by table id or both), the check is removed in the
     // same transaction: the ticket ends up parked or still open, never both. The removal is not
     // announced: the caller's usual delete of the check (which then finds it gone) does that.
+    // With expectedOpenTabVersion, the check goes only as the caller last saw it (0: no check
+    // stored): a stored check of another version, or another check on the table, throws
+    // OpenTabChangedError and nothing is written.
     void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
         const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
         const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt,
-        const std::optional<QString>& openTabId = std::nullopt, const std::optional<QString>& openTableId = std::nullopt);
+        const std::optional<QString>& openTabId = std::nullopt, const std::optional<QString>& openTableId = std::nullopt,
+        std::optional<qint64> expectedOpenTabVersion = std::nullopt);
     // Throws RecordFormatError when customer_id is present but not a number.
     void upsertParkedOrderRaw(const QVariantMap& row);
     QList<QVariantMap> getParkedOrders();

@@ -31,7 +31,8 @@ QString textOr(const QVariantMap& row, const char* key, const QString& fallback)
 
 void SalesStore::parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
     const std::optional<QString>& note, const std::optional<QString>& stationCode, const std::optional<QString>& stationName,
-    const std::optional<QString>& cashierName, const std::optional<QString>& openTabId, const std::optional<QString>& openTableId)
+    const std::optional<QString>& cashierName, const std::optional<QString>& openTabId, const std::optional<QString>& openTableId,
+    std::optional<qint64> expectedOpenTabVersion)
 {
     DatabaseSettings* config = _db.settings();
     const QString now = IsoDateTime::nowText();
@@ -55,6 +56,21 @@ void SalesStore::parkOrder(const QString& id, const QString& name, qint64 custom
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
+    const QString tabKey = openTabId.value_or(QString());
+    const QString tableKey = openTableId.value_or(QString());
+    if (expectedOpenTabVersion && (!tabKey.isEmpty() || !tableKey.isEmpty())) {
+        // A line another station added since the caller's last save would go with the check:
+        // the check goes only as the caller saw it.
+        const QList<QVariantMap> stored =
+            handle.query(QStringLiteral("SELECT id, tab_version FROM open_order_tabs WHERE (? <> '' AND id = ?) OR (? <> '' AND table_id = ?)"),
+                { tabKey, tabKey, tableKey, tableKey });
+        for (const QVariantMap& check : stored) {
+            const QVariant version = check.value(QStringLiteral("tab_version"));
+            const qint64 storedVersion = MapValues::isNull(version) ? 1 : version.toLongLong();
+            if (storedVersion != *expectedOpenTabVersion || (!tabKey.isEmpty() && check.value(QStringLiteral("id")).toString() != tabKey))
+                throw OpenTabChangedError("La commande de cette table a été modifiée sur un autre poste : vérifiez-la avant de la mettre en attente.");
+        }
+    }
     insertRowMap(handle, QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
     if (openTableId && !openTableId->isEmpty())
         handle.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { *openTableId });

@@ -147,7 +147,16 @@ void CartPanel::showParkDialog()
         // ticket to pay beside the parked one.
         h->database().sales().parkOrder(QUuid::createUuid().toString(QUuid::WithoutBraces), name, tab.selectedCustomer.id, tab.selectedCustomer.name,
                                 tab.items, note.isEmpty() ? std::nullopt : std::optional<QString>(note), std::nullopt, std::nullopt, std::nullopt,
-                                tab.id, tab.isTableOrder() ? tab.tableId : std::nullopt);
+                                tab.id, tab.isTableOrder() ? tab.tableId : std::nullopt,
+                                tab.isTableOrder() ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion);
+    } catch (const OpenTabChangedError&) {
+        // Another station put a line on the check since this till saved it: the ticket takes it
+        // in and stays open, for the cashier to see before parking again.
+        const QString message = _cart->takeInChangedCheck(tab.id);
+        playError(this);
+        if (self && stillShown())
+            showNotice(this, QStringLiteral("Mise en attente impossible : %1").arg(message), NoticeTone::error, 4000);
+        return;
     } catch (const std::exception& error) {
         // Nothing was parked: the ticket stays open as it is, and the cashier is told.
         kWarning("CartPanel") << "park failed:" << error.what();

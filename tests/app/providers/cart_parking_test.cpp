@@ -385,3 +385,53 @@ TEST(CartParking, AStoredCheckThatCannotBeRemovedIsNotParked)
         EXPECT_TRUE(f.cart.activeTab().items.isEmpty());
     }
 }
+
+// A line another station put on the table's check after this station last wrote it is not
+// removed with the check: the park is refused with the changed-check message, and the line
+// joins the ticket on the next try.
+TEST(CartParking, ACheckChangedElsewhereSinceTheLastSaveIsNotParked)
+{
+    ParkingFixture f(true);
+    f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+    f.addLines(f.cart, 1);
+    drainEvents();
+    {
+        PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
+        const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("t5"));
+        QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+        CartItem theirs = dish(42, 8);
+        theirs.lineId = QStringLiteral("their-line");
+        lines.append(theirs);
+        QVariantMap next = stored;
+        next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+        other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    }
+    // This station's own save before the park does not get through: its version is the old one.
+    f.d.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER no_save BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+
+    try {
+        f.cart.parkCurrentOrder(QStringLiteral("Attente"));
+        ADD_FAILURE() << "a changed check was parked";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("modifiée sur un autre poste"))) << error.what();
+    }
+    drainEvents();
+    EXPECT_TRUE(f.parked().isEmpty());
+    const std::optional<QVariantMap> kept = f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5"));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->value(QStringLiteral("items_json")).toString().contains(QStringLiteral("their-line")));
+    EXPECT_TRUE(f.cart.activeTab().isTableOrder());
+    EXPECT_TRUE(f.handedOver.isEmpty());
+
+    // Once this station can write again, the other station's line is taken in and parked too.
+    f.d.db->writer()->execute(QStringLiteral("DROP TRIGGER no_save"));
+    f.cart.parkCurrentOrder(QStringLiteral("Attente"));
+    drainEvents();
+    const QList<QVariantMap> rows = f.parked();
+    ASSERT_EQ(rows.size(), 1);
+    const QList<CartItem> parkedLines = f.d.db->sales().parseParkedItems(rows.first().value("items_json").toString());
+    ASSERT_EQ(parkedLines.size(), 2);
+    EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
+    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
+}

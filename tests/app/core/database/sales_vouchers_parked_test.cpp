@@ -85,3 +85,44 @@ TEST(ParkedTickets, RawRowsFromOtherStations)
     EXPECT_TRUE(t.conn().scalar(QStringLiteral("SELECT 1 FROM parked_orders WHERE id = '42'")).isValid());
     EXPECT_THROW(t.db->sales().upsertParkedOrderRaw({ { QStringLiteral("customer_id"), QStringLiteral("x") } }), RecordFormatError);
 }
+
+// The open check goes with the parked ticket only as the till last saw it: any other stored state
+// refuses the park and leaves both the check and the parked list as they were.
+TEST(ParkedTickets, TheOpenCheckGoesOnlyAtTheVersionTheTillSaw)
+{
+    struct Case {
+        const char* what;
+        const char* storedId; // nullptr: no check stored on the table
+        qint64 storedVersion;
+        qint64 expected;
+        bool parks;
+    };
+    const Case cases[] = {
+        { "check as the till saw it", "tab-1", 3, 3, true },
+        { "no check, none expected", nullptr, 0, 0, true },
+        { "a line added elsewhere since", "tab-1", 4, 3, false },
+        { "another check opened on the table", "tab-other", 3, 3, false },
+        { "a check the till never saw", "tab-1", 1, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SalesDatabase t;
+        if (c.storedId)
+            t.conn().execute(QStringLiteral("INSERT INTO open_order_tabs (id, title, table_id, items_json, tab_version, updated_at) "
+                                            "VALUES (?, 'Table 4', 't4', '[]', ?, '2027-01-02T10:00:00')"),
+                { QString::fromLatin1(c.storedId), c.storedVersion });
+        const auto park = [&] {
+            t.db->sales().parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4"), 0, QStringLiteral("Client Passager"), {}, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt, QStringLiteral("tab-1"), QStringLiteral("t4"), c.expected);
+        };
+        if (c.parks) {
+            park();
+            EXPECT_EQ(t.db->sales().getParkedOrders().size(), 1);
+            EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toLongLong(), 0);
+        } else {
+            EXPECT_THROW(park(), OpenTabChangedError);
+            EXPECT_TRUE(t.db->sales().getParkedOrders().isEmpty());
+            EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs")).toLongLong(), c.storedVersion);
+        }
+    }
+}

@@ -122,6 +122,42 @@ TEST_F(CartPanelActionsTest, ACheckThatCannotBeRemovedKeepsTheTicketOpenAndUnpar
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Mise en attente impossible : "))) << notice().toStdString();
 }
 
+// A line another station put on the table's check since this till last saved it is not removed
+// with the check: the park is refused, and the line shows on the ticket.
+TEST_F(CartPanelActionsTest, ACheckChangedElsewhereIsNotParkedAndShowsTheNewLine)
+{
+    login(QStringLiteral("admin"));
+    RestaurantTable table;
+    table.id = QStringLiteral("T-7");
+    table.name = QStringLiteral("7");
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
+    QApplication::processEvents();
+    {
+        PosDatabase other(db().getActiveDatabasePath());
+        const QVariantMap check = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("T-7"));
+        QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(check.value(QStringLiteral("items_json")).toString(), {});
+        CartItem theirs(stored(2, QStringLiteral("Café noir"), 12, 50), 1);
+        theirs.lineId = QStringLiteral("their-line");
+        lines.append(theirs);
+        QVariantMap next = check;
+        next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+        other.hospitality().saveOpenOrderTabRowWithCas(next, lines, check.value(QStringLiteral("tab_version")).toLongLong());
+    }
+    ASSERT_EQ(cart().items().size(), 1);
+
+    park(QStringLiteral("Famille Berrada"), QString());
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
+    const std::optional<QVariantMap> kept = db().hospitality().getOpenOrderTabForTable(QStringLiteral("T-7"));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->value(QStringLiteral("items_json")).toString().contains(QStringLiteral("their-line")));
+    EXPECT_TRUE(notice().contains(QStringLiteral("modifiée sur un autre poste"))) << notice().toStdString();
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().items().at(1).lineId, QStringLiteral("their-line"));
+    EXPECT_TRUE(cart().activeTab().isTableOrder());
+    picture(window.get(), QStringLiteral("cart_panel_park_changed_check"));
+}
+
 TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
 {
     login(QStringLiteral("admin"));
