@@ -128,8 +128,8 @@ public:
     std::optional<PosUser> tryMatchSupervisorPinQuietly(const QString& pin, const std::optional<QString>& permission = std::nullopt);
     // A PIN that the quiet match verified and that matched nobody, then erased or abandoned
     // instead of being completed: it was a guess, and counts once as a wrong PIN against the
-    // lockout, so that typing and erasing is no free guess. Nothing is counted for a length that
-    // no supervisor PIN has.
+    // lockout, so that typing and erasing is no free guess, even when a lockout began since it
+    // was tried. Nothing is counted for a length that no supervisor PIN has.
     void countAbandonedSupervisorPin(const QString& pin);
     int maxActiveSupervisorPinLength() const;
     // The longest pinLength of the active operators; 0 without one.

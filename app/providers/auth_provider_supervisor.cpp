@@ -115,13 +115,11 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
     // The shorter entries the quiet match tried on the way to this PIN were guesses of their
     // own: a wrong PIN counts them too, before its own failure gives the message.
     const auto wrongPin = [&] {
+        // A lockout they bring comes after this PIN was checked: it counts all the same.
         for (const QString& guess : shorterGuesses)
             if (guess.trimmed().size() < typed.size())
                 countAbandonedSupervisorPin(guess);
-        if (_syncAndCheckTerminalLockout())
-            _lastError = _lockedMessage();
-        else
-            _recordTerminalFailurePersisted(PinCheck::supervisor);
+        _recordTerminalFailurePersisted(PinCheck::supervisor);
         return failure();
     };
     if (_syncAndCheckTerminalLockout()) {
@@ -199,7 +197,9 @@ void AuthProvider::countAbandonedSupervisorPin(const QString& pin)
 {
     const QString typed = pin.trimmed();
     const int length = int(typed.size());
-    if (length < 4 || isTerminalLockedOut())
+    // A lockout that began after the PIN was tried does not make it free: the caller hands only
+    // PINs tried while the station was open.
+    if (length < 4)
         return;
     const bool storePinOfThatLength = _settings && _settings->hasSupervisorPin() && _settings->supervisorPinLength() == length;
     if (!_supervisorPinOfLength(length) && !storePinOfThatLength)

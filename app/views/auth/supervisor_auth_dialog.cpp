@@ -192,11 +192,16 @@ void SupervisorAuthDialog::_onDigitPressed(QChar digit)
             throw std::runtime_error("no authentication state");
         // At the longest supervisor length the full check runs at once and counts a wrong
         // PIN; below it a miss may still be the start of a longer PIN and is only remembered.
-        if (_pin.size() >= _auth->maxActiveSupervisorPinLength() || _auth->tryMatchSupervisorPinQuietly(_pin, _permission)) {
+        if (_pin.size() >= _auth->maxActiveSupervisorPinLength()) {
             _verifyPin();
-        } else {
-            _missedEntries.append(_pin);
+            return;
         }
+        // While the station is locked out the quiet match tries nothing: no guess to remember.
+        const bool tried = !_auth->isTerminalLockedOut();
+        if (_auth->tryMatchSupervisorPinQuietly(_pin, _permission))
+            _verifyPin();
+        else if (tried)
+            _missedEntries.append(_pin);
     } catch (const std::exception&) {
         _verifyPin();
     }

@@ -79,13 +79,15 @@ TEST(AuthProviderSupervisor, AWrongPinCountsTheShorterEntriesTriedOnTheWay)
     EXPECT_EQ(t.lastError(), QStringLiteral("Code PIN incorrect (3 tentative(s) restante(s))."));
     ASSERT_TRUE(t.auth->verifyManagerOrAdminPin(QStringLiteral("913782"), std::nullopt, {QStringLiteral("9137")}).has_value());
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
-    // Four guesses already counted: the entry tried on the way locks the terminal, and says so.
+    // Four guesses already counted: the entry tried on the way locks the terminal; the PIN itself
+    // was checked before that lock and counts as the sixth, which lengthens it.
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("5555")).has_value());
     EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("777777"), std::nullopt, {QStringLiteral("7777")}).has_value());
     EXPECT_TRUE(t.auth->isTerminalLockedOut());
-    EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
-    EXPECT_TRUE(t.lastError().startsWith(QStringLiteral("Terminal temporairement verrouillé ("))) << t.lastError().toStdString();
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 6);
+    EXPECT_GT(t.auth->remainingLockoutSeconds(), 300);
+    EXPECT_TRUE(t.lastError().startsWith(QStringLiteral("Trop de tentatives échouées. Réessayez dans "))) << t.lastError().toStdString();
 }
 
 TEST(AuthProviderSupervisor, TheStoreSupervisorPinStandsForTheFirstActiveSupervisor)

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <string>
+
 #include "core/hardware/barcode_scanner_service.h"
 #include "view_test_support.h"
 #include "views/auth/pin_dots.h"
@@ -252,6 +254,46 @@ TEST(SupervisorAuthDialog, EveryPinABurstTakesBackCountsOnce)
     });
     EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
+}
+
+// With supervisor PINs of four, five and six digits, an entry tries two starts on its way: when
+// the first of them brings the lockout, the other start and the PIN itself were tried all the
+// same, before it, and count too (erased with "C", or completed to six digits).
+TEST(SupervisorAuthDialog, GuessesTriedBeforeTheLockoutStillCountWhenItComesInBetween)
+{
+    const struct {
+        const char* ending;
+        int failures;
+    } cases[] = {{"1C", 6}, {"17", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        ViewFixture t;
+        t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+        t.addUser(QStringLiteral("Lina"), QStringLiteral("manager"), QStringLiteral("26037"));
+        t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+        whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+            for (int round = 0; round < 4; ++round) {
+                QTest::keyClicks(d, QStringLiteral("7777"));
+                QTest::keyClick(d, Qt::Key_Return);
+            }
+            ASSERT_EQ(t.auth->terminalFailedAttempts(), 4);
+            QTest::keyClicks(d, QStringLiteral("7777"));
+            for (const char key : std::string(c.ending)) {
+                if (key == 'C')
+                    QTest::mouseClick(child<QPushButton>(d, "key_clear"), Qt::LeftButton);
+                else
+                    QTest::keyClick(d, key);
+            }
+            EXPECT_EQ(d->typedLength(), 0);
+            EXPECT_EQ(t.auth->terminalFailedAttempts(), c.failures);
+            EXPECT_TRUE(t.auth->isTerminalLockedOut());
+            // Typed while locked out, nothing is tried, and nothing counts when it is left.
+            QTest::keyClicks(d, QStringLiteral("48159"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), c.failures);
+    }
 }
 
 TEST(SupervisorAuthDialog, TheDotsStayBetweenFourAndEightAndANinthDigitIsIgnored)
