@@ -202,6 +202,7 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
             order.generalNotes = QStringLiteral("Client: ") + customer.name;
         order.guestCount = tab->guestCount;
         order.station = station;
+        order.tabId = tab->id;
         order.showOnTv = isTable ? false : (tab->serviceType == QLatin1String("dineIn") ? kitchen.showDineInCounterOnTv : true);
         for (const Fire& fire : entries)
             order.items.push_back(KitchenOrderItem::fromCartLine(tab->items.at(fire.index), fire.quantity, newId(), order.id, station));

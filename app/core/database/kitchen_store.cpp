@@ -24,6 +24,10 @@ const QString kTableLess = QStringLiteral("(table_id IS NULL OR TRIM(table_id) =
 const QString kLiveCounterOrdersOfSale = kTableLess
     + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"
                      " AND ((COALESCE(is_paid, 0) = 0 AND COALESCE(sale_id, '') = '') OR sale_id = ?)");
+// Narrowed to the orders of one ticket (tab id bound): the number alone is shared by every till's
+// ticket "#005". An order that names no ticket (sent by an older station, or stored before
+// orders named theirs) is still taken on the number.
+const QString kOfTicketOrUnknown = QStringLiteral(" AND (TRIM(COALESCE(tab_id, '')) = '' OR tab_id = ?)");
 
 int courseRank(CourseType course)
 {
@@ -217,12 +221,15 @@ int KitchenStore::cancelActiveKitchenOrdersForTable(const QString& tableId)
     return cancelKitchenOrderIds(QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id });
 }
 
-int KitchenStore::cancelActiveKitchenOrdersForOrderNumber(const QString& number, const QString& saleId)
+int KitchenStore::cancelActiveKitchenOrdersForOrderNumber(const QString& number, const QString& saleId, const QString& tabId)
 {
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
-    return cancelKitchenOrderIds(kLiveCounterOrdersOfSale, { key, key, saleId });
+    const QString ticket = tabId.trimmed();
+    if (ticket.isEmpty())
+        return cancelKitchenOrderIds(kLiveCounterOrdersOfSale, { key, key, saleId });
+    return cancelKitchenOrderIds(kLiveCounterOrdersOfSale + kOfTicketOrUnknown, { key, key, saleId, ticket });
 }
 
 int KitchenStore::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
@@ -267,12 +274,16 @@ int KitchenStore::markKitchenOrdersPaidForTable(const QString& tableId, std::opt
         dailyCallNumber, saleId);
 }
 
-int KitchenStore::markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId)
+int KitchenStore::markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId,
+    const QString& tabId)
 {
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
-    return markKitchenOrderIdsPaid(kLiveCounterOrdersOfSale, { key, key, saleId }, dailyCallNumber, saleId);
+    const QString ticket = tabId.trimmed();
+    if (ticket.isEmpty())
+        return markKitchenOrderIdsPaid(kLiveCounterOrdersOfSale, { key, key, saleId }, dailyCallNumber, saleId);
+    return markKitchenOrderIdsPaid(kLiveCounterOrdersOfSale + kOfTicketOrUnknown, { key, key, saleId, ticket }, dailyCallNumber, saleId);
 }
 
 QList<KitchenOrder> KitchenStore::getServedKitchenOrders(const QStringList& ids, int newestLimit)

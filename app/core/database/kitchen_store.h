@@ -52,10 +52,13 @@ public:
     void deleteKitchenOrder(const QString& orderId);
     void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
     int cancelActiveKitchenOrdersForTable(const QString& tableId);
-    // The live counter orders of a call number or tent, but for those another sale paid.
-    int cancelActiveKitchenOrdersForOrderNumber(const QString& number, const QString& saleId);
+    // The live counter orders of a call number or tent, but for those another sale paid. With
+    // the ticket's tab id, only the orders sent for that ticket, or for no known ticket (those
+    // of older stations): another till's ticket under the same number keeps its own.
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number, const QString& saleId, const QString& tabId = QString());
     int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
-    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId,
+        const QString& tabId = QString());
     // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
     // each once (a bounded read for the kitchen display's recently served list).
     QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);

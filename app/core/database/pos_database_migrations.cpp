@@ -65,7 +65,7 @@ const QList<ReconciledTable>& reconciledTables()
         { "open_order_tabs", columns({ { "paid_partial_amount", "REAL DEFAULT 0.0" }, { "tab_version", "INTEGER NOT NULL DEFAULT 1" } }) },
         { "kitchen_orders",
             columns({ { "is_paid", "INTEGER DEFAULT 0" }, { "sale_id", "TEXT" }, { "daily_call_number", "INTEGER" },
-                { "show_on_tv", "INTEGER DEFAULT 0" } }) },
+                { "show_on_tv", "INTEGER DEFAULT 0" }, { "tab_id", "TEXT" } }) },
         { "product_modifier_groups", columns({ { "product_ids", "TEXT" } }) },
     };
     return tables;

@@ -199,6 +199,7 @@ void PosDatabase::_createRestaurantTablesIfNotExists(SqliteConnection& handle)
                                         "ALTER TABLE kitchen_orders ADD COLUMN sale_id TEXT;",
                                         "ALTER TABLE kitchen_orders ADD COLUMN daily_call_number INTEGER;",
                                         "ALTER TABLE kitchen_orders ADD COLUMN show_on_tv INTEGER DEFAULT 0;",
+                                        "ALTER TABLE kitchen_orders ADD COLUMN tab_id TEXT;",
                                     });
     runGuardedBlock(handle, {
                                 "CREATE INDEX IF NOT EXISTS idx_kitchen_orders_status ON kitchen_orders(status);",

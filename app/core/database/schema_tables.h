@@ -335,7 +335,8 @@ inline constexpr const char* kKitchenOrdersTable = R"sql(CREATE TABLE IF NOT EXI
     is_paid INTEGER DEFAULT 0,
     sale_id TEXT,
     daily_call_number INTEGER,
-    show_on_tv INTEGER DEFAULT 0
+    show_on_tv INTEGER DEFAULT 0,
+    tab_id TEXT
 ))sql";
 
 inline constexpr const char* kKitchenOrderItemsTable = R"sql(CREATE TABLE IF NOT EXISTS kitchen_order_items (

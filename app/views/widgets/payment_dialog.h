@@ -59,6 +59,9 @@ QString saleRecordedWithWarnings(const QString& localRef, const QStringList& war
 // What the restaurant follow-up is given by the checkout.
 struct PostPaymentInputs {
     std::optional<QString> callNumber;
+    // The paid ticket's tab id: its counter kitchen orders are told from another till's under
+    // the same call number by it.
+    QString tabId;
     qint64 guestCount = 0;
     QString serviceType;
     CartProvider* cart = nullptr;

@@ -180,6 +180,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     step("hospitality follow-up", [&] {
         PostPaymentInputs inputs;
         inputs.callNumber = c.callNumber;
+        inputs.tabId = c.tabId;
         inputs.guestCount = c.guestCount;
         inputs.serviceType = c.serviceType;
         inputs.cart = &cart;

@@ -116,9 +116,9 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
     if (!tableId && callNumber) {
         try {
             if (keep)
-                result.markedPaidCount = db.kitchen().markKitchenOrdersPaidForOrderNumber(orderNumber, in.sale.dailyCallNumber, in.sale.id);
+                result.markedPaidCount = db.kitchen().markKitchenOrdersPaidForOrderNumber(orderNumber, in.sale.dailyCallNumber, in.sale.id, in.tabId);
             else
-                db.kitchen().cancelActiveKitchenOrdersForOrderNumber(orderNumber, in.sale.id);
+                db.kitchen().cancelActiveKitchenOrdersForOrderNumber(orderNumber, in.sale.id, in.tabId);
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << (keep ? "markKitchenOrdersPaidForOrderNumber error:" : "cancelActiveKitchenOrdersForOrderNumber error:")
                                       << error.what();
@@ -177,6 +177,8 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             order.isPaid = true;
             order.saleId = in.sale.id;
             order.dailyCallNumber = in.sale.dailyCallNumber;
+            if (!in.tabId.trimmed().isEmpty())
+                order.tabId = in.tabId;
             order.showOnTv = result.showOnTv;
             QList<CartItem> lines = byStation.value(station);
             std::stable_sort(lines.begin(), lines.end(), [](const CartItem& a, const CartItem& b) { return courseRank(a.course) < courseRank(b.course); });

@@ -478,6 +478,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     captured.openDrawerToggle = _state.openDrawer;
     const OrderTab tab = cart.activeTab();
     captured.callNumber = tab.callNumber;
+    captured.tabId = tab.id;
     captured.guestCount = tab.guestCount;
     captured.serviceType = tab.serviceType;
     captured.customerName = customer.name;

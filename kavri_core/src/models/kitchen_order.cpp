@@ -31,6 +31,7 @@ QVariantMap KitchenOrder::toMap() const
         {QStringLiteral("sale_id"), orNull(saleId)},
         {QStringLiteral("daily_call_number"), orNull(dailyCallNumber)},
         {QStringLiteral("show_on_tv"), showOnTv ? 1 : 0},
+        {QStringLiteral("tab_id"), orNull(tabId)},
     };
 }
 
@@ -70,6 +71,7 @@ KitchenOrder KitchenOrder::fromMap(const QVariantMap& map, const std::vector<Kit
     order.saleId = text(map, QStringLiteral("sale_id"));
     order.dailyCallNumber = truncated(map, QStringLiteral("daily_call_number"));
     order.showOnTv = exactFlag(map.value(QStringLiteral("show_on_tv")));
+    order.tabId = text(map, QStringLiteral("tab_id"));
 
     if (!lines.empty()) {
         order.items = lines;

@@ -34,6 +34,9 @@ struct KitchenOrder {
     std::optional<QString> saleId;
     std::optional<qint64> dailyCallNumber;
     bool showOnTv = false;
+    // The open ticket (tab id) it was sent for. Call numbers come again from till to till;
+    // this tells whose ticket an order is. None on orders of older stations and rows.
+    std::optional<QString> tabId;
 
     // Urgency thresholds in minutes, process-wide. The settings replace both when they are
     // created; they are called at every evaluation, so a changed setting applies at once.
@@ -41,7 +44,7 @@ struct KitchenOrder {
     static std::function<int()> defaultWarningMinutesProvider;
     static std::function<int()> defaultUrgentMinutesProvider;
 
-    // Row form: 19 keys, lines excluded (they have their own table).
+    // Row form: 20 keys, lines excluded (they have their own table).
     QVariantMap toMap() const;
     // The form sent between stations: the row form plus "items", the lines' maps in order.
     QVariantMap toNetworkMap() const;

@@ -10,6 +10,7 @@
 #include "core/hardware/printer_service.h"
 #include "utils/json_text.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -126,6 +127,10 @@ TEST(CartKitchenDispatch, CounterOrderCarriesCallNumberCustomerAndScreenFlag)
     EXPECT_EQ(order.serverName, k.cart->cashierName());
     EXPECT_EQ(order.generalNotes, QStringLiteral("Client: Samira"));
     EXPECT_FALSE(order.showOnTv); // dine-in counter order, setting off
+    // The ticket it was sent for travels and is stored with it: another till's "#007" is not this one.
+    EXPECT_EQ(order.tabId.value_or(QString()), k.cart->activeTab().id);
+    EXPECT_EQ(k.d.db->kitchen().getKitchenOrder(order.id)->tabId.value_or(QString()), k.cart->activeTab().id);
+    EXPECT_EQ(order.toNetworkMap().value(QStringLiteral("tab_id")).toString(), k.cart->activeTab().id);
 
     k.cart->setTabServiceType(QStringLiteral("takeaway"));
     k.add(QStringLiteral("Pastilla"), 1, CourseType::main);

@@ -156,6 +156,7 @@ void RestaurantOrderPanel::_handleQuickBarCashCheckout()
 
         PostPaymentInputs inputs;
         inputs.callNumber = tab.callNumber;
+        inputs.tabId = tab.id;
         inputs.guestCount = tab.guestCount;
         inputs.serviceType = tab.serviceType;
         inputs.cart = &cart;

@@ -24,6 +24,7 @@ struct CheckoutCapture {
     QList<CartItem> lines;
     QList<CartItem> kitchenLines;
     std::optional<QString> callNumber;
+    QString tabId;
     qint64 guestCount = 0;
     QString serviceType;
     QString customerName;

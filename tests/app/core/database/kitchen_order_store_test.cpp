@@ -211,6 +211,50 @@ TEST(KitchenOrderStore, ACallNumberComingAgainLeavesTheOrderAnotherSalePaid)
     EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("y"))->status, KitchenStatus::cancelled);
 }
 
+// Two tills each have an open "#005": the payment (or the cancellation) of one ticket takes the
+// orders sent for it, and those of a station that did not say whose ticket they were, never the
+// other till's.
+TEST(KitchenOrderStore, ACounterTicketsPaymentTakesOnlyItsOwnOrdersUnderASharedNumber)
+{
+    for (const bool keep : { true, false }) {
+        SCOPED_TRACE(keep ? "marked paid" : "cancelled");
+        TempDatabase t;
+        const auto counter = [&](const QString& id, const std::optional<QString>& tabId) {
+            KitchenOrder o = order(id, 0);
+            o.tableId.reset();
+            o.orderNumber = QStringLiteral("#005");
+            o.tentNumber = QStringLiteral("#005");
+            o.tabId = tabId;
+            o.items = { line(id + QStringLiteral("-l"), id) };
+            t.db->kitchen().saveKitchenOrder(o);
+        };
+        counter(QStringLiteral("own"), QStringLiteral("tab-A"));
+        counter(QStringLiteral("older"), std::nullopt);
+        counter(QStringLiteral("blank"), QStringLiteral(" "));
+        counter(QStringLiteral("other-till"), QStringLiteral("tab-B"));
+
+        const int taken = keep ? t.db->kitchen().markKitchenOrdersPaidForOrderNumber(QStringLiteral("#005"), 7, QStringLiteral("SA"), QStringLiteral("tab-A"))
+                               : t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("#005"), QStringLiteral("SA"), QStringLiteral("tab-A"));
+        EXPECT_EQ(taken, 3);
+        for (const QString& id : { QStringLiteral("own"), QStringLiteral("older"), QStringLiteral("blank") }) {
+            const auto o = t.db->kitchen().getKitchenOrder(id);
+            EXPECT_EQ(o->isPaid, keep) << id.toStdString();
+            EXPECT_EQ(o->status, keep ? KitchenStatus::pending : KitchenStatus::cancelled) << id.toStdString();
+        }
+        const auto other = t.db->kitchen().getKitchenOrder(QStringLiteral("other-till"));
+        EXPECT_FALSE(other->isPaid);
+        EXPECT_FALSE(other->saleId.has_value());
+        EXPECT_EQ(other->status, KitchenStatus::pending);
+        EXPECT_EQ(other->items[0].status, KitchenStatus::pending);
+        EXPECT_EQ(other->tabId.value_or(QString()), QStringLiteral("tab-B"));
+
+        // Without a tab id (a caller that does not know the ticket), the number alone decides.
+        const int rest = keep ? t.db->kitchen().markKitchenOrdersPaidForOrderNumber(QStringLiteral("#005"), 8, QStringLiteral("SB"))
+                              : t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("#005"), QStringLiteral("SB"));
+        EXPECT_EQ(rest, 1);
+    }
+}
+
 TEST(KitchenOrderStore, BlankKeysTouchNothingAndSignalNothing)
 {
     TempDatabase t;

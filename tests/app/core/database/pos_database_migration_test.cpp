@@ -65,7 +65,7 @@ const QHash<QString, QStringList>& laterColumns()
                     "relay_channel relay_trigger_mode active_waiter_id assigned_waiter_id assigned_waiter_name")
                 .split(' ') },
         { QStringLiteral("kitchen_orders"),
-            QString("guest_count station is_void_notice void_reason is_paid sale_id daily_call_number show_on_tv").split(' ') },
+            QString("guest_count station is_void_notice void_reason is_paid sale_id daily_call_number show_on_tv tab_id").split(' ') },
         { QStringLiteral("open_order_tabs"), QString("paid_partial_amount tab_version").split(' ') },
         { QStringLiteral("product_modifier_groups"), QString("product_ids").split(' ') },
         { QStringLiteral("customer_vehicles"),

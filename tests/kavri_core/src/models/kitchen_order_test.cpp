@@ -84,7 +84,7 @@ TEST(KitchenOrder, NetworkFormRoundTripsAndRowFormDropsLines)
     order.items = {line, line};
 
     const QVariantMap row = order.toMap();
-    EXPECT_EQ(row.size(), 19);
+    EXPECT_EQ(row.size(), 20);
     EXPECT_FALSE(row.contains("items"));
     EXPECT_EQ(row.value("created_at").toString(), "2026-03-04T12:30:15.250");
     EXPECT_EQ(row.value("is_paid"), QVariant(1));

@@ -128,6 +128,48 @@ TEST_F(PostPaymentHospitalityTest, ACounterSaleGetsItsPaddedCallNumberAndTheTvMe
     EXPECT_EQ(result.hospitalityConfirmationMessage().value_or(QString()), QStringLiteral("Commande #012 payée — envoyée en Cuisine & TV"));
 }
 
+// Two tills each have an open "#012": paying one ticket marks paid (or cancels) the kitchen
+// orders sent for it, and leaves the other till's customer's order to be made and paid.
+TEST_F(PostPaymentHospitalityTest, ACounterPaymentLeavesAnotherTillsOrderUnderTheSameCallNumber)
+{
+    for (const bool keep : { true, false }) {
+        SCOPED_TRACE(keep ? "kept" : "cancelled");
+        SettingsUpdate u;
+        u.keepKitchenOrderAfterPayment = keep;
+        save(u);
+        const auto sent = [&](const QString& tabId) {
+            KitchenOrder o;
+            o.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            o.orderNumber = QStringLiteral("#012");
+            o.tentNumber = QStringLiteral("#012");
+            o.orderType = QStringLiteral("takeaway");
+            o.tabId = tabId;
+            db.kitchen().saveKitchenOrder(o);
+            return o.id;
+        };
+        const QString own = sent(QStringLiteral("tab-here"));
+        const QString other = sent(QStringLiteral("tab-other-till"));
+
+        PostPaymentInputs in = tableSale(QString());
+        in.tableId.reset();
+        in.tableName.reset();
+        in.callNumber = QStringLiteral("#012");
+        in.tabId = QStringLiteral("tab-here");
+        in.kitchenLines.clear();
+        const PostPaymentKitchenDispatchResult result = PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in);
+
+        EXPECT_EQ(result.markedPaidCount, keep ? 1 : 0);
+        const auto mine = db.kitchen().getKitchenOrder(own);
+        EXPECT_EQ(mine->isPaid, keep);
+        EXPECT_EQ(mine->status, keep ? KitchenStatus::pending : KitchenStatus::cancelled);
+        const auto theirs = db.kitchen().getKitchenOrder(other);
+        EXPECT_FALSE(theirs->isPaid);
+        EXPECT_EQ(theirs->status, KitchenStatus::pending);
+        db.kitchen().deleteKitchenOrder(own);
+        db.kitchen().deleteKitchenOrder(other);
+    }
+}
+
 TEST_F(PostPaymentHospitalityTest, AKitchenTicketThatDidNotPrintIsQueuedForTheStationsOwnPrinter)
 {
     quint16 deadPort = 0;
