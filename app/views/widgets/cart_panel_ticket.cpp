@@ -168,7 +168,9 @@ void CartPanel::showParkDialog()
     if (tab.isTableOrder()) {
         try {
             RestaurantProvider& restaurant = h->restaurant();
-            restaurant.clearTable(*tab.tableId);
+            // The kitchen keeps what it already has: the parked lines still count it as sent, so
+            // cancelling it here would lose it for good once the ticket is resumed.
+            restaurant.clearTable(*tab.tableId, false);
             if (restaurant.selectedTable() && restaurant.selectedTable()->id == *tab.tableId)
                 restaurant.selectTable(std::nullopt);
         } catch (const std::exception& error) {

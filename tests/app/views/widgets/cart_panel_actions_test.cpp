@@ -14,6 +14,8 @@
 #include "views/widgets/payment_dialog.h"
 #include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
+#include "models/kitchen_order.h"
 
 namespace {
 
@@ -156,6 +158,37 @@ TEST_F(CartPanelActionsTest, ACheckChangedElsewhereIsNotParkedAndShowsTheNewLine
     EXPECT_EQ(cart().items().at(1).lineId, QStringLiteral("their-line"));
     EXPECT_TRUE(cart().activeTab().isTableOrder());
     picture(window.get(), QStringLiteral("cart_panel_park_changed_check"));
+}
+
+// What the kitchen already has for a parked table stays live: the parked lines still count it as
+// sent, so resuming the ticket never sends it again.
+TEST_F(CartPanelActionsTest, AParkedTableKeepsItsKitchenOrders)
+{
+    login(QStringLiteral("admin"));
+    RestaurantTable table;
+    table.id = QStringLiteral("T-7");
+    table.name = QStringLiteral("7");
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(stored(1, QStringLiteral("Tajine"), 60, 50)));
+    QList<CartItem> lines = cart().items();
+    lines[0].sentToKitchenQty = 1;
+    cart().replaceTabLines(cart().activeTab().id, lines);
+    KitchenOrder order;
+    order.id = QStringLiteral("k1");
+    order.tableId = QStringLiteral("T-7");
+    order.tableName = QStringLiteral("7");
+    db().kitchen().saveKitchenOrder(order);
+    QApplication::processEvents();
+
+    park(QStringLiteral("Famille Berrada"), QString());
+    const QList<QVariantMap> parked = db().sales().getParkedOrders();
+    ASSERT_EQ(parked.size(), 1);
+    const QList<CartItem> parkedLines = db().sales().parseParkedItems(parked.first().value(QStringLiteral("items_json")).toString());
+    ASSERT_EQ(parkedLines.size(), 1);
+    EXPECT_DOUBLE_EQ(parkedLines.first().sentToKitchenQty, 1);
+    const QList<KitchenOrder> live = db().kitchen().getKitchenOrders(true);
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_EQ(live.first().status, KitchenStatus::pending);
 }
 
 TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
