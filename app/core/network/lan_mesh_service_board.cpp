@@ -243,8 +243,14 @@ QVariantMap LanMeshService::buildPublicTvBoardPayload()
             continue;
         if (order.status == KitchenStatus::served || order.status == KitchenStatus::cancelled || order.status == KitchenStatus::held)
             continue;
+        // The orders of one ticket (one per station) make one entry. Tills number their tickets
+        // each on their own, so two open tickets can share a number: the ticket they name tells
+        // them apart; orders that name none are matched on the number.
+        const QString ticket = order.tabId.value_or(QString()).trimmed();
         const QString number = order.orderNumber.trimmed().toUpper().remove(u'#');
-        const QString key = number.isEmpty() ? order.id : type + QStringLiteral("::") + number;
+        const QString key = !ticket.isEmpty() ? QStringLiteral("tab_id::") + ticket
+            : number.isEmpty()                ? order.id
+                                              : type + QStringLiteral("::") + number;
         if (!groups.contains(key))
             keys << key;
         groups[key].orders << order;
