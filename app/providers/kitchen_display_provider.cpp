@@ -59,8 +59,14 @@ bool ofStation(const KitchenOrderItem& line, KitchenStation station)
     return line.station == station || line.station == KitchenStation::all;
 }
 
+// The orders of one ticket, one per station, are called together. Tills number their tickets
+// each on their own, so the ticket an order names tells two tills' same number apart; orders
+// that name none are matched on the number.
 QString pickUpGroupKey(const KitchenOrder& o)
 {
+    const QString ticket = o.tabId.value_or(QString()).trimmed();
+    if (!ticket.isEmpty())
+        return QStringLiteral("tab_id::") + ticket;
     const QString number = o.orderNumber.trimmed().toUpper().remove(QLatin1Char('#'));
     return number.isEmpty() ? o.id : o.orderType.toLower() + QStringLiteral("::") + number;
 }

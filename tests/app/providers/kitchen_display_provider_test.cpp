@@ -169,6 +169,29 @@ TEST(KitchenDisplayProvider, PickUpGroupsAndAllDayCounts)
     EXPECT_EQ(idsOf(kds.readyOrders()), (QStringList { "a", "r" }));
 }
 
+// Tills number their counter tickets each on their own: the board lists each till's "#005".
+TEST(KitchenDisplayProvider, PickUpGroupsAreTicketsNotNumbers)
+{
+    ProviderDatabase d;
+    const auto counterOrder = [](const QString& id, int minute, const QString& tab, KitchenStatus status) {
+        KitchenOrder o = ticket(id, minute, { line(id + QStringLiteral("1"), id, KitchenStation::hotKitchen) }, status);
+        o.orderType = QStringLiteral("takeaway");
+        o.orderNumber = QStringLiteral("#005");
+        if (!tab.isEmpty())
+            o.tabId = tab;
+        return o;
+    };
+    for (const KitchenOrder& o : { counterOrder(QStringLiteral("a"), 0, QStringLiteral("tab-till1"), KitchenStatus::ready),
+             counterOrder(QStringLiteral("b"), 1, QStringLiteral("tab-till2"), KitchenStatus::preparing),
+             counterOrder(QStringLiteral("c"), 2, QStringLiteral("tab-till2"), KitchenStatus::ready),
+             counterOrder(QStringLiteral("d"), 3, QString(), KitchenStatus::ready), counterOrder(QStringLiteral("e"), 4, QString(), KitchenStatus::pending) })
+        d.db->kitchen().saveKitchenOrder(o);
+    KdsProvider kds(*d.db);
+    EXPECT_EQ(idsOf(kds.readyOrders()), QStringList { QStringLiteral("a") });
+    // Till 2's ticket waits for its second station; orders naming no ticket still group on the number.
+    EXPECT_EQ(idsOf(kds.preparingOrders()), (QStringList { QStringLiteral("b"), QStringLiteral("d") }));
+}
+
 TEST(KitchenDisplayProvider, ServedHistoryIsBounded)
 {
     ProviderDatabase d;
