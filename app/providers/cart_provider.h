@@ -262,6 +262,9 @@ private:
     void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
     // Whether the counter ticket's row is done with: deleted at `version`, or already gone.
     bool _deleteStoredTabAtVersion(const QString& tabId, qint64 version);
+    // The tab was read at a stored version and its check is no longer stored (paid or deleted
+    // on another station).
+    bool _storedCheckGone(const OrderTab& tab);
     void _finishPersist();
     void _onOpenTabsUpdated();
     // The articles that stored lines name (defined with the persistence).

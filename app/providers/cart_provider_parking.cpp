@@ -35,6 +35,19 @@ bool sharesWithMaster(const CartParkingServices& parking)
 
 } // namespace
 
+bool CartProvider::_storedCheckGone(const OrderTab& tab)
+{
+    if (tab.tabVersion.value_or(0) < 1)
+        return false;
+    try {
+        return !_database.hospitality().openTabVersion(tab.id);
+    } catch (const std::exception& error) {
+        // Unread, the check is saved as before; the park still compares it.
+        kWarning("CartProvider") << "stored check unread before parking:" << error.what();
+        return false;
+    }
+}
+
 std::optional<QString> CartProvider::parkingRefusal() const
 {
     // A parked ticket keeps its lines, not what was already paid on them: resumed, it would
@@ -65,7 +78,9 @@ void CartProvider::parkCurrentOrder(const QString& name)
         throw std::runtime_error(refusal->toStdString());
     // The stored ticket may hold lines another station added since this one last read it: they
     // are taken in, so that they are parked with the ticket rather than lost with its row.
-    if (_persistedTabIds.contains(activeTab().id))
+    // A check paid or deleted on another station since is not saved again: the save would bring
+    // it back, to be parked and paid a second time. The park below refuses it.
+    if (_persistedTabIds.contains(activeTab().id) && !_storedCheckGone(activeTab()))
         _persistTabAsync(activeTab().id);
     const OrderTab tab = activeTab();
     const std::optional<QString> tableId = tab.isTableOrder() ? tab.tableId : std::nullopt;

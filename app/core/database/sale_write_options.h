@@ -90,6 +90,13 @@ public:
     }
 };
 
+// The shared check this station last read at a stored version is no longer stored: another
+// station paid or deleted it.
+class OpenTabGoneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The ticket's customer was given another id (the ERP's) after the ticket read it.
 class CustomerIdChangedError : public std::runtime_error {
 public:

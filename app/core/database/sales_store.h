@@ -131,7 +131,8 @@ public:
     // announced: the caller's usual delete of the check (which then finds it gone) does that.
     // With expectedOpenTabVersion, the check goes only as the caller last saw it (0: no check
     // stored): a stored check of another version, or another check on the table, throws
-    // OpenTabChangedError and nothing is written.
+    // OpenTabChangedError and nothing is written; a check expected at a stored version (1 or
+    // more) and no longer stored throws OpenTabGoneError, nothing written either.
     void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
         const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
         const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt,

@@ -70,6 +70,10 @@ void SalesStore::parkOrder(const QString& id, const QString& name, qint64 custom
             if (storedVersion != *expectedOpenTabVersion || (!tabKey.isEmpty() && check.value(QStringLiteral("id")).toString() != tabKey))
                 throw OpenTabChangedError("La commande de cette table a été modifiée sur un autre poste : vérifiez-la avant de la mettre en attente.");
         }
+        // Paid or deleted on another station since the caller read it: parked anyway, the copy
+        // could be resumed and paid a second time.
+        if (stored.isEmpty() && *expectedOpenTabVersion >= 1)
+            throw OpenTabGoneError("La commande de cette table a été réglée ou supprimée sur un autre poste : elle n'a pas été mise en attente.");
     }
     insertRowMap(handle, QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
     if (openTableId && !openTableId->isEmpty())

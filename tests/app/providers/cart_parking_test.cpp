@@ -435,3 +435,36 @@ TEST(CartParking, ACheckChangedElsewhereSinceTheLastSaveIsNotParked)
     EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
     EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
 }
+
+// A table's check paid or deleted on another station since this till read it is not parked:
+// the parked copy could be resumed and paid a second time. The save before the park does not
+// bring the check back either, whether this station can write or not.
+TEST(CartParking, ACheckSettledElsewhereIsNotParked)
+{
+    for (const bool canWrite : { true, false }) {
+        SCOPED_TRACE(canWrite ? "the till can write" : "the till cannot write");
+        ParkingFixture f(true);
+        f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+        f.addLines(f.cart, 2);
+        drainEvents();
+        ASSERT_TRUE(f.cart.activeTab().tabVersion.value_or(0) >= 1);
+        {
+            PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
+            other.hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t5"));
+        }
+        if (!canWrite)
+            f.d.db->writer()->execute(
+                QStringLiteral("CREATE TRIGGER no_save BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+
+        try {
+            f.cart.parkCurrentOrder(QStringLiteral("Attente"));
+            ADD_FAILURE() << "a check settled elsewhere was parked";
+        } catch (const std::exception& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("réglée ou supprimée sur un autre poste"))) << error.what();
+        }
+        drainEvents();
+        EXPECT_TRUE(f.parked().isEmpty());
+        EXPECT_TRUE(f.handedOver.isEmpty());
+        EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
+    }
+}

@@ -126,3 +126,28 @@ TEST(ParkedTickets, TheOpenCheckGoesOnlyAtTheVersionTheTillSaw)
         }
     }
 }
+
+// A check the till read at a stored version and that is gone since (paid or deleted on another
+// station) is not parked: resumed, the parked copy would be paid a second time.
+TEST(ParkedTickets, ACheckSettledElsewhereIsNotParked)
+{
+    for (const qint64 expected : { qint64(1), qint64(5) }) {
+        SCOPED_TRACE(expected);
+        SalesDatabase t;
+        try {
+            t.db->sales().parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4"), 0, QStringLiteral("Client Passager"), {}, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt, QStringLiteral("tab-1"), QStringLiteral("t4"), expected);
+            ADD_FAILURE() << "a check gone elsewhere was parked";
+        } catch (const OpenTabGoneError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("réglée ou supprimée sur un autre poste"))) << error.what();
+        }
+        EXPECT_TRUE(t.db->sales().getParkedOrders().isEmpty());
+    }
+    // Never stored, or parked with no check to compare: parked as before.
+    for (const std::optional<qint64> expected : { std::optional<qint64>(0), std::optional<qint64>() }) {
+        SalesDatabase t;
+        t.db->sales().parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4"), 0, QStringLiteral("Client Passager"), {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, QStringLiteral("tab-1"), QStringLiteral("t4"), expected);
+        EXPECT_EQ(t.db->sales().getParkedOrders().size(), 1);
+    }
+}

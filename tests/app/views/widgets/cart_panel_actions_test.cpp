@@ -191,6 +191,30 @@ TEST_F(CartPanelActionsTest, AParkedTableKeepsItsKitchenOrders)
     EXPECT_EQ(live.first().status, KitchenStatus::pending);
 }
 
+// A table's check paid or deleted on another station while this till still shows it is not
+// parked, and not brought back either: resumed, the parked copy would be paid a second time.
+TEST_F(CartPanelActionsTest, ACheckSettledElsewhereIsNotParked)
+{
+    login(QStringLiteral("admin"));
+    RestaurantTable table;
+    table.id = QStringLiteral("T-8");
+    table.name = QStringLiteral("8");
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
+    QApplication::processEvents();
+    ASSERT_TRUE(cart().activeTab().tabVersion.value_or(0) >= 1);
+    {
+        PosDatabase other(db().getActiveDatabasePath());
+        other.hospitality().deleteOpenOrderTabByTableId(QStringLiteral("T-8"));
+    }
+
+    park(QStringLiteral("Famille Berrada"), QString());
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
+    EXPECT_FALSE(db().hospitality().getOpenOrderTabForTable(QStringLiteral("T-8")));
+    EXPECT_TRUE(notice().contains(QStringLiteral("réglée ou supprimée sur un autre poste"))) << notice().toStdString();
+    picture(window.get(), QStringLiteral("cart_panel_park_settled_check"));
+}
+
 TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
 {
     login(QStringLiteral("admin"));
