@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -50,6 +51,9 @@ struct AuthFixture {
         db->writer()->execute(QStringLiteral("DELETE FROM users"));
         auth = std::make_unique<AuthProvider>(*db, sounds, &settings);
     }
+
+    // Work a screen left on the pool (a search, a reload) reads this database: it ends first.
+    ~AuthFixture() { QThreadPool::globalInstance()->waitForDone(30000); }
 
     qint64 addUser(const QString& name, const QString& role, const QString& pin, bool active = true)
     {

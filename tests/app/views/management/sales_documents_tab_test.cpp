@@ -57,11 +57,21 @@ protected:
     void TearDown() override
     {
         SalesDocumentsTab::setSearchRunnerForTests({});
+        // A search a reload started may still run on the pool: it reads the fixture's database.
+        drainSearches();
         SalesScreenOpeners::reset();
         delete tab;
         tab = nullptr;
         context.reset();
         CartViewTest::TearDown();
+    }
+
+    // Every search still running ends, and what it posted is delivered.
+    static void drainSearches()
+    {
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        TestSupport::flushPostedEvents(); // may start one more, from a reload it delivers
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     }
 
     // A sale through the sale write: stock taken, row stored.
@@ -268,6 +278,8 @@ TEST_F(SalesDocumentsTabTest, TheSearchFiltersAtOnceThenShowsTheDatabaseAnswerOf
     open();
     std::atomic<int> searches{0};
     QStringList texts;
+    // Ends before the counters the runner writes to: a reload's late search must not outlive them.
+    const auto drain = qScopeGuard([] { drainSearches(); });
     SalesDocumentsTab::setSearchRunnerForTests([&](const QString& text) {
         ++searches;
         QMetaObject::invokeMethod(qApp, [&texts, text] { texts << text; }, Qt::QueuedConnection);
