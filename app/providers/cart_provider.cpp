@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include "core/database/pos_database.h"
@@ -10,18 +9,13 @@
 
 namespace {
 
-// The till's numbers (1 to 999) that open tickets hold; "#007" and "7" are the same number.
+// The till's numbers (1 to 999) that open tickets hold.
 QSet<qint64> callNumbersHeld(const QList<OrderTab>& tabs)
 {
-    static const QRegularExpression pattern(QStringLiteral("^#?([0-9]+)$"));
     QSet<qint64> held;
-    for (const OrderTab& tab : tabs) {
-        const auto match = pattern.match(tab.callNumber.value_or(QString()).trimmed());
-        bool ok = false;
-        const qint64 number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
-        if (ok && number >= 1 && number <= 999)
-            held.insert(number);
-    }
+    for (const OrderTab& tab : tabs)
+        if (const std::optional<qint64> number = tab.tillCallNumber())
+            held.insert(*number);
     return held;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include <QRegularExpression>
 
 #include <utility>
 #include <QUuid>
@@ -486,22 +485,14 @@ void CartProvider::loadPersistedOpenTabs()
         const TabArticles articles(_database, _catalog.data(), lineLists);
         const QHash<qint64, Customer> customers = customersOfRows(_database, rows);
 
-        static const QRegularExpression callPattern(QStringLiteral("^#?([0-9]+)$"));
         QList<OrderTab> restored;
         qint64 highest = _nextCallNumber - 1;
         for (qsizetype r = 0; r < rows.size(); ++r) {
             restored.append(_buildOrderTabFromRow(rows.at(r), lineLists.at(size_t(r)), customers, articles, size_t(r)));
-            const QString call = restored.last().callNumber.value_or(QString()).trimmed();
-            const auto match = callPattern.match(call);
-            if (match.hasMatch()) {
-                bool ok = false;
-                const qint64 number = match.captured(1).toLongLong(&ok);
-                // Above 999 it is a delivery platform's order code, not one of the till's numbers
-                // (which run 1 to 999): it would set the counter back to the same number at
-                // every reload.
-                if (ok && number <= 999)
-                    highest = std::max(highest, number);
-            }
+            // A delivery platform's order code (above 999) is none of the till's numbers: it would
+            // set the counter back to the same number at every reload.
+            if (const std::optional<qint64> number = restored.last().tillCallNumber())
+                highest = std::max(highest, *number);
         }
         if (_isDisposed)
             return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
@@ -253,4 +254,15 @@ QVariantMap OrderTab::toOpenTabMap(const QString& waiterName, const QString& ite
         { QStringLiteral("items_json"), itemsJson },
         { QStringLiteral("updated_at"), IsoDateTime::toText(QDateTime::currentDateTime()) },
     };
+}
+
+std::optional<qint64> OrderTab::tillCallNumber() const
+{
+    static const QRegularExpression pattern(QStringLiteral("^#?([0-9]+)$"));
+    const auto match = pattern.match(callNumber.value_or(QString()).trimmed());
+    bool ok = false;
+    const qint64 number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    if (!ok || number < 1 || number > 999)
+        return std::nullopt;
+    return number;
 }

@@ -71,6 +71,9 @@ struct OrderTab {
     double itemsTotalTtc() const;
     double effectiveDeliveryFee() const;
     bool isTableOrder() const { return tableId && !tableId->isEmpty(); }
+    // The till's own number (1 to 999) in the call number, "#007" and "7" alike; none for a
+    // delivery platform's order code or any other text.
+    std::optional<qint64> tillCallNumber() const;
     // A platform's delivery order sits on a virtual table, so that every station finds it by its
     // table, but it is settled as the delivery it is: no service charge, "delivery" on the sale
     // (which prints the driver's slip) and on the kitchen's notices.
