@@ -207,18 +207,19 @@ TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
         file->execute(QStringLiteral("CREATE TRIGGER no_floor BEFORE INSERT ON floors BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     }
     ASSERT_TRUE(BackupService::verifyBackupFile(*broken.path).second);
-    // A sale written while the restore is under way, once the safety snapshot is being made: the
-    // settings store records the snapshot's time on this thread and writes meanwhile.
-    bool wroteDuringRestore = false;
+    // A sale tried while the restore is under way, once the safety snapshot is kept (its time is
+    // recorded after the replacement): the file that replaced the station's does not open, so the
+    // sale is refused to its writer rather than written into a file the rollback then drops.
     bool recorded = false;
+    std::optional<QString> refusal;
     f.service->setLastBackupRecorder([&](const QDateTime&) {
         if (recorded)
             return;
         recorded = true;
         try {
             f.addProduct(3, QStringLiteral("C"));
-            wroteDuringRestore = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            refusal = QString::fromUtf8(error.what());
         }
     });
 
@@ -228,11 +229,9 @@ TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("Échec de la restauration : "))) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QStringLiteral("La base précédente a été remise en place"))) << result.message.toStdString();
     EXPECT_TRUE(recorded);
+    EXPECT_TRUE(refusal.has_value()) << "a sale written into the file being rolled back would be lost without a word";
     // The database that comes back is the one just before the restore, with every sale it held.
-    EXPECT_EQ(f.productCount(), before + (wroteDuringRestore ? 1 : 0));
-    if (wroteDuringRestore) {
-        EXPECT_EQ(f.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref = 'C'")).toLongLong(), 1);
-    }
+    EXPECT_EQ(f.productCount(), before);
     EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
 }
 
