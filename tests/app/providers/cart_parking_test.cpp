@@ -321,6 +321,24 @@ TEST(CartParking, UnreachableParkedListOpensNothing)
     EXPECT_TRUE(f.cart.activeTab().items.isEmpty());
 }
 
+namespace {
+
+// Another station's connection puts the line "their-line" on the table's stored check.
+void addLineFromAnotherStation(ParkingFixture& f, const QString& tableId)
+{
+    PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
+    const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(tableId);
+    QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    CartItem theirs = dish(42, 8);
+    theirs.lineId = QStringLiteral("their-line");
+    lines.append(theirs);
+    QVariantMap next = stored;
+    next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+}
+
+} // namespace
+
 // A line another station added to the table's stored check is parked with the ticket instead of
 // going with the deleted row.
 TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
@@ -329,17 +347,7 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
     f.addLines(f.cart, 1);
     drainEvents();
-    {
-        PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
-        const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("t5"));
-        QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
-        CartItem theirs = dish(42, 8);
-        theirs.lineId = QStringLiteral("their-line");
-        lines.append(theirs);
-        QVariantMap next = stored;
-        next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-        other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
-    }
+    addLineFromAnotherStation(f, QStringLiteral("t5"));
 
     f.cart.parkCurrentOrder(QStringLiteral("Attente"));
     const QList<QVariantMap> rows = f.parked();
@@ -395,17 +403,7 @@ TEST(CartParking, ACheckChangedElsewhereSinceTheLastSaveIsNotParked)
     f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
     f.addLines(f.cart, 1);
     drainEvents();
-    {
-        PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
-        const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("t5"));
-        QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
-        CartItem theirs = dish(42, 8);
-        theirs.lineId = QStringLiteral("their-line");
-        lines.append(theirs);
-        QVariantMap next = stored;
-        next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-        other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
-    }
+    addLineFromAnotherStation(f, QStringLiteral("t5"));
     // This station's own save before the park does not get through: its version is the old one.
     f.d.db->writer()->execute(
         QStringLiteral("CREATE TRIGGER no_save BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));

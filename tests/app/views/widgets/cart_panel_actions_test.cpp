@@ -35,6 +35,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // Opens the table's check on the cart.
+    RestaurantTable openTable(const QString& id, const QString& name)
+    {
+        RestaurantTable table;
+        table.id = id;
+        table.name = name;
+        cart().openOrSwitchToTableTab(table);
+        return table;
+    }
+
     // Parks the ticket through the panel, typing `name` and `note` in the park dialog.
     void park(const std::optional<QString>& name, const QString& note)
     {
@@ -74,10 +84,7 @@ TEST_F(CartPanelActionsTest, AParkedTicketIsNamedStoredAndClosed)
 TEST_F(CartPanelActionsTest, ATableTicketNamesItsTableUnlessTheNameAlreadyDoes)
 {
     login(QStringLiteral("admin"));
-    RestaurantTable table;
-    table.id = QStringLiteral("T-7");
-    table.name = QStringLiteral("7");
-    cart().openOrSwitchToTableTab(table);
+    const RestaurantTable table = openTable(QStringLiteral("T-7"), QStringLiteral("7"));
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     park(QStringLiteral("Famille Berrada"), QString());
     ASSERT_EQ(db().sales().getParkedOrders().size(), 1);
@@ -108,10 +115,7 @@ TEST_F(CartPanelActionsTest, AParkThatCannotBeStoredKeepsTheTicketAndSaysSoInRed
 TEST_F(CartPanelActionsTest, ACheckThatCannotBeRemovedKeepsTheTicketOpenAndUnparked)
 {
     login(QStringLiteral("admin"));
-    RestaurantTable table;
-    table.id = QStringLiteral("T-7");
-    table.name = QStringLiteral("7");
-    cart().openOrSwitchToTableTab(table);
+    const RestaurantTable table = openTable(QStringLiteral("T-7"), QStringLiteral("7"));
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     QApplication::processEvents();
     ASSERT_TRUE(db().hospitality().getOpenOrderTabForTable(QStringLiteral("T-7")));
@@ -129,10 +133,7 @@ TEST_F(CartPanelActionsTest, ACheckThatCannotBeRemovedKeepsTheTicketOpenAndUnpar
 TEST_F(CartPanelActionsTest, ACheckChangedElsewhereIsNotParkedAndShowsTheNewLine)
 {
     login(QStringLiteral("admin"));
-    RestaurantTable table;
-    table.id = QStringLiteral("T-7");
-    table.name = QStringLiteral("7");
-    cart().openOrSwitchToTableTab(table);
+    const RestaurantTable table = openTable(QStringLiteral("T-7"), QStringLiteral("7"));
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     QApplication::processEvents();
     {
@@ -165,10 +166,7 @@ TEST_F(CartPanelActionsTest, ACheckChangedElsewhereIsNotParkedAndShowsTheNewLine
 TEST_F(CartPanelActionsTest, AParkedTableKeepsItsKitchenOrders)
 {
     login(QStringLiteral("admin"));
-    RestaurantTable table;
-    table.id = QStringLiteral("T-7");
-    table.name = QStringLiteral("7");
-    cart().openOrSwitchToTableTab(table);
+    const RestaurantTable table = openTable(QStringLiteral("T-7"), QStringLiteral("7"));
     ASSERT_TRUE(cart().addProduct(stored(1, QStringLiteral("Tajine"), 60, 50)));
     QList<CartItem> lines = cart().items();
     lines[0].sentToKitchenQty = 1;
@@ -196,10 +194,7 @@ TEST_F(CartPanelActionsTest, AParkedTableKeepsItsKitchenOrders)
 TEST_F(CartPanelActionsTest, ACheckSettledElsewhereIsNotParked)
 {
     login(QStringLiteral("admin"));
-    RestaurantTable table;
-    table.id = QStringLiteral("T-8");
-    table.name = QStringLiteral("8");
-    cart().openOrSwitchToTableTab(table);
+    const RestaurantTable table = openTable(QStringLiteral("T-8"), QStringLiteral("8"));
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     QApplication::processEvents();
     ASSERT_TRUE(cart().activeTab().tabVersion.value_or(0) >= 1);
@@ -239,10 +234,7 @@ TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
 TEST_F(CartPanelActionsTest, ATableWithAGameRunningIsNotParked)
 {
     login(QStringLiteral("admin"));
-    RestaurantTable table;
-    table.id = QStringLiteral("B-1");
-    table.name = QStringLiteral("B1");
-    cart().openOrSwitchToTableTab(table);
+    const RestaurantTable table = openTable(QStringLiteral("B-1"), QStringLiteral("B1"));
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     db().writer()->execute(QStringLiteral("INSERT INTO billiard_sessions (id, table_id, table_name, status, started_at, updated_at) "
                                           "VALUES ('g1', 'B-1', 'B1', 'paused', '2026-12-29T20:00:00', '2026-12-29T20:00:00')"));
