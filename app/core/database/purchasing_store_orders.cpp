@@ -75,6 +75,11 @@ void PurchasingStore::markPurchaseOrderReceived(const QString& orderId, const QS
                 continue;
             const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { line.product_id }).toDouble();
             handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { previous + line.ordered_qty, line.product_id });
+            // The warehouse's own row moves with the product row, as a sale's does: a transfer or
+            // a count of this warehouse starts from that row and would otherwise lose the goods.
+            handle.execute(QStringLiteral("UPDATE product_warehouse_stock SET stock_reel = stock_reel + ?, updated_at = ? "
+                                          "WHERE product_id = ? AND warehouse_id = ?"),
+                { line.ordered_qty, now, line.product_id, warehouse });
             _db.stock()._insertStockMovement(handle,
                 { QUuid::createUuid().toString(QUuid::WithoutBraces), now, line.product_id, line.product_ref, line.product_label,
                     QStringLiteral("entry"), line.ordered_qty, previous, previous + line.ordered_qty, line.unit_cost_ht, reason, receivedBy,

@@ -6,6 +6,7 @@
 #include "utils/iso_date_time.h"
 #include "core/database/purchasing_store.h"
 #include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -115,4 +116,22 @@ TEST(StockPurchaseOrders, SaveListAndDelete)
     EXPECT_EQ(listed.first().id.toStdString(), "PO-1");
     t.db->purchasing().deletePurchaseOrder(QStringLiteral("PO-1"));
     EXPECT_EQ(t.count(QStringLiteral("purchase_orders")), 210);
+}
+
+TEST(StockPurchaseOrders, ReceivedGoodsCountInTheWarehouseStockThatTransfersAndCountsStartFrom)
+{
+    Orders t;
+    // A stock entry has given product 1 its own row in this station's warehouse 2.
+    ASSERT_TRUE(t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("BL"), 2, 2));
+    t.db->purchasing().savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 5), line(2, 1.25) }));
+    t.db->purchasing().markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara"));
+    EXPECT_DOUBLE_EQ(t.stock(1), 17.0);
+    EXPECT_DOUBLE_EQ(t.db->stock().getProductStockInWarehouse(1, 2), 17.0);
+    // Product 2 has no row of its own: its product row stands for warehouse 1 and keeps doing so.
+    EXPECT_FALSE(t.db->stock().getWarehouseStockMap(2).contains(2));
+    EXPECT_DOUBLE_EQ(t.stock(2), 2.25);
+
+    t.db->stock().recordLocalTransferMovement(QStringLiteral("POS"), 2, 1, QString(), 3, 3);
+    EXPECT_DOUBLE_EQ(t.stock(1), 14.0);
+    EXPECT_DOUBLE_EQ(t.db->stock().getProductStockInWarehouse(1, 3), 3.0);
 }
