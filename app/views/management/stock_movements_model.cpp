@@ -17,6 +17,19 @@ bool countsIn(const QString& key)
     return key == u"reception" || key == u"avoir" || key == u"initial";
 }
 
+bool hasOwnBadge(const QString& key)
+{
+    return countsIn(key) || key == u"vente" || key == u"audit" || kExitCodes.contains(key);
+}
+
+// A code without a badge of its own (a transfer's arriving side, an order's reception, a count
+// that raised the stock, a restored sale) is read by its signed quantity: shown as an exit, it
+// would tell the staff that goods which came in went out.
+bool entersStock(const StockMovementRow& row, const QString& key)
+{
+    return countsIn(key) || (!hasOwnBadge(key) && std::isfinite(row.quantity) && row.quantity > 0);
+}
+
 bool same(const StockMovementRow& a, const StockMovementRow& b)
 {
     return a.id == b.id && a.createdAt == b.createdAt && a.movementType == b.movementType && a.quantity == b.quantity
@@ -59,7 +72,7 @@ StockMovementsModel::Totals StockMovementsModel::totals(const QList<StockMovemen
     t.count = int(rows.size());
     for (const StockMovementRow& row : rows) {
         const double amount = std::isfinite(row.quantity) ? std::abs(row.quantity) : 0.0;
-        (countsIn(typeKey(row)) ? t.in : t.out) += amount;
+        (entersStock(row, typeKey(row)) ? t.in : t.out) += amount;
     }
     return t;
 }
@@ -113,9 +126,9 @@ QColor StockMovementsModel::typeColour(const StockMovementRow& row, const QWidge
 bool StockMovementsModel::isIn(const StockMovementRow& row)
 {
     const QString key = typeKey(row);
-    if (countsIn(key))
-        return true;
-    return key == u"audit" && std::trunc(row.newStock) >= std::trunc(row.previousStock);
+    if (key == u"audit")
+        return std::trunc(row.newStock) >= std::trunc(row.previousStock);
+    return entersStock(row, key);
 }
 
 QString StockMovementsModel::amountText(const StockMovementRow& row)

@@ -52,13 +52,17 @@ TEST(StockMovementsModelTest, BadgesSignsAndTotals)
         {movement("c", "avoir", 1, 11, 12), "Retour / Avoir", "+1"},
         {movement("d", "perte", -2, 12, 10), "Sortie / Casse", "-2"},
         {movement("e", "sortie_casse", -0.6, 10, 9.4), "SORTIE_CASSE", "-0"},
-        {movement("f", "inventaire", 3, 9, 12), "INVENTAIRE", "-3"},
+        {movement("f", "inventaire", 3, 9, 12), "INVENTAIRE", "+3"},
         {movement("g", "audit", 2, 5, 7), "Audit / Inv.", "+2"},
         {movement("h", "audit", -2, 7, 5), "Audit / Inv.", "-2"},
         {movement("i", "initial", 5, 0, 5), "Stock Initial", "+5"},
         {movement("j", "retour_sav_hors_stock", 0, 5, 5), "RETOUR_SAV_HORS_STOCK", "-0"},
         {movement("k", "transfert", -3, 5, 2), "TRANSFERT", "-3"},
-        {movement("l", "transfert", 3, 0, 3), "TRANSFERT", "-3"},
+        {movement("l", "transfert", 3, 0, 3), "TRANSFERT", "+3"},
+        // Codes without a badge of their own take their direction from the signed quantity.
+        {movement("m", "entry", 4, 1, 5), "ENTRY", "+4"},
+        {movement("n", "inventaire", -1.5, 5, 3.5), "INVENTAIRE", "-1"},
+        {movement("o", "annulation_vente", 2, 3.5, 5.5), "ANNULATION_VENTE", "+2"},
     };
     QList<StockMovementRow> rows;
     for (const Case& c : cases) {
@@ -68,9 +72,9 @@ TEST(StockMovementsModelTest, BadgesSignsAndTotals)
     }
     EXPECT_EQ(StockMovementsModel::typeColour(cases.at(4).row, nullptr), AppTheme::textMutedOf(nullptr));
     const StockMovementsModel::Totals all = StockMovementsModel::totals(rows);
-    EXPECT_EQ(all.count, 12);
-    EXPECT_DOUBLE_EQ(all.in, 16);                          // reception, avoir, initial
-    EXPECT_DOUBLE_EQ(all.out, 1 + 2 + 0.6 + 3 + 2 + 2 + 3 + 3); // audit always counts out
+    EXPECT_EQ(all.count, 15);
+    EXPECT_DOUBLE_EQ(all.in, 16 + 3 + 3 + 4 + 2);              // reception, avoir, initial, and what entered under other codes
+    EXPECT_DOUBLE_EQ(all.out, 1 + 2 + 0.6 + 2 + 2 + 3 + 1.5); // audit always counts out
     EXPECT_EQ(StockMovementsModel::stockText(cases.at(4).row), QStringLiteral("10 → 9"));
     EXPECT_EQ(StockMovementsModel::costText(movement("x", "reception", 1, 0, 1, {{"cost", 89.9}})), QStringLiteral("Coût HT : 89,90 DH"));
     EXPECT_EQ(StockMovementsModel::costText(cases.at(0).row), QStringLiteral("Coût HT : —"));
