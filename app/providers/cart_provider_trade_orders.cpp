@@ -219,7 +219,9 @@ void CartProvider::resetLinkedOrderTab(OrderTab& tab, const QString& title, cons
     tab.globalDiscountPercent = 0;
     tab.globalDiscountAmount = 0;
     tab.globalDiscountType = DiscountType::percentage;
-    tab.paidPartialAmount = 0;
+    // Only a tab found through its link can hold a partial payment (a blank tab is reused only
+    // without one): that part of the bill is already a stored sale, so the rebuilt ticket still
+    // deducts it rather than charging it again.
     tab.serviceType = QStringLiteral("takeaway");
     tab.serviceChargeWaived = true;
     tab.linkedRepairOrderId.reset();

@@ -2,10 +2,11 @@
 
 #include <QUuid>
 
-#include "cart_test_support.h"
+#include "cart_checkout_support.h"
 #include "config/app_theme.h"
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -431,4 +432,55 @@ TEST(CartCakeOrder, BalanceOrPaidPickupAsOneLine)
     f.cart.loadCakeOrderBalanceIntoCart(bare);
     EXPECT_EQ(f.cart.tabs().size(), 1);
     EXPECT_EQ(f.cart.activeTab().items.size(), 1);
+}
+
+// The customer paid part of the balance through a split bill; the baker hands the order to the
+// till again (or the garage its repair order): what was paid stays paid on the rebuilt ticket.
+TEST(CartLinkedOrder, ReloadingATicketPartlyPaidKeepsWhatWasPaid)
+{
+    for (const bool cake : { true, false }) {
+        SCOPED_TRACE(cake ? "cake" : "repair");
+        TradeFixture f(false, true);
+        CheckoutStation station;
+        f.cart.setCheckoutServices(station.services());
+        CakeOrder order;
+        order.id = QStringLiteral("cake-7");
+        order.order_ref = QStringLiteral("GAT-2026-007");
+        order.customer_name = QStringLiteral("Nadia");
+        order.total_ttc = 400;
+        order.deposit_paid_ttc = 150;
+        RepairOrder repair;
+        repair.id = QStringLiteral("ro-7");
+        repair.order_ref = QStringLiteral("R7");
+        repair.estimated_total_ttc = 250;
+        const auto load = [&] {
+            if (cake)
+                f.cart.loadCakeOrderBalanceIntoCart(order);
+            else
+                f.cart.loadRepairOrderIntoCart(repair);
+        };
+        load();
+        ASSERT_DOUBLE_EQ(f.cart.amountDueTtc(), 250);
+
+        PartialSplitRequest part;
+        part.label = QStringLiteral("Part 1");
+        part.partAmount = 100;
+        part.amountPaid = 100;
+        part.cashAmount = 100;
+        f.cart.completePartialSplitCheckout(part);
+        ASSERT_DOUBLE_EQ(f.cart.activeTab().paidPartialAmount, 100);
+
+        load();
+        EXPECT_EQ(f.cart.tabs().size(), 1);
+        EXPECT_EQ(f.cart.activeTab().items.size(), 1);
+        EXPECT_DOUBLE_EQ(f.cart.activeTab().paidPartialAmount, 100);
+        EXPECT_DOUBLE_EQ(f.cart.amountDueTtc(), 150);
+        double stored = 0;
+        for (const SaleOrder& sale : f.d.db->sales().getRecentSales(10))
+            stored += sale.totalTtc;
+        EXPECT_DOUBLE_EQ(stored, 100);
+        const QList<QVariantMap> rows = f.d.db->hospitality().getOpenOrderTabs();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_DOUBLE_EQ(rows.first().value("paid_partial_amount").toDouble(), 100);
+    }
 }
