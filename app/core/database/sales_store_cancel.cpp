@@ -14,6 +14,7 @@
 #include "core/database/database_settings.h"
 #include "core/database/row_sql.h"
 #include "core/database/sale_stock_journal.h"
+#include "core/database/sales_not_cancelled.h"
 #include "models/product_variant.h"
 #include "models/recipe_ingredient.h"
 #include "models/sale_order.h"
@@ -156,6 +157,18 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
     const QString ref = sale.value(QStringLiteral("local_ref")).toString();
     const double totalTtc = numberOf(sale, "total_ttc");
     const bool refund = totalTtc < 0 || ref.startsWith(QLatin1String("AV-"));
+    // A standing credit note already gave back its goods and money: cancelling the ticket under
+    // it would give them a second time (stock put back again, takings taken out again).
+    if (!refund) {
+        const QString base = QStringLiteral("AV-") + ref;
+        const QVariant standing = handle.scalar(QStringLiteral("SELECT local_ref FROM sales WHERE (local_ref = ? OR local_ref LIKE ?)")
+                                                    + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at LIMIT 1"),
+            { base, base + QStringLiteral("-R%") });
+        if (standing.isValid())
+            throw std::runtime_error(QStringLiteral("Annulation refusée : le ticket %1 a déjà un avoir (%2). Annulez d'abord l'avoir, puis le ticket.")
+                                         .arg(ref, standing.toString())
+                                         .toStdString());
+    }
     const QString method = sale.value(QStringLiteral("payment_method")).toString().toLower();
     const double creditAmount = numberOf(sale, "credit_amount");
     double tendered = 0;

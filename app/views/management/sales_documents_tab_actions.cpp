@@ -178,8 +178,10 @@ void SalesDocumentsTab::confirmDeleteSale(const SaleOrder& sale)
             return;
         const Outcome outcome = watcher->result();
         if (!outcome.ok) {
-            // The list stays as it was; the failure is for the log, not a message.
+            // The list stays as it was; the refusal (a ticket with a standing credit note) or
+            // the failure is told, never taken for done.
             qWarning().noquote() << QStringLiteral("[ManagementDialog] deleteSale failed: ") + outcome.error;
+            self->showMessage(outcome.error, false);
             emit self->deletionFinished(false);
             return;
         }

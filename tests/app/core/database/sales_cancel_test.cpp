@@ -167,6 +167,31 @@ TEST_F(Cancel, RefundTicketsAndInvoicedSales)
     EXPECT_TRUE(queued[0].value(QStringLiteral("payload")).toString().startsWith(QStringLiteral("{\"sale_id\":\"") + sale.id + QStringLiteral("\",\"dolibarr_invoice_id\":42")));
 }
 
+// A ticket with a standing credit note already gave that money and those goods back: its
+// cancellation would give them a second time. The credit note is cancelled first.
+TEST_F(Cancel, ATicketWithAStandingRefundIsNotCancelled)
+{
+    const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));
+    const SaleOrder refund = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, sale.totalTtc / 2, QStringLiteral("x"),
+        QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    const double stock = t.stockOf(1);
+    const double cash = shift().total_cash_sales;
+    try {
+        t.db->sales().deleteSale(sale.id, true);
+        FAIL() << "a refunded ticket was cancelled";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("Annulation refusée : le ticket T1 a déjà un avoir (AV-T1). Annulez d'abord l'avoir, puis le ticket."));
+    }
+    EXPECT_DOUBLE_EQ(t.stockOf(1), stock);
+    EXPECT_DOUBLE_EQ(shift().total_cash_sales, cash);
+    EXPECT_EQ(status(sale.id), QStringLiteral("pending"));
+    // Once its credit note is cancelled, the ticket can be.
+    ASSERT_TRUE(t.db->sales().deleteSale(refund.id, false));
+    ASSERT_TRUE(t.db->sales().deleteSale(sale.id, true));
+    EXPECT_EQ(status(sale.id), QStringLiteral("cancelled"));
+}
+
 TEST_F(Cancel, FailureRollsEverythingBack)
 {
     const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));

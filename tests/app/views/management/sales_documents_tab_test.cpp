@@ -382,7 +382,28 @@ TEST_F(SalesDocumentsTabTest, DeletingCancelsTheSaleAndPutsTheGoodsBackWhenTicke
     EXPECT_TRUE(seen);
     EXPECT_EQ(product()->stockReel, 7);
 
+    // A ticket under a standing credit note is not cancelled: it would give the goods and the
+    // money back a second time. The cashier is told to cancel the credit note first.
     QSignalSpy finished(tab, &SalesDocumentsTab::deletionFinished);
+    whenModal<PosDialogShell>([](PosDialogShell* d) { d->findChild<QPushButton*>(QStringLiteral("salesDocumentsDeleteConfirm"))->click(); });
+    tapAction(sale.localRef, Action::deleteSale);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.last().at(0).toBool());
+    EXPECT_EQ(notice(), QStringLiteral("Annulation refusée : le ticket TK-2026-000401 a déjà un avoir (") + credit.localRef
+                            + QStringLiteral("). Annulez d'abord l'avoir, puis le ticket."));
+    EXPECT_EQ(product()->stockReel, 7);
+
+    // A credit note is cancelled without a restock choice.
+    bool offered = true;
+    whenModal<PosDialogShell>([&](PosDialogShell* d) {
+        offered = d->findChild<QCheckBox*>(QStringLiteral("salesDocumentsDeleteRestock")) != nullptr;
+        d->findChild<QPushButton*>(QStringLiteral("salesDocumentsDeleteConfirm"))->click();
+    });
+    tapAction(credit.localRef, Action::deleteSale);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(notice(), QStringLiteral("Vente ") + credit.localRef + QStringLiteral(" supprimée avec succès."));
+
     QString title;
     bool boxTicked = false;
     whenModal<PosDialogShell>([&](PosDialogShell* d) {
@@ -404,17 +425,6 @@ TEST_F(SalesDocumentsTabTest, DeletingCancelsTheSaleAndPutsTheGoodsBackWhenTicke
     KAVRI_WAIT_EQ(tab->model()->data(tab->model()->index(rowOf(sale.localRef)), SalesDocumentsModel::StateRole).toString(),
                   QStringLiteral("Annulée"), 10000);
     EXPECT_EQ(tab->model()->actionsOf(rowOf(sale.localRef)), (QList<Action>{Action::invoicePdf, Action::duplicate}));
-
-    // A credit note is cancelled without a restock choice.
-    bool offered = true;
-    whenModal<PosDialogShell>([&](PosDialogShell* d) {
-        offered = d->findChild<QCheckBox*>(QStringLiteral("salesDocumentsDeleteRestock")) != nullptr;
-        d->findChild<QPushButton*>(QStringLiteral("salesDocumentsDeleteConfirm"))->click();
-    });
-    tapAction(credit.localRef, Action::deleteSale);
-    ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(offered);
-    EXPECT_EQ(notice(), QStringLiteral("Vente ") + credit.localRef + QStringLiteral(" supprimée avec succès."));
 }
 
 TEST_F(SalesDocumentsTabTest, ACashierIsAskedForASupervisorBeforeDeleting)
