@@ -385,16 +385,21 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
     } else {
         tab.globalDiscountAmount = std::max(0.0, value);
         tab.globalDiscountPercent = 0;
-        // An offered line costs nothing: a share of the amount on it would be lost.
+        // Only lines that can take a discount share the amount: an offered line costs nothing,
+        // and a line given back (a returned deposit) keeps its price whole, so counting either
+        // in the base would spread the amount thinner than asked and its share be lost, or make
+        // the other lines take more than the amount (30 off a part beside a returned 50 deposit
+        // took 60 off the part).
+        const auto takesShare = [](const CartItem& line) { return !line.isComp && line.unitPriceTtc > 0; };
         double base = 0;
         for (const CartItem& line : std::as_const(tab.items))
-            if (!line.isComp)
+            if (takesShare(line))
                 base += line.unitPriceTtc * line.quantity;
         if (base > 0) {
             const double ratio = std::clamp(tab.globalDiscountAmount / base, 0.0, 1.0);
             for (CartItem& line : tab.items) {
-                line.setDiscount(DiscountType::amount, line.isComp ? 0.0 : line.unitPriceTtc * ratio);
-                line.holdsTicketDiscountShare = !line.isComp;
+                line.setDiscount(DiscountType::amount, takesShare(line) ? line.unitPriceTtc * ratio : 0.0);
+                line.holdsTicketDiscountShare = takesShare(line);
             }
         }
     }

@@ -83,6 +83,14 @@ TEST(CartTotals, TicketsWorkedOutByHand)
         { "global amount beside an offered line", [](CartProvider& c) { c.addProduct(rated(1, 100, 10), 1);
               c.addProduct(rated(2, 100, 10), 1); c.markItemAsComp(0, QStringLiteral("Chef"), QStringLiteral("Anniversaire"));
               c.setGlobalDiscount(DiscountType::amount, 50); }, 50, 50 / 1.1, 150 },
+        // A deposit given back takes no discount: 30.00 off a 100.00 part beside a returned
+        // 50.00 deposit is 30.00 off the part (100 - 30 - 50), not 60 % of it.
+        { "global amount beside a deposit given back", [](CartProvider& c) { c.addProduct(rated(1, 100, 20), 1);
+              c.addConsigneItem(QStringLiteral("Batterie"), 50, true); c.setGlobalDiscount(DiscountType::amount, 30); },
+            20, 70 / 1.2 - 50, 30 },
+        { "global amount above the deposit given back", [](CartProvider& c) { c.addProduct(rated(1, 100, 20), 1);
+              c.addConsigneItem(QStringLiteral("Batterie"), 50, true); c.setGlobalDiscount(DiscountType::amount, 40); },
+            10, 60 / 1.2 - 50, 40 },
     };
     for (const Case& c : cases) {
         CartProvider cart(*d.db, cartSettings(false));
