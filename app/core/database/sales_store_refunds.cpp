@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/database/database_settings.h"
+#include "core/database/refund_request.h"
 #include "core/database/refund_tags.h"
 #include "core/database/row_sql.h"
 #include "core/database/sale_stock_journal.h"
@@ -73,11 +74,17 @@ void markReturnedSerial(SqliteConnection& txn, const QString& serialId, bool res
         { restocked ? QStringLiteral("returned") : QStringLiteral("rma"), note, note, serialId });
 }
 
-// What the standing refunds of a ticket already gave back, by product, read inside the write
-// so that a refund posted meanwhile by another station counts.
-QHash<qint64, double> refundedSoFar(SqliteConnection& txn, const QString& ticketRef)
+// What the standing refunds of a ticket already gave back, by product and by sold line (see
+// RefundLines::keyOf), read inside the write so that a refund posted meanwhile by another
+// station counts.
+struct RefundedSoFar {
+    QHash<qint64, double> byProduct;
+    QHash<QString, double> byLine;
+};
+
+RefundedSoFar refundedSoFar(SqliteConnection& txn, const QString& ticketRef)
 {
-    QHash<qint64, double> refunded;
+    RefundedSoFar refunded;
     const QString base = QStringLiteral("AV-") + ticketRef;
     for (const QVariantMap& row : txn.query(QStringLiteral("SELECT items_json FROM sales WHERE (local_ref = ? OR local_ref LIKE ?)")
                                                 + QLatin1String(kNotCancelled),
@@ -88,36 +95,71 @@ QHash<qint64, double> refundedSoFar(SqliteConnection& txn, const QString& ticket
         if (!ok)
             throw std::runtime_error("Retour refusé : un avoir précédent de ce ticket est illisible.");
         for (const QVariant& element : lines.toList()) {
-            const QVariantMap line = element.toMap();
-            refunded[line.value(QStringLiteral("product_id")).toLongLong()] += std::abs(line.value(QStringLiteral("quantity")).toDouble());
+            const QVariantMap map = element.toMap();
+            Product product;
+            product.id = map.value(QStringLiteral("product_id")).toLongLong();
+            double quantity = 0;
+            QString key;
+            try {
+                const CartItem line = CartItem::fromMap(map, product);
+                quantity = std::abs(line.quantity);
+                key = RefundLines::keyOf(line);
+            } catch (const std::exception&) {
+                throw std::runtime_error("Retour refusé : un avoir précédent de ce ticket est illisible.");
+            }
+            refunded.byProduct[product.id] += quantity;
+            refunded.byLine[key] += quantity;
         }
     }
     return refunded;
 }
 
+[[noreturn]] void refuseBeyond(const QString& label, double left, double refunded)
+{
+    throw std::runtime_error(QStringLiteral("Retour refusé : « %1 » — il ne reste que %2 unité(s) à retourner sur ce ticket (%3 déjà retournée(s)).")
+                                 .arg(label, QuantityText::of(left), QuantityText::of(refunded))
+                                 .toStdString());
+}
+
 // A refund never gives back more of an article than the ticket sold minus what its earlier
-// refunds took; checked in the transaction that writes it.
+// refunds took, nor more of one sold line (a size, a unit price) than that line sold minus its
+// earlier refunds; checked in the transaction that writes it.
 void refuseRefundBeyondSold(SqliteConnection& txn, const SaleOrder& sold, const QList<CartItem>& lines)
 {
     QHash<qint64, double> soldQty;
+    QHash<QString, double> soldByLine;
     for (const CartItem& item : sold.items)
-        if (item.quantity > 0)
+        if (item.quantity > 0) {
             soldQty[item.product.id] += item.quantity;
+            soldByLine[RefundLines::keyOf(item)] += item.quantity;
+        }
     QHash<qint64, double> asked;
+    QHash<QString, double> askedByLine;
     QHash<qint64, QString> labels;
+    QHash<QString, QString> lineLabels;
     for (const CartItem& item : lines) {
         if (item.quantity <= 0)
             throw std::runtime_error("Quantité à retourner invalide.");
         asked[item.product.id] += item.quantity;
         labels.insert(item.product.id, item.product.label);
+        const QString key = RefundLines::keyOf(item);
+        askedByLine[key] += item.quantity;
+        const QString variant = item.variantLabel.value_or(QString()).trimmed();
+        lineLabels.insert(key, variant.isEmpty() ? item.product.label : item.product.label + QStringLiteral(" (") + variant + u')');
     }
-    const QHash<qint64, double> refunded = refundedSoFar(txn, sold.localRef);
+    const RefundedSoFar refunded = refundedSoFar(txn, sold.localRef);
     for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
-        const double left = std::max(0.0, soldQty.value(it.key()) - refunded.value(it.key()));
+        const double left = std::max(0.0, soldQty.value(it.key()) - refunded.byProduct.value(it.key()));
         if (it.value() > left + 1e-6)
-            throw std::runtime_error(QStringLiteral("Retour refusé : « %1 » — il ne reste que %2 unité(s) à retourner sur ce ticket (%3 déjà retournée(s)).")
-                                         .arg(labels.value(it.key()), QuantityText::of(left), QuantityText::of(refunded.value(it.key())))
-                                         .toStdString());
+            refuseBeyond(labels.value(it.key()), left, refunded.byProduct.value(it.key()));
+    }
+    // A line that matches none sold (a price set otherwise) is held by its article's total only.
+    for (auto it = askedByLine.cbegin(); it != askedByLine.cend(); ++it) {
+        if (!soldByLine.contains(it.key()))
+            continue;
+        const double left = std::max(0.0, soldByLine.value(it.key()) - refunded.byLine.value(it.key()));
+        if (it.value() > left + 1e-6)
+            refuseBeyond(lineLabels.value(it.key()), left, refunded.byLine.value(it.key()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "config/root_holders.h"
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
+#include "core/database/refund_request.h"
 #include "core/database/sales_store.h"
 #include "core/network/lane_master_calls.h"
 #include "utils/ean_barcode_helper.h"
@@ -59,15 +60,15 @@ void RefundDialog::loadSuppliers()
 void RefundDialog::loadWithRefunds(const SaleOrder& order)
 {
     _searchDebounce.stop();
-    QHash<qint64, double> refunded;
+    QHash<QString, double> refunded;
     try {
         for (const SaleOrder& refund : database().sales().getRefundsForOriginalRef(order.localRef))
             for (const CartItem& line : refund.items)
-                refunded[line.product.id] += std::abs(line.quantity);
+                refunded[RefundLines::keyOf(line)] += std::abs(line.quantity);
     } catch (const std::exception& e) {
         qWarning().noquote() << "[RefundDialog] earlier refunds not read:" << e.what();
     }
-    _state->loadOrder(order, refunded, false);
+    _state->loadOrder(order, {}, false, refunded);
 }
 
 void RefundDialog::searchTicket(const QString& text)

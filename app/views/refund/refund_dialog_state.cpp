@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include "core/database/refund_request.h"
 #include "utils/ean_barcode_helper.h"
 
 namespace {
@@ -32,7 +33,8 @@ const QStringList& RefundDialogState::returnReasons()
     return reasons;
 }
 
-void RefundDialogState::loadOrder(const SaleOrder& order, const QHash<qint64, double>& alreadyRefundedByProduct, bool fromRemoteHub)
+void RefundDialogState::loadOrder(const SaleOrder& order, const QHash<qint64, double>& alreadyRefundedByProduct, bool fromRemoteHub,
+    const QHash<QString, double>& alreadyRefundedByLine)
 {
     _selectedOrder = order;
     _fromRemoteHub = fromRemoteHub;
@@ -42,15 +44,29 @@ void RefundDialogState::loadOrder(const SaleOrder& order, const QHash<qint64, do
     _supplierByLine.clear();
     _restockByLine.clear();
     _replacementItems.clear();
-    QHash<qint64, double> refundedLeft = alreadyRefundedByProduct;
-    for (int i = 0; i < order.items.size(); ++i) {
-        const CartItem& line = order.items.at(i);
+    // A refund that names its sold line is taken off that line, so the other size or the other
+    // unit price of the article stays on offer.
+    QHash<QString, double> lineLeft = alreadyRefundedByLine;
+    QList<double> left;
+    for (const CartItem& line : order.items) {
         const double sold = std::max(0.0, line.quantity);
-        double& refunded = refundedLeft[line.product.id];
-        const double taken = std::min(sold, std::max(0.0, refunded));
+        double taken = 0;
+        if (const auto it = lineLeft.find(RefundLines::keyOf(line)); it != lineLeft.end()) {
+            taken = std::min(sold, std::max(0.0, it.value()));
+            it.value() -= taken;
+        }
+        left << sold - taken;
+    }
+    QHash<qint64, double> refundedLeft = alreadyRefundedByProduct;
+    for (auto it = lineLeft.cbegin(); it != lineLeft.cend(); ++it)
+        if (it.value() > 0)
+            refundedLeft[RefundLines::productOfKey(it.key())] += it.value();
+    for (int i = 0; i < order.items.size(); ++i) {
+        double& refunded = refundedLeft[order.items.at(i).product.id];
+        const double taken = std::min(left[i], std::max(0.0, refunded));
         refunded -= taken;
-        _leftByLine.insert(i, sold - taken);
-        _returnQtyByLine.insert(i, sold - taken);
+        _leftByLine.insert(i, left[i] - taken);
+        _returnQtyByLine.insert(i, left[i] - taken);
         _restockByLine.insert(i, _restockToStock);
     }
     resolveSuppliersForCurrentOrder();

@@ -27,10 +27,12 @@ public:
     // ----- ticket ------------------------------------------------------------------------------
     const std::optional<SaleOrder>& selectedOrder() const { return _selectedOrder; }
     bool fromRemoteHub() const { return _fromRemoteHub; }
-    // Every line starts selected with what is left of it once `alreadyRefundedByProduct` is
-    // taken off, shared over the lines of one product in ticket order; that rest is also the
-    // most a line can be given.
-    void loadOrder(const SaleOrder& order, const QHash<qint64, double>& alreadyRefundedByProduct = {}, bool fromRemoteHub = false);
+    // Every line starts selected with what is left of it once the earlier refunds are taken
+    // off: first those of `alreadyRefundedByLine` from the line they name (RefundLines::keyOf),
+    // then `alreadyRefundedByProduct` and what named no line, shared over the lines of one
+    // product in ticket order; that rest is also the most a line can be given.
+    void loadOrder(const SaleOrder& order, const QHash<qint64, double>& alreadyRefundedByProduct = {}, bool fromRemoteHub = false,
+        const QHash<QString, double>& alreadyRefundedByLine = {});
     void clearSelectedOrder();
 
     // ----- recent tickets ------------------------------------------------------------------------

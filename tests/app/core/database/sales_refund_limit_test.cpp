@@ -26,6 +26,15 @@ struct RefundLimit : ::testing::Test {
             total += l.unitPriceDiscountedTtc() * l.quantity;
         return t.db->sales().createRefundSale(sale, lines, total, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true, choices);
     }
+    // A refund line as the refund dialog builds it from a sold line.
+    static CartItem back(const CartItem& sold, double quantity)
+    {
+        CartItem::Init init;
+        init.customUnitPriceTtc = sold.unitPriceDiscountedTtc();
+        init.variantId = sold.variantId;
+        init.variantLabel = sold.variantLabel;
+        return CartItem(sold.product, quantity, init);
+    }
     int refundRows() { return c().scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-%'")).toInt(); }
 };
 
@@ -72,4 +81,34 @@ TEST_F(RefundLimit, ACancelledRefundGivesItsQuantityBackAndTheCheckIsOnlyOnReque
     EXPECT_NO_THROW(refund(sale, { line(product(1), 1) }));
     // Without the request the write takes what it is given (a refund handed over by a till).
     EXPECT_NO_THROW(refund(sale, { line(product(1), 5) }, false));
+}
+
+// Two lines of one article are two things sold: a size and another, a unit at full price and one
+// discounted. A line refunded once is not refunded again in the other's name, which would put
+// the wrong size back on the shelf or give back the dearer unit twice.
+TEST_F(RefundLimit, EachSoldLineIsRefundedAtMostOnceWhateverItsArticlesTotal)
+{
+    CartItem::Init half;
+    half.discountPercent = 50;
+    CartItem::Init small;
+    small.variantId = 5;
+    small.variantLabel = QStringLiteral("S");
+    CartItem::Init large;
+    large.variantId = 6;
+    large.variantLabel = QStringLiteral("L");
+    struct Case {
+        const char* name;
+        QList<CartItem> sold;
+    };
+    int n = 0;
+    for (const Case& c : { Case { "full price and discounted", { line(product(1), 1), line(product(1), 1, half) } },
+             Case { "two sizes", { line(product(1), 1, small), line(product(1), 1, large) } } }) {
+        SaleOrder sale = makeSale(QStringLiteral("TL%1").arg(++n), c.sold);
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(sale, false)) << c.name;
+        EXPECT_NO_THROW(refund(sale, { back(c.sold[0], 1) })) << c.name;
+        EXPECT_THROW(refund(sale, { back(c.sold[0], 1) }), std::runtime_error) << c.name;
+        EXPECT_NO_THROW(refund(sale, { back(c.sold[1], 1) })) << c.name;
+        EXPECT_THROW(refund(sale, { back(c.sold[1], 1) }), std::runtime_error) << c.name;
+    }
+    EXPECT_EQ(refundRows(), 4);
 }

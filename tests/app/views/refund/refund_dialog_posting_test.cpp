@@ -195,6 +195,25 @@ TEST_F(RefundDialogTest, ARefundPostedElsewhereMeanwhileIsCheckedAtPostingAndNot
     picture(dialog.get(), QStringLiteral("refund_dialog_refused_already_refunded"));
 }
 
+// The discounted phone refunded first, the dialog offers the other phone at its full price, and
+// the discounted one is not given back a second time in the other's name.
+TEST_F(RefundDialogTest, AnEarlierRefundOfTheDiscountedUnitLeavesTheFullPricedOneOnOffer)
+{
+    CartItem::Init half;
+    half.discountPercent = 50;
+    const SaleOrder sale = sell(QStringLiteral("TK-2026-001151"), { CartItem(phone, 1), CartItem(phone, 1, half) });
+    CartItem::Init back;
+    back.customUnitPriceTtc = 60;
+    db().sales().createRefundSale(sale, { CartItem(phone, 1, back) }, 60, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    open(sale);
+    EXPECT_EQ(state().returnQty(0), 1);
+    EXPECT_EQ(state().returnQty(1), 0);
+    EXPECT_DOUBLE_EQ(state().totalRefundAmount(), 120);
+    validate();
+    ASSERT_TRUE(dialog->refundTicket());
+    EXPECT_DOUBLE_EQ(dialog->refundTicket()->totalTtc, -120);
+}
+
 TEST_F(RefundDialogTest, WithoutTheRightTheSupervisorIsAskedAndARefusalWritesNothing)
 {
     people.auth->logout();

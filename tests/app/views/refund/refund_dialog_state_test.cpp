@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/database/refund_request.h"
 #include "models/cart_item.h"
 #include "models/product.h"
 #include "views/refund/refund_dialog_state.h"
@@ -88,6 +89,36 @@ TEST(RefundDialogStateTest, LinesStartAtWhatIsLeftAndNeverGoBeyondIt)
     EXPECT_DOUBLE_EQ(state.totalRefundAmount(), 60);
     EXPECT_EQ(state.selectedReturnUnitsCount(), 3);
     EXPECT_TRUE(state.canValidate());
+}
+
+// An earlier refund of one size, or of the discounted unit, is taken off that line: the other
+// line of the article stays on offer, so the article brought back goes onto its own size and is
+// refunded at its own price.
+TEST(RefundDialogStateTest, AnEarlierRefundOfOneLineLeavesTheOtherLineOfTheArticleOnOffer)
+{
+    const Product a = article(1, QStringLiteral("T-shirt"), 100);
+    CartItem::Init small;
+    small.variantId = 5;
+    CartItem::Init large;
+    large.variantId = 6;
+    CartItem::Init half;
+    half.discountPercent = 50;
+    const QList<CartItem> sizes { CartItem(a, 1, small), CartItem(a, 1, large) };
+    const QList<CartItem> prices { CartItem(a, 1), CartItem(a, 1, half) };
+    CartItem::Init other;
+    other.customUnitPriceTtc = 80;
+    RefundDialogState state;
+    state.loadOrder(ticket(QStringLiteral("T1"), sizes), {}, false, { { RefundLines::keyOf(sizes[1]), 1.0 } });
+    EXPECT_EQ(state.maxReturnQty(0), 1);
+    EXPECT_EQ(state.maxReturnQty(1), 0);
+    state.loadOrder(ticket(QStringLiteral("T2"), prices), {}, false, { { RefundLines::keyOf(prices[1]), 1.0 } });
+    EXPECT_EQ(state.maxReturnQty(0), 1);
+    EXPECT_EQ(state.maxReturnQty(1), 0);
+    EXPECT_DOUBLE_EQ(state.totalRefundAmount(), 100);
+    // A refund naming no sold line (a price set otherwise) still uses up the article in ticket order.
+    state.loadOrder(ticket(QStringLiteral("T3"), prices), {}, false, { { RefundLines::keyOf(CartItem(a, 1, other)), 1.0 } });
+    EXPECT_EQ(state.maxReturnQty(0), 0);
+    EXPECT_EQ(state.maxReturnQty(1), 1);
 }
 
 TEST(RefundDialogStateTest, TheDestinationSwitchSetsEveryLineAndALineChipRecomputesIt)
