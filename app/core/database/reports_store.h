@@ -33,8 +33,13 @@ public:
     // every ticket of the period.
     QVariantMap getProfitMarginStats(const std::optional<QDateTime>& startDate = std::nullopt,
         const std::optional<QDateTime>& endDate = std::nullopt);
-    // The X (running shift) or Z (closed shift) report map.
+    // The X (running shift) or Z (closed shift) report map. Its ticket figures are the shift's
+    // own tickets of the period, not those that other tills sent to this one.
     QVariantMap getShiftDetailedReport(const Shift& shift);
+    // The SQL condition, with its values, that keeps the tickets of `shift` among the period's
+    // (columns of `table`, or unqualified when empty): those written in it, and those written
+    // in no shift at its station (refunds, exchanges, older rows).
+    static std::pair<QString, QVariantList> shiftTicketsCondition(const Shift& shift, const QString& table = QString());
     // Sessions whose updated_at lies in [start, end]; empty on any read failure.
     QList<BilliardSession> getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end);
     // Tickets, refunds, tenders and cash position per lane and for the whole shop.
@@ -51,6 +56,7 @@ private:
     explicit ReportsStore(PosDatabase& db);
     PosDatabase& _db;
 
+    // `ticketCondition` further narrows the tickets read (a condition on the alias `s`, with its values).
     QVariantMap _profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
-        const std::optional<QDateTime>& endDate);
+        const std::optional<QDateTime>& endDate, const std::pair<QString, QVariantList>& ticketCondition = {});
 };

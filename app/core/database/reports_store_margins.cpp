@@ -461,7 +461,7 @@ QVariantMap ReportsStore::getProfitMarginStats(const std::optional<QDateTime>& s
 }
 
 QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
-    const std::optional<QDateTime>& endDate)
+    const std::optional<QDateTime>& endDate, const std::pair<QString, QVariantList>& ticketCondition)
 {
     Catalog catalog(txn);
 
@@ -475,6 +475,10 @@ QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const s
     if (endDate) {
         conditions << QStringLiteral("s.created_at <= ?");
         args << IsoDateTime::toText(*endDate);
+    }
+    if (!ticketCondition.first.isEmpty()) {
+        conditions << ticketCondition.first;
+        args << ticketCondition.second;
     }
     // One row per ticket, newest first through idx_sales_created_at. Each line list is read in
     // place here, once, picking the fields the statistics read from each line; a list this reader

@@ -125,6 +125,19 @@ QList<BilliardSession> ReportsStore::getBilliardSessionsInRange(const QDateTime&
     }
 }
 
+std::pair<QString, QVariantList> ReportsStore::shiftTicketsCondition(const Shift& shift, const QString& table)
+{
+    const QString c = table.isEmpty() ? QString() : table + QLatin1Char('.');
+    QString station = shift.station_code.trimmed().toUpper();
+    if (station.isEmpty())
+        station = QStringLiteral("C01");
+    // A master keeps the other tills' tickets too, each under its own shift and station; a
+    // ticket of this till with no shift, or with no station, is this till's.
+    return { QStringLiteral("(%1shift_id = ? OR (COALESCE(%1shift_id, '') = '' AND UPPER(TRIM(COALESCE(%1station_code, ''))) IN ('', ?)))")
+                 .arg(c),
+        { shift.id, station } };
+}
+
 QVariantMap ReportsStore::getShiftDetailedReport(const Shift& shift)
 {
     const QDateTime start = shift.start_time;
@@ -137,7 +150,7 @@ QVariantMap ReportsStore::getShiftDetailedReport(const Shift& shift)
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 
-    QVariantMap report = _profitMarginStatsInTxn(handle, start, end);
+    QVariantMap report = _profitMarginStatsInTxn(handle, start, end, shiftTicketsCondition(shift, QStringLiteral("s")));
 
     // The hospitality store's reads run inside this snapshot (same connection, same transaction).
     const QList<QVariantMap> voidRows = _db.hospitality().getHospitalityVoidLogs(start, end);

@@ -21,6 +21,7 @@
 QList<QVariantMap> ShiftDialog::readShiftDeliveryDriverSummary(SqliteConnection& handle, const Shift& shift)
 {
     const QDateTime end = shift.end_time.isValid() ? shift.end_time : QDateTime::currentDateTime();
+    const auto [ownTickets, ownValues] = ReportsStore::shiftTicketsCondition(shift);
     try {
         return handle.query(
             QStringLiteral(
@@ -29,9 +30,10 @@ QList<QVariantMap> ShiftDialog::readShiftDeliveryDriverSummary(SqliteConnection&
                 "ELSE COALESCE(cash_amount, 0) END) AS cash_to_collect, "
                 "SUM(total_ttc) AS total_ttc, SUM(COALESCE(delivery_fee, 0)) AS total_fees "
                 "FROM sales WHERE created_at >= ? AND created_at <= ? AND total_ttc > 0 AND COALESCE(cancelled_at, '') = '' "
-                "AND delivery_driver IS NOT NULL AND TRIM(delivery_driver) <> '' "
-                "GROUP BY TRIM(delivery_driver) ORDER BY cash_to_collect DESC, total_ttc DESC"),
-            {IsoDateTime::toText(shift.start_time), IsoDateTime::toText(end)});
+                "AND delivery_driver IS NOT NULL AND TRIM(delivery_driver) <> '' AND ")
+                + ownTickets
+                + QStringLiteral(" GROUP BY TRIM(delivery_driver) ORDER BY cash_to_collect DESC, total_ttc DESC"),
+            QVariantList{IsoDateTime::toText(shift.start_time), IsoDateTime::toText(end)} + ownValues);
     } catch (const std::exception& error) {
         kWarning("ShiftDialog") << QStringLiteral("Error loading delivery driver summary: ") + QString::fromUtf8(error.what());
         return {};

@@ -186,3 +186,32 @@ TEST_F(ShiftReport, OneSnapshotWhileAnotherConnectionWrites)
     writer.join();
     EXPECT_EQ(t.db->reports().getShiftDetailedReport(shift).value("salesCount").toLongLong(), t.count("sales"));
 }
+
+TEST_F(ShiftReport, OnTheMasterTheShiftCountsItsOwnTicketsNotTheOtherTills)
+{
+    // The master also stores the tickets of the other tills: a till's X or Z counts only what
+    // its own drawer took, as its tender lines do.
+    shift.station_code = QStringLiteral("C01");
+    SaleOrder own = makeSale(QStringLiteral("TK-1"), { line(catalogProduct(*t.db, 901), 2) });
+    own.createdAt = at(7, 9);
+    own.shiftId = QStringLiteral("s1");
+    own.stationCode = QStringLiteral("C01");
+    ASSERT_TRUE(t.db->sales().insertSaleAtomic(own, false));
+    sale(QStringLiteral("AV-TK-1"), -1, at(7, 10)); // a refund of this till, written without a shift
+    for (const auto& [ref, shiftId, code] : { std::tuple { "TK-C02-1", "lane-shift", "C02" }, std::tuple { "TK-C02-2", "", "c02" },
+             std::tuple { "TK-C03-1", "lane-3", "C01" } }) {
+        SaleOrder lane = makeSale(QString::fromLatin1(ref), { line(catalogProduct(*t.db, 901), 5) });
+        lane.createdAt = at(7, 11);
+        if (*shiftId)
+            lane.shiftId = QString::fromLatin1(shiftId);
+        lane.stationCode = QString::fromLatin1(code);
+        ASSERT_TRUE(t.db->sales().insertRemoteSaleFromLane(lane, false).inserted) << ref;
+    }
+
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
+    EXPECT_EQ(r.value("salesCount").toLongLong(), 1);
+    EXPECT_EQ(r.value("refundsCount").toLongLong(), 1);
+    EXPECT_NEAR(num(r, "netRevenueTtc"), 12, kEps);
+    EXPECT_NEAR(num(r, "totalCashEncaisse"), 24, kEps); // takings: a refund is not deducted from them
+    EXPECT_NEAR(num(r, "netVat"), 2, kEps);
+}

@@ -218,20 +218,24 @@ TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
         QVariant fee;
         bool before = false;
         bool cancelled = false;
+        bool otherTill = false; // sent to this master by another till
     };
     const std::vector<Sale> sales = {
         {" Yassine", "cash", 0, 80, 10.0},       {"Yassine ", "mixed", 30, 100, QVariant()},
         {"Yassine", "cash", 0, -20, 0.0},        {"Omar", "card", 0, 50, 5.0},
         {"   ", "cash", 0, 40, 0.0},             {"Omar", "cash", 0, 60, 0.0, true},
-        {"Omar", "cash", 0, 70, 0.0, false, true},
+        {"Omar", "cash", 0, 70, 0.0, false, true}, {"Omar", "cash", 0, 90, 0.0, false, false, true},
     };
     for (size_t i = 0; i < sales.size(); ++i) {
         const Sale& s = sales[i];
         const SaleOrder sold = sell(11 + double(i));
         people.db->writer()->execute(
             QStringLiteral("UPDATE sales SET delivery_driver = ?, payment_method = ?, cash_amount = ?, total_ttc = ?, "
-                           "delivery_fee = ?, created_at = CASE WHEN ? THEN '2000-01-01T08:00:00.000' ELSE created_at END WHERE id = ?"),
-            {QString::fromLatin1(s.driver), QString::fromLatin1(s.method), s.cash, s.total, s.fee, s.before, sold.id});
+                           "delivery_fee = ?, created_at = CASE WHEN ? THEN '2000-01-01T08:00:00.000' ELSE created_at END, "
+                           "shift_id = CASE WHEN ? THEN 'lane-2' ELSE shift_id END, station_code = CASE WHEN ? THEN 'C02' ELSE station_code END "
+                           "WHERE id = ?"),
+            {QString::fromLatin1(s.driver), QString::fromLatin1(s.method), s.cash, s.total, s.fee, s.before, s.otherTill, s.otherTill,
+             sold.id});
         if (s.cancelled) {
             ASSERT_TRUE(people.db->sales().deleteSale(sold.id, false));
         }
