@@ -1,7 +1,6 @@
 #include "core/hardware/printer_service.h"
 
-#include <cmath>
-
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
 // Vouchers of the back office: an article sent back to its supplier, goods moved between stores.
@@ -62,7 +61,8 @@ QByteArray PrinterService::generateSupplierRmaVoucherBytes(const ProductReturn& 
     bytes += builder.text(QStringLiteral("ARTICLE DÉFECTUEUX / RETOURNÉ :"), kBold);
     bytes += builder.text(QStringLiteral("Réf     : ") + clean(item.product_ref));
     bytes += builder.text(QStringLiteral("Article : ") + clean(item.product_label));
-    bytes += builder.text(QStringLiteral("Quantité: ") + QString::number(qint64(std::trunc(item.quantity))));
+    // A weighed article keeps its fraction: the supplier must read what was sent (0.375, not 0).
+    bytes += builder.text(QStringLiteral("Quantité: ") + QuantityText::of(item.quantity));
     bytes += builder.text(QStringLiteral("P.U TTC : ") + money(item.unit_price_ttc));
     bytes += builder.text(QStringLiteral("Total   : ") + money(item.total_refund_amount));
     bytes += builder.text(QStringLiteral("Motif   : ") + clean(item.reason));

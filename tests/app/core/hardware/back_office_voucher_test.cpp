@@ -47,7 +47,7 @@ TEST(BackOfficeVoucher, SupplierReturn)
     EXPECT_TRUE(bytes.startsWith("\x1B@"));
     for (const char* line : {"BON RETOUR SAV FOURNISSEUR (RMA)", "Électro Atlas", "N° RMA         : RMA-7",
                              "Ticket Origine : TK-2026-00042", "Date Création  : 05/01/2026 11:20", "Caissier       : Amina",
-                             "Nom       : Non assigné", "Article : Blenderp pro", "Quantité: 1", "P.U TTC : 450.00 DH",
+                             "Nom       : Non assigné", "Article : Blenderp pro", "Quantité: 1.5", "P.U TTC : 450.00 DH",
                              "Total   : 675.00 DH", "Motif   : Moteur grillé", "Statut Stock      : HORS STOCK (SAV)",
                              "Suivi Fournisseur : Avoir reçu", "Montant Récupéré  : 300.00 DH", "Signature Magasin / Fournisseur :"})
         EXPECT_TRUE(bytes.contains(text(line))) << line;
@@ -72,6 +72,10 @@ TEST(BackOfficeVoucher, SupplierReturn)
         EXPECT_TRUE(bytes.contains(text(line))) << line;
     EXPECT_FALSE(bytes.contains("Montant"));
     EXPECT_TRUE(bytes.endsWith(text("Signature Magasin / Fournisseur :") + "\n\n\n"));
+
+    // Weighed goods go back as weighed: the supplier is not told of less than was sent.
+    supplied.quantity = 0.375;
+    EXPECT_TRUE(PrinterService::generateSupplierRmaVoucherBytes(supplied, PaperSizeWidth::mm80, settings).contains(text("Quantité: 0.375")));
 }
 
 TEST(BackOfficeVoucher, StockTransfer)
