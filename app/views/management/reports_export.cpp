@@ -118,9 +118,11 @@ void ReportsExport::start(PosDatabase& database, const Request& request, QWidget
         try {
             const QString& key = request.key;
             if (key == QLatin1String("sales_tva")) {
+                // A cancelled ticket keeps its fiscal row but was never a sale: the accountant's
+                // journal leaves it out, over a period as over the whole history.
                 QList<SaleOrder> sales = request.respectAnalyticsPeriod && (request.start || request.end)
                     ? db->reports().getSalesByDateRange(request.start, request.end)
-                    : db->sales().getRecentSales(kJournalLimit);
+                    : db->sales().getRecentStandingSales(kJournalLimit);
                 // Newest first: the cut keeps the most recent tickets.
                 if (sales.size() > kJournalLimit)
                     sales.resize(kJournalLimit);

@@ -254,6 +254,26 @@ TEST_F(ReportsExportTest, TheSalesJournalFollowsThePeriodAndTheWholeHistoryUnder
     EXPECT_TRUE(written().contains(QStringLiteral("TK-3")));
 }
 
+TEST_F(ReportsExportTest, ACancelledTicketIsInNoSalesJournalWhateverThePeriod)
+{
+    sellFixture();
+    ASSERT_TRUE(db().sales().deleteSale(QStringLiteral("id-TK-2"), true));
+    open();
+    const QString path = folder.filePath(QStringLiteral("export.csv"));
+    for (const QString& period : {QStringLiteral("TODAY"), QStringLiteral("ALL")}) {
+        choosePeriod(period, march(7, 20));
+        answer = path;
+        ASSERT_TRUE(exportBy(QStringLiteral("sales_tva"))) << period.toStdString();
+        const QString csv = written();
+        EXPECT_TRUE(csv.contains(QStringLiteral(";TK-1;"))) << period.toStdString();
+        EXPECT_FALSE(csv.contains(QStringLiteral(";TK-2;"))) << period.toStdString();
+        EXPECT_EQ(shownNotice().toStdString(), QStringLiteral("Export CSV enregistré : Journal Ventes & TVA (%1 tickets) (%2)")
+                                                   .arg(period == QLatin1String("ALL") ? 2 : 1)
+                                                   .arg(path)
+                                                   .toStdString());
+    }
+}
+
 TEST_F(ReportsExportTest, AnEmptyPeriodSavesTheHeaderAlone)
 {
     sellFixture();
