@@ -27,8 +27,10 @@ double clampedTo(double value, double ceiling)
     return std::clamp(value, 0.0, std::max(0.0, ceiling));
 }
 
-// Paid and credit parts of a sale ticket.
-std::pair<double, double> splitTotal(double total, const QString& method, double credit, double cash, double card,
+// Paid and credit parts of a sale ticket. `tendered` is what the seven tenders (cash, card,
+// meal voucher, cheque, transfer, mobile payment, store voucher) hold: a meal voucher topped up
+// in cash, or a credit settled later by cheque, is paid as much as cash and card are.
+std::pair<double, double> splitTotal(double total, const QString& method, double credit, double tendered,
     double amountPaid, double changeGiven)
 {
     if (credit > 0.001) {
@@ -36,12 +38,11 @@ std::pair<double, double> splitTotal(double total, const QString& method, double
         return { clampedTo(total - creditPart, total), creditPart };
     }
     if (method == QLatin1String("credit")) {
-        const double tendered = cash + card;
         const double paid = clampedTo(tendered > 0.001 ? tendered : amountPaid - changeGiven, total);
         return { paid, clampedTo(total - paid, total) };
     }
     if (method == QLatin1String("split")) {
-        const double paid = cash + card;
+        const double paid = tendered;
         if (paid + 0.01 >= total)
             return { clampedTo(total, total), 0.0 };
         const double paidPart = clampedTo(paid, total);
@@ -74,7 +75,9 @@ QList<std::pair<qint64, QVariantMap>> ReportsStore::getCustomersFinancialSummary
     // One streamed read of every ticket, newest first.
     Statement st = handle.prepare(QStringLiteral(
         "SELECT created_at, customer_id, customer_name, total_ht, total_vat, total_ttc, payment_method, amount_paid, change_given, "
-        "cash_amount, card_amount, credit_amount, sync_status FROM sales WHERE COALESCE(cancelled_at, '') = '' "
+        "cash_amount, card_amount, credit_amount, sync_status, COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) "
+        "+ COALESCE(transfer_amount, 0) + COALESCE(mobile_pay_amount, 0) + COALESCE(voucher_amount, 0) FROM sales "
+        "WHERE COALESCE(cancelled_at, '') = '' "
         "ORDER BY created_at DESC"));
     while (st.step()) {
         auto found = byId.constFind(st.integer(1));
@@ -106,7 +109,7 @@ QList<std::pair<qint64, QVariantMap>> ReportsStore::getCustomersFinancialSummary
         ++f.salesCount;
         f.gross += total;
         const auto [paid, credit]
-            = splitTotal(total, method, st.real(11), st.real(9), st.real(10), st.real(7), st.real(8));
+            = splitTotal(total, method, st.real(11), st.real(9) + st.real(10) + st.real(13), st.real(7), st.real(8));
         f.paid += paid;
         f.localCredit += credit;
         const bool synced = !st.isNull(12) && st.text(12) == QLatin1String("synced");
