@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include "core/database/audit_log_options.h"
+#include "core/database/credit_refunded_on_account.h"
 #include "core/database/row_sql.h"
 #include "core/database/sales_not_cancelled.h"
 #include "utils/iso_date_time.h"
@@ -138,6 +139,28 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
                        "FROM sales WHERE customer_id = ? AND (credit_amount > 0 OR payment_method = 'credit')%1 ORDER BY created_at ASC")
             .arg(QLatin1String(kNotCancelled), tendered.join(QLatin1String(" + "))),
         { customerId });
+    // What refunds to the account already took off each ticket: the stored balance went down by
+    // it, so the ticket is not paid it a second time.
+    QList<SaleOrder> account;
+    for (const QVariantMap& ticket : tickets) {
+        SaleOrder sale;
+        sale.id = ticket.value(QStringLiteral("id")).toString();
+        sale.localRef = ticket.value(QStringLiteral("local_ref")).toString();
+        sale.customerId = customerId;
+        account.append(sale);
+    }
+    for (const QVariantMap& refund : handle.query(QStringLiteral("SELECT id, local_ref, credit_amount FROM sales WHERE customer_id = ? AND credit_amount < 0 "
+                                                                 "AND UPPER(local_ref) LIKE 'AV-%'")
+                                                      + QLatin1String(kNotCancelled),
+             { customerId })) {
+        SaleOrder sale;
+        sale.id = refund.value(QStringLiteral("id")).toString();
+        sale.localRef = refund.value(QStringLiteral("local_ref")).toString();
+        sale.customerId = customerId;
+        sale.creditAmount = refund.value(QStringLiteral("credit_amount")).toDouble();
+        account.append(sale);
+    }
+    const QHash<QString, double> refundedOnAccount = CreditRefundedOnAccount::byTicket(account);
     for (const QVariantMap& ticket : tickets) {
         if (!(remaining > 0.001))
             break;
@@ -152,9 +175,13 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
         const double open = SaleOrder::settlementOpenCreditOf(total,
             ticket.value(QStringLiteral("payment_method")).toString().compare(QLatin1String("credit"), Qt::CaseInsensitive) == 0,
             storedCredit, tenderedBefore, paidBefore);
-        if (open <= 0.001)
+        const QString saleId = ticket.value(QStringLiteral("id")).toString();
+        // The ticket keeps its credit part as sold less what was paid on it, the refund's share
+        // staying apart in the credit note, as every reading of the account counts it.
+        const double owed = open - refundedOnAccount.value(saleId);
+        if (owed <= 0.001)
             continue;
-        const double applied = std::min(remaining, open);
+        const double applied = std::min(remaining, owed);
         // Such a ticket's part paid before lives in its paid amount alone, and a ticket on
         // account counts as paid off only once its tenders cover its total: that part joins the
         // tender at its first settlement, or the paid-off ticket would read as owed in full.
@@ -162,7 +189,6 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
                 && Money::isPositive(paidBefore - tenderedBefore)
             ? paidBefore - tenderedBefore
             : 0.0;
-        const QString saleId = ticket.value(QStringLiteral("id")).toString();
         handle.execute(QStringLiteral("UPDATE sales SET credit_amount = ?, amount_paid = COALESCE(amount_paid, 0) + ?, %1 = COALESCE(%1, 0) + ? WHERE id = ?")
                            .arg(QString::fromLatin1(columns.saleColumn)),
             { std::max(0.0, open - applied), applied, applied + paidOnlyBefore, saleId });

@@ -47,7 +47,7 @@ QString articles(const SaleOrder& sale)
     return u'"' + lines.join(QStringLiteral(" | ")).replace(u';', u',') + u'"';
 }
 
-QString row(const SaleOrder& sale)
+QString row(const SaleOrder& sale, double refundedOnAccount)
 {
     const bool creditNote = isCreditNote(sale);
     const QStringList fields = {
@@ -61,7 +61,7 @@ QString row(const SaleOrder& sale)
         amount(sale.totalVat),
         amount(sale.totalTtc),
         amount(creditNote ? sale.totalTtc : settledAmount(sale)),
-        amount(creditNote ? 0.0 : computeUnpaidCreditForSale(sale)),
+        amount(creditNote ? 0.0 : computeUnpaidCreditForSale(sale, refundedOnAccount)),
     };
     return fields.join(u';');
 }
@@ -89,7 +89,7 @@ QString text(const Customer& customer, const QList<SaleOrder>& tickets, const QS
         QStringLiteral("Date;Ref Ticket;Facture ERP;Type;Mode Paiement;Articles;Montant HT;TVA;Montant TTC;Regle;Reste Du"),
     };
     for (const SaleOrder& sale : tickets)
-        lines << row(sale);
+        lines << row(sale, figures.refundedOnAccount.value(sale.id));
     return lines.join(u'\n') + u'\n';
 }
 

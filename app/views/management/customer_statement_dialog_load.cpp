@@ -10,6 +10,7 @@
 #include <QtConcurrent>
 
 #include "config/root_holders.h"
+#include "core/database/credit_refunded_on_account.h"
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
@@ -74,6 +75,7 @@ void CustomerStatementDialog::loadStatementData()
         bool ok = false;
         Customer customer;
         QList<SaleOrder> tickets;
+        QHash<QString, double> refundedOnAccount;
     };
     auto* watcher = new QFutureWatcher<Answer>(this);
     connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, generation] {
@@ -91,8 +93,8 @@ void CustomerStatementDialog::loadStatementData()
             SettingsProvider* s = settings(this);
             _figures = compute(_tickets, _customer, _period, [s](qint64 id, const QString& name) {
                 return s && s->isVatDisabledForCustomer(id, name);
-            });
-            static_cast<CustomerStatementLedgerModel*>(_ledgerModel)->setTickets(_tickets);
+            }, answer.refundedOnAccount);
+            static_cast<CustomerStatementLedgerModel*>(_ledgerModel)->setTickets(_tickets, answer.refundedOnAccount);
         }
         refresh();
         emit loaded();
@@ -107,6 +109,10 @@ void CustomerStatementDialog::loadStatementData()
                     break;
                 }
             answer.tickets = db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end);
+            // A ticket of the period may have been refunded to the account after it ends.
+            answer.refundedOnAccount = CreditRefundedOnAccount::byTicket(range.start || range.end
+                    ? db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name)
+                    : answer.tickets);
             answer.ok = true;
         } catch (const std::exception& error) {
             kWarning("CustomerStatementDialog") << "statement not loaded:" << error.what();

@@ -14,7 +14,7 @@ bool isCreditNote(const SaleOrder& sale)
     return sale.totalTtc < 0 || sale.localRef.toUpper().startsWith(QLatin1String("AV-"));
 }
 
-double computeUnpaidCreditForSale(const SaleOrder& sale)
+double computeUnpaidCreditForSale(const SaleOrder& sale, double refundedOnAccount)
 {
     const double total = sale.totalTtc;
     if (!(total > Money::kTolerance))
@@ -34,6 +34,8 @@ double computeUnpaidCreditForSale(const SaleOrder& sale)
         if (!(unpaid > 0.01))
             return 0;
     }
+    // What a refund to the account took off is no longer owed; the credit note shows it.
+    unpaid = std::max(0.0, unpaid - std::max(0.0, refundedOnAccount));
     return Rounding::fixedText(unpaid, 2).toDouble();
 }
 
@@ -45,9 +47,10 @@ double settledAmount(const SaleOrder& sale)
 }
 
 Figures compute(const QList<SaleOrder>& tickets, const Customer& customer, const QString& period,
-                const std::function<bool(qint64, const QString&)>& vatDisabled)
+                const std::function<bool(qint64, const QString&)>& vatDisabled, const QHash<QString, double>& refundedOnAccount)
 {
     Figures f;
+    f.refundedOnAccount = refundedOnAccount;
     for (const SaleOrder& sale : tickets) {
         double ht = sale.totalHt;
         double vat = sale.totalVat;
@@ -72,7 +75,7 @@ Figures compute(const QList<SaleOrder>& tickets, const Customer& customer, const
             ++f.salesCount;
             f.grossInvoiced += sale.totalTtc;
             f.settled += settledAmount(sale);
-            f.balanceDue += computeUnpaidCreditForSale(sale);
+            f.balanceDue += computeUnpaidCreditForSale(sale, refundedOnAccount.value(sale.id));
         }
     }
     if (period == u"ALL" && customer.outstandingBalance > f.balanceDue)
@@ -80,13 +83,13 @@ Figures compute(const QList<SaleOrder>& tickets, const Customer& customer, const
     return f;
 }
 
-QList<double> runningBalances(const QList<SaleOrder>& tickets)
+QList<double> runningBalances(const QList<SaleOrder>& tickets, const QHash<QString, double>& refundedOnAccount)
 {
     QList<double> balances(tickets.size(), 0);
     double sum = 0;
     for (qsizetype i = tickets.size() - 1; i >= 0; --i) {
         if (!isCreditNote(tickets.at(i)))
-            sum += computeUnpaidCreditForSale(tickets.at(i));
+            sum += computeUnpaidCreditForSale(tickets.at(i), refundedOnAccount.value(tickets.at(i).id));
         balances[i] = sum;
     }
     return balances;

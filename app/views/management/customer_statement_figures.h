@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -16,8 +17,9 @@ namespace CustomerStatementFigures {
 
 // A credit note: a negative total, or a reference starting with "AV-" in any case.
 bool isCreditNote(const SaleOrder& sale);
-// What is still owed on a credit or split sale, rounded to 2 decimals (0 for anything else).
-double computeUnpaidCreditForSale(const SaleOrder& sale);
+// What is still owed on a credit or split sale, rounded to 2 decimals (0 for anything else),
+// less what refunds to the customer's account took off it (`refundedOnAccount`).
+double computeUnpaidCreditForSale(const SaleOrder& sale, double refundedOnAccount = 0);
 // What a sale has been paid: its total less its unpaid credit, within [0, total].
 double settledAmount(const SaleOrder& sale);
 
@@ -31,13 +33,17 @@ struct Figures {
     double balanceDue = 0;
     int salesCount = 0;
     int creditNoteCount = 0;
+    QHash<QString, double> refundedOnAccount; // by ticket id, as given to compute()
 };
-// `vatDisabled` answers whether VAT is off for a customer (its id and name).
+// `vatDisabled` answers whether VAT is off for a customer (its id and name); `refundedOnAccount`
+// holds, by ticket id, what the customer's refunds to his account took off each ticket
+// (CreditRefundedOnAccount::byTicket over all his tickets, whatever the period).
 Figures compute(const QList<SaleOrder>& tickets, const Customer& customer, const QString& period,
-                const std::function<bool(qint64, const QString&)>& vatDisabled);
+                const std::function<bool(qint64, const QString&)>& vatDisabled,
+                const QHash<QString, double>& refundedOnAccount = {});
 // The running balance of each row, tickets newest first: the unpaid credit summed from the
 // oldest up to that row.
-QList<double> runningBalances(const QList<SaleOrder>& tickets);
+QList<double> runningBalances(const QList<SaleOrder>& tickets, const QHash<QString, double>& refundedOnAccount = {});
 
 struct Range {
     std::optional<QDateTime> start;

@@ -24,11 +24,12 @@ int CustomerStatementLedgerModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : columnCount_;
 }
 
-void CustomerStatementLedgerModel::setTickets(const QList<SaleOrder>& tickets)
+void CustomerStatementLedgerModel::setTickets(const QList<SaleOrder>& tickets, const QHash<QString, double>& refundedOnAccount)
 {
     beginResetModel();
     _tickets = tickets;
-    _balances = runningBalances(tickets);
+    _refundedOnAccount = refundedOnAccount;
+    _balances = runningBalances(tickets, refundedOnAccount);
     endResetModel();
 }
 
@@ -70,7 +71,7 @@ QString CustomerStatementLedgerModel::subText(int row, int column) const
     if (column == operation)
         return linesSummary(*sale);
     if (column == balance) {
-        const double owed = computeUnpaidCreditForSale(*sale);
+        const double owed = computeUnpaidCreditForSale(*sale, _refundedOnAccount.value(sale->id));
         return owed > 0.01 ? QStringLiteral("Dû +") + AppTheme::formatCurrency(owed) : QString();
     }
     return QString();

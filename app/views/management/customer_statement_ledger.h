@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStyledItemDelegate>
 
@@ -21,7 +22,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    void setTickets(const QList<SaleOrder>& tickets);
+    // `refundedOnAccount`: by ticket id, what refunds to the account took off each ticket.
+    void setTickets(const QList<SaleOrder>& tickets, const QHash<QString, double>& refundedOnAccount = {});
     const SaleOrder* ticket(int row) const;
     double runningBalance(int row) const;
     // The texts a cashier reads in a cell (first line, second line).
@@ -31,6 +33,7 @@ public:
 private:
     QList<SaleOrder> _tickets;
     QList<double> _balances;
+    QHash<QString, double> _refundedOnAccount;
 };
 
 // Paints a ledger cell: the two lines of the operation with its kind badge, the amounts in their

@@ -18,6 +18,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/credit_refunded_on_account.h"
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
@@ -239,22 +240,29 @@ CreditPaymentDialog* CreditPaymentDialog::openFor(QWidget* context)
     return dialog;
 }
 
-double CreditPaymentDialog::openCredit(const SaleOrder& sale)
+double CreditPaymentDialog::openCredit(const SaleOrder& sale, double refundedOnAccount)
 {
     // Paid off: a settlement puts what it takes on the ticket's tenders and leaves it "credit".
-    return SaleOrder::settlementOpenCreditOf(sale.totalTtc, sale.paymentMethod == PaymentMethodType::credit, sale.creditAmount,
+    const double open = SaleOrder::settlementOpenCreditOf(sale.totalTtc, sale.paymentMethod == PaymentMethodType::credit, sale.creditAmount,
         sale.tenderedAmount(), sale.amountPaid);
+    return std::max(0.0, open - std::max(0.0, refundedOnAccount));
 }
 
-double CreditPaymentDialog::balanceDue(const Customer& customer, const QList<SaleOrder>& openSales)
+double CreditPaymentDialog::balanceDue(const Customer& customer, const QList<SaleOrder>& sales)
 {
+    const QHash<QString, double> refunded = CreditRefundedOnAccount::byTicket(sales);
     double invoiced = 0;
     double local = 0;
-    for (const SaleOrder& sale : openSales) {
+    for (const SaleOrder& sale : sales) {
+        if (sale.customerId != customer.id)
+            continue;
+        const double open = openCredit(sale, refunded.value(sale.id));
+        if (!(open > Money::kTolerance))
+            continue;
         if (sale.dolibarrInvoiceId.value_or(0) >= 1)
-            invoiced += openCredit(sale);
+            invoiced += open;
         else
-            local += openCredit(sale);
+            local += open;
     }
     // The stored balance already carries the credit of the sales written at this till, so the
     // local tickets are not added on top of it (that would ask the customer for them twice).
@@ -286,6 +294,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
     if (row < 0 || row >= _customers.rowCount())
         return;
     Customer customer = _customers.at(row);
+    QList<SaleOrder> own;
     if (_approved && _selectedCustomer && _selectedCustomer->id != customer.id)
         return;
     try {
@@ -296,7 +305,11 @@ void CreditPaymentDialog::selectCustomerRow(int row)
         // The read also brings tickets of another customer of the same name; the settlement is
         // spread over this customer's own tickets only, so only those are asked for.
         for (const SaleOrder& sale : db.sales().getSalesByCustomer(customer.id, customer.name))
-            if (sale.customerId == customer.id && sale.syncStatus != QLatin1String("cancelled") && openCredit(sale) > Money::kTolerance)
+            if (sale.customerId == customer.id && sale.syncStatus != QLatin1String("cancelled"))
+                own.append(sale);
+        _refundedOnAccount = CreditRefundedOnAccount::byTicket(own);
+        for (const SaleOrder& sale : std::as_const(own))
+            if (openCredit(sale, _refundedOnAccount.value(sale.id)) > Money::kTolerance)
                 _creditSales.append(sale);
     } catch (const std::exception& error) {
         PaymentNotice::show(this, QStringLiteral("Erreur: ") + QString::fromUtf8(error.what()), PaymentPalette::failure());
@@ -306,7 +319,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
         _approved.reset();
     _selectedCustomer = customer;
     _customers.setSelected(customer.id, AppTheme::accentBlueOf(this));
-    _balanceDue = balanceDue(customer, _creditSales);
+    _balanceDue = balanceDue(customer, own);
     _amount->setText(_balanceDue > 0 ? Rounding::fixedText(_balanceDue, 2) : QStringLiteral("0.00"));
     refreshAccount();
 }
@@ -335,7 +348,7 @@ void CreditPaymentDialog::refreshAccount()
     _salesModel->clear();
     for (const SaleOrder& sale : _creditSales) {
         auto* item = new QStandardItem(sale.localRef + QStringLiteral(" (") + QString::number(sale.items.size()) + QStringLiteral(" articles)   ")
-                                       + PaymentUi::money(openCredit(sale)) + u'\n' + sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+                                       + PaymentUi::money(openCredit(sale, _refundedOnAccount.value(sale.id))) + u'\n' + sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         item->setEditable(false);
         _salesModel->appendRow(item);
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -53,9 +54,10 @@ public:
     explicit CreditPaymentDialog(QWidget* parent = nullptr);
     static CreditPaymentDialog* openFor(QWidget* context);
 
-    // The open credit of a sale, and the balance due of a customer (both as the screen shows them).
-    static double openCredit(const SaleOrder& sale);
-    static double balanceDue(const Customer& customer, const QList<SaleOrder>& openSales);
+    // The open credit of a sale, less what refunds to the account took off it, and the balance
+    // due of a customer from his tickets (both as the screen shows them).
+    static double openCredit(const SaleOrder& sale, double refundedOnAccount = 0);
+    static double balanceDue(const Customer& customer, const QList<SaleOrder>& sales);
     // "REG-" + the station code + "-" + the moment to the millisecond + "-" + four random hex digits.
     static QString newReference(const QString& stationCode);
 
@@ -84,6 +86,7 @@ private:
     QStandardItemModel* _salesModel = nullptr;
     std::optional<Customer> _selectedCustomer;
     QList<SaleOrder> _creditSales;
+    QHash<QString, double> _refundedOnAccount; // by ticket id
     double _balanceDue = 0;
     bool _isProcessing = false;
     PaymentMethodType _paymentMethod = PaymentMethodType::cash;

@@ -4,6 +4,8 @@
 #include "core/database/shifts_store.h"
 #include "core/database/fiscal_store.h"
 #include "core/database/sales_store.h"
+#include "core/database/credit_refunded_on_account.h"
+#include "core/database/people_store.h"
 #include "views/management/customer_statement_figures.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 
@@ -247,6 +249,46 @@ TEST_F(Credit, ATicketStoredWithoutItsCreditPartIsSettledOnce)
     EXPECT_DOUBLE_EQ(CustomerStatementFigures::computeUnpaidCreditForSale(paidOff), 0);
     t.db->sales().settleCustomerCredit(7, 20, PaymentMethodType::cash, QStringLiteral("R5"), false, {});
     EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("cash_amount")).toDouble(), 80);
+}
+
+// A refund put back on the customer's account takes the refunded ticket's credit off the
+// balance: the ticket no longer owes it, in the settlement, its dialog or the statement, and the
+// money the customer brings goes to what he still owes.
+TEST_F(Credit, WhatARefundToTheAccountTookOffIsNotAskedForAgain)
+{
+    const auto stored = [this](const QString& id) {
+        for (const SaleOrder& one : t.db->sales().getSalesByCustomer(7, QString()))
+            if (one.id == id)
+                return one;
+        return SaleOrder();
+    };
+    const SaleOrder old = stored(oldId);
+    const SaleOrder newer = stored(newerId);
+    ASSERT_EQ(old.id, oldId);
+    ASSERT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 150);
+    t.db->sales().createRefundSale(old, old.items, 100, QStringLiteral("Retour"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
+    t.db->sales().createRefundSale(newer, newer.items, 20, QStringLiteral("Casse"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
+    ASSERT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 30);
+
+    const QList<SaleOrder> account = t.db->sales().getSalesByCustomer(7, QString());
+    const QHash<QString, double> refunded = CreditRefundedOnAccount::byTicket(account);
+    EXPECT_DOUBLE_EQ(refunded.value(oldId), 100);
+    EXPECT_DOUBLE_EQ(refunded.value(newerId), 20);
+    EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*t.db->people().getCustomerById(7), account), 30);
+    const Customer karim = *t.db->people().getCustomerById(7);
+    EXPECT_DOUBLE_EQ(CustomerStatementFigures::compute(account, karim, QStringLiteral("THIS_MONTH"), {}, refunded).balanceDue, 30);
+
+    t.db->sales().settleCustomerCredit(7, 30, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
+    EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("cash_amount")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("cash_amount")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
+    const QList<SaleOrder> after = t.db->sales().getSalesByCustomer(7, QString());
+    EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*t.db->people().getCustomerById(7), after), 0);
+    EXPECT_DOUBLE_EQ(CustomerStatementFigures::compute(after, *t.db->people().getCustomerById(7), QStringLiteral("ALL"), {},
+                         CreditRefundedOnAccount::byTicket(after))
+                         .balanceDue,
+        0);
+    EXPECT_EQ(CustomerStatementFigures::runningBalances(after, CreditRefundedOnAccount::byTicket(after)).first(), 0);
 }
 
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)

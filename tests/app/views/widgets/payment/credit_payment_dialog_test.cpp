@@ -105,6 +105,20 @@ TEST_F(CreditPaymentDialogTest, ATicketPaidOffOrCancelledIsNoLongerAskedFor)
     EXPECT_EQ(find<QLineEdit>(after, QStringLiteral("creditAmount"))->text(), QStringLiteral("0.00"));
 }
 
+// Goods brought back and refunded to the account: the ticket is owed no more, so it is neither
+// listed nor put in the amount to collect.
+TEST_F(CreditPaymentDialogTest, ATicketRefundedToTheAccountIsNoLongerAskedFor)
+{
+    const Customer atlas = customer(77, QStringLiteral("Atlas Distribution"), 0, 0, 0);
+    const SaleOrder sale = creditSale(atlas, 120, 801);
+    db.sales().createRefundSale(sale, sale.items, 120, QStringLiteral("Retour"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
+    ASSERT_NEAR(db.people().getCustomerById(77)->outstandingBalance, 0, 0.001);
+    CreditPaymentDialog* dialog = openOn(QStringLiteral("Atlas"));
+    EXPECT_TRUE(dialog->openSales().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("creditBalance"))->text(), QStringLiteral("0,00 DH"));
+}
+
 TEST_F(CreditPaymentDialogTest, ReferencesNeverRepeatAndBlankAmountsAreRefused)
 {
     QSet<QString> seen;
