@@ -197,14 +197,14 @@ public:
     QString effectiveReceiptFooter() const;
     // The visual identity's brand name, else the company name, else "KAVRI RESTO".
     QString effectiveRestaurantBrandName() const;
-    // Holds and stores the map; a failed write is logged and answers false, and listeners hear
-    // of it either way.
+    // Stores the map, then holds it and notifies; a failed write is logged and answers false,
+    // leaving the stored map in force.
     bool saveStationPrinters(const StationPrinterConfigMap& printers);
     // The station's printer, or a default one on the main receipt printer (not stored).
     StationPrinterConfig printerConfigForStation(KitchenStation station) const;
-    // Holds and stores the identity, notifies, then shares it with the store network unless it
-    // came from there. False when the preference file refused the write (the identity is held
-    // and shared all the same, as before).
+    // Stores the identity, holds it, notifies, then shares it with the store network unless it
+    // came from there. False when the preference file refused the write: an identity edited here
+    // is then neither held nor shared; one from the store network is held all the same.
     bool saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh = false);
     WaiterPayConfig waiterPayConfig() const;
     TableAccessConfig tableAccessConfig() const;
@@ -283,7 +283,8 @@ private:
     void askLateAnswers();
     SettingsResult saveSupervisorPin(const QString& pin);
     void restartPeriodicSync();
-    SettingsResult storeAndNotify(const QString& key, const QVariant& value);
+    // Writes the key, and only then holds the value in `field` and notifies.
+    SettingsResult storeAndNotify(const QString& key, const QString& value, QString& field);
     void cacheWarehouses(bool preserveSelectedId);
     void cacheBankAccounts();
     // Setup completion and resets.

@@ -112,8 +112,7 @@ TableAccessConfig SettingsProvider::tableAccessConfig() const
 
 SettingsResult SettingsProvider::setAppLocale(const QString& code)
 {
-    _appLocaleCode = normalizeLocale(code);
-    return storeAndNotify(QStringLiteral("pos_app_locale"), _appLocaleCode);
+    return storeAndNotify(QStringLiteral("pos_app_locale"), normalizeLocale(code), _appLocaleCode);
 }
 
 void SettingsProvider::setDarkModeSink(std::function<void(bool)> sink)
@@ -127,16 +126,18 @@ SettingsResult SettingsProvider::setDarkMode(bool value)
 {
     if (value == _isDarkMode)
         return {};
+    if (!writeValue(QStringLiteral("pos_skin_dark_mode"), value))
+        return {false, QStringLiteral("Le réglage « pos_skin_dark_mode » n'a pas pu être enregistré.")};
     _isDarkMode = value;
     if (_services.setDarkMode)
         _services.setDarkMode(value);
-    return storeAndNotify(QStringLiteral("pos_skin_dark_mode"), value);
+    emit changed();
+    return {};
 }
 
 SettingsResult SettingsProvider::recordLastBackupAt(const QDateTime& time)
 {
-    _lastBackupAt = IsoDateTime::toText(time.toLocalTime());
-    return storeAndNotify(QStringLiteral("pos_last_backup_at"), _lastBackupAt);
+    return storeAndNotify(QStringLiteral("pos_last_backup_at"), IsoDateTime::toText(time.toLocalTime()), _lastBackupAt);
 }
 
 SettingsResult SettingsProvider::setAdminRecoveryCodeHash(const QString& hash)
@@ -183,15 +184,18 @@ QString SettingsProvider::effectiveRestaurantBrandName() const
 
 bool SettingsProvider::saveStationPrinters(const StationPrinterConfigMap& printers)
 {
-    _stationPrinters = printers;
     QVariantMap encoded;
     for (const auto& [code, config] : printers)
         encoded.insert(code, config.toMap());
-    const bool written = _services.preferences->setString(QStringLiteral("pos_station_printers_json"), JsonText::writeString(encoded));
-    if (!written)
+    // Held only once stored: the kitchen tickets keep going where the stored map sends them,
+    // as they will after a restart, when the window says the change was not kept.
+    if (!_services.preferences->setString(QStringLiteral("pos_station_printers_json"), JsonText::writeString(encoded))) {
         kDebug("SettingsProvider") << QStringLiteral("Error saving station printers: the preference store refused the write");
+        return false;
+    }
+    _stationPrinters = printers;
     emit changed();
-    return written;
+    return true;
 }
 
 StationPrinterConfig SettingsProvider::printerConfigForStation(KitchenStation station) const
@@ -207,10 +211,16 @@ StationPrinterConfig SettingsProvider::printerConfigForStation(KitchenStation st
 
 bool SettingsProvider::saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh)
 {
-    _visualIdentity = identity;
     const bool stored = _services.preferences->setString(QStringLiteral("pos_restaurant_visual_identity_json"), identity.toJson());
-    if (!stored)
+    if (!stored) {
         kDebug("SettingsProvider") << QStringLiteral("Error saving visual identity: the preference store refused the write");
+        // An identity edited here and not kept is neither shown nor sent to the kiosks: the
+        // studio says it was not saved and keeps it as its draft. One that came from the store
+        // network is the shop's current one, shown even though this file could not keep it.
+        if (!fromMesh)
+            return false;
+    }
+    _visualIdentity = identity;
     emit changed();
     if (fromMesh || !_services.broadcastVisualIdentity)
         return stored;

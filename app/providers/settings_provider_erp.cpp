@@ -21,13 +21,19 @@ QString encodeList(const std::vector<Record>& records)
 
 SettingsResult SettingsProvider::setWarehouse(qint64 id, const QString& name)
 {
+    // Each value is held once it is stored: the sales take their stock from the warehouse the
+    // file names, not from one the manager was told could not be chosen.
+    const SettingsResult refused{false, QStringLiteral("L'entrepôt choisi n'a pas pu être enregistré.")};
+    if (!writeValue(QStringLiteral("pos_dolibarr_warehouse_id"), id))
+        return refused;
     _dolibarrWarehouseId = id;
-    _defaultWarehouseId = id < 1 ? 1 : id;
+    const qint64 localDefault = id < 1 ? 1 : id;
+    if (!writeValue(QStringLiteral("pos_default_warehouse_id"), localDefault))
+        return refused;
+    _defaultWarehouseId = localDefault;
+    if (!writeValue(QStringLiteral("pos_selected_warehouse_name"), name.trimmed()))
+        return refused;
     _selectedWarehouseName = name.trimmed();
-    if (!writeValue(QStringLiteral("pos_dolibarr_warehouse_id"), id)
-        || !writeValue(QStringLiteral("pos_default_warehouse_id"), _defaultWarehouseId)
-        || !writeValue(QStringLiteral("pos_selected_warehouse_name"), _selectedWarehouseName))
-        return {false, QStringLiteral("L'entrepôt choisi n'a pas pu être enregistré.")};
     emit changed();
     return {};
 }
@@ -132,11 +138,11 @@ SettingsResult SettingsProvider::setDolibarrDefaultClientId(qint64 id)
     const qint64 value = id < 1 ? 0 : id;
     if (value == _dolibarrDefaultClientId)
         return {};
-    _dolibarrDefaultClientId = value;
     const bool ok = value == 0 ? removeKey(QStringLiteral("pos_dolibarr_default_client_id"))
                                : writeValue(QStringLiteral("pos_dolibarr_default_client_id"), value);
     if (!ok)
         return {false, QStringLiteral("Le client de passage de l'ERP n'a pas pu être enregistré.")};
+    _dolibarrDefaultClientId = value;
     emit changed();
     return {};
 }

@@ -73,20 +73,19 @@ SettingsResult SettingsProvider::setDeviceRole(DeviceRole role)
 
 SettingsResult SettingsProvider::setPosLayoutMode(const QString& mode)
 {
-    _posLayoutMode = mode;
-    return storeAndNotify(QStringLiteral("pos_layout_mode"), mode);
+    return storeAndNotify(QStringLiteral("pos_layout_mode"), mode, _posLayoutMode);
 }
 
 SettingsResult SettingsProvider::setCatalogDisplayMode(const QString& mode)
 {
-    _catalogDisplayMode = mode;
-    return storeAndNotify(QStringLiteral("pos_catalog_display_mode"), mode);
+    return storeAndNotify(QStringLiteral("pos_catalog_display_mode"), mode, _catalogDisplayMode);
 }
 
-SettingsResult SettingsProvider::storeAndNotify(const QString& key, const QVariant& value)
+SettingsResult SettingsProvider::storeAndNotify(const QString& key, const QString& value, QString& field)
 {
     if (!writeValue(key, value))
         return {false, QStringLiteral("Le réglage « %1 » n'a pas pu être enregistré.").arg(key)};
+    field = value;
     emit changed();
     return {};
 }

@@ -18,7 +18,9 @@ QString notSaved(const QString& key)
 } // namespace
 
 // Each given value is normalised as its key says, set, then persisted before the next one; the
-// first write that fails stops the save with its message, and listeners hear nothing of it.
+// first write that fails stops the save with its message, and listeners hear nothing of it. The
+// value whose write failed goes back to the one stored: the till must not sell on a setting it
+// has just said it could not keep, and that the next start would not read.
 SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
 {
     const QString previousUrl = _dolibarrUrl;
@@ -28,15 +30,21 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
 
 #define KAVRI_SAVE_SETTING(type, name, key, fallback, rule) \
     if (update.name) { \
+        const type kept = _##name; \
         _##name = onSave<type>(rule, *update.name); \
-        if (!writeValue(QStringLiteral(key), QVariant::fromValue(_##name))) \
+        if (!writeValue(QStringLiteral(key), QVariant::fromValue(_##name))) { \
+            _##name = kept; \
             return {false, notSaved(QStringLiteral(key))}; \
+        } \
     }
 #define KAVRI_SAVE_VALUE(condition, field, value, key) \
     if (condition) { \
+        const auto kept = field; \
         field = value; \
-        if (!writeValue(QStringLiteral(key), QVariant::fromValue(field))) \
+        if (!writeValue(QStringLiteral(key), QVariant::fromValue(field))) { \
+            field = kept; \
             return {false, notSaved(QStringLiteral(key))}; \
+        } \
     }
 
     KAVRI_SETTINGS_IDENTITY(KAVRI_SAVE_SETTING)
@@ -49,23 +57,22 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
             _services.autoStart->setEnabled(_launchOnStartup);
     }
     if (update.isDarkMode) {
-        _isDarkMode = *update.isDarkMode;
+        KAVRI_SAVE_VALUE(true, _isDarkMode, *update.isDarkMode, "pos_skin_dark_mode")
         if (_services.setDarkMode)
             _services.setDarkMode(_isDarkMode);
-        KAVRI_SAVE_VALUE(true, _isDarkMode, *update.isDarkMode, "pos_skin_dark_mode")
     }
     KAVRI_SAVE_VALUE(update.appLocaleCode, _appLocaleCode, normalizeLocale(*update.appLocaleCode), "pos_app_locale")
     if (update.posOperatingMode) {
-        _posOperatingMode = *update.posOperatingMode;
-        if (!writeValue(QStringLiteral("pos_operating_mode"), enumName(_posOperatingMode)))
+        if (!writeValue(QStringLiteral("pos_operating_mode"), enumName(*update.posOperatingMode)))
             return {false, notSaved(QStringLiteral("pos_operating_mode"))};
+        _posOperatingMode = *update.posOperatingMode;
         if (!writeValue(QStringLiteral("business_mode"), enumName(businessMode())))
             return {false, notSaved(QStringLiteral("business_mode"))};
     }
     if (update.deviceRole) {
-        _deviceRole = *update.deviceRole;
-        if (!writeValue(QStringLiteral("pos_device_role"), enumName(_deviceRole)))
+        if (!writeValue(QStringLiteral("pos_device_role"), enumName(*update.deviceRole)))
             return {false, notSaved(QStringLiteral("pos_device_role"))};
+        _deviceRole = *update.deviceRole;
     }
     KAVRI_SAVE_VALUE(update.useFloorPlans, _useFloorPlans, *update.useFloorPlans, "pos_use_floor_plans")
     KAVRI_SETTINGS_DEVICE(KAVRI_SAVE_SETTING)
@@ -77,9 +84,9 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
                      update.payFirstFastFoodMode.value_or(true), "pos_pay_first_fastfood_mode")
 
     if (update.waiterTableAccessMode) {
-        _waiterTableAccessMode = *update.waiterTableAccessMode;
-        if (!writeValue(QStringLiteral("pos_waiter_table_access_mode"), enumName(_waiterTableAccessMode)))
+        if (!writeValue(QStringLiteral("pos_waiter_table_access_mode"), enumName(*update.waiterTableAccessMode)))
             return {false, notSaved(QStringLiteral("pos_waiter_table_access_mode"))};
+        _waiterTableAccessMode = *update.waiterTableAccessMode;
     }
     KAVRI_SETTINGS_TABLES(KAVRI_SAVE_SETTING)
 
@@ -101,29 +108,23 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
 
     KAVRI_SETTINGS_CATALOG(KAVRI_SAVE_SETTING)
     if (update.smtpPassword) {
-        _smtpPassword = *update.smtpPassword;
-        if (!writeSecret(QStringLiteral("pos_smtp_password"), _smtpPassword, {QStringLiteral("smtp_password")}, &error))
+        if (!writeSecret(QStringLiteral("pos_smtp_password"), *update.smtpPassword, {QStringLiteral("smtp_password")}, &error))
             return {false, error};
+        _smtpPassword = *update.smtpPassword;
     }
 
     if (update.printerWidth) {
-        _printerWidth = *update.printerWidth;
-        if (!writeValue(QStringLiteral("printer_width"), _printerWidth == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm")))
+        if (!writeValue(QStringLiteral("printer_width"), *update.printerWidth == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm")))
             return {false, notSaved(QStringLiteral("printer_width"))};
+        _printerWidth = *update.printerWidth;
         if (_services.setPreferredWidth)
             _services.setPreferredWidth(_printerWidth);
     }
     if (update.companyLogoPath) {
         const QString logo = update.companyLogoPath->trimmed();
-        if (logo.isEmpty()) {
-            _companyLogoPath.reset();
-            if (!removeKey(QStringLiteral("pos_company_logo_path")))
-                return {false, notSaved(QStringLiteral("pos_company_logo_path"))};
-        } else {
-            _companyLogoPath = logo;
-            if (!writeValue(QStringLiteral("pos_company_logo_path"), logo))
-                return {false, notSaved(QStringLiteral("pos_company_logo_path"))};
-        }
+        if (logo.isEmpty() ? !removeKey(QStringLiteral("pos_company_logo_path")) : !writeValue(QStringLiteral("pos_company_logo_path"), logo))
+            return {false, notSaved(QStringLiteral("pos_company_logo_path"))};
+        _companyLogoPath = logo.isEmpty() ? std::nullopt : std::optional<QString>(logo);
     }
     KAVRI_SAVE_VALUE(update.androidPrinterTransport, _androidPrinterTransport,
                      _normalizeAndroidPrinterTransport(*update.androidPrinterTransport), "pos_android_printer_transport")
@@ -139,9 +140,9 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
 
     KAVRI_SETTINGS_ERP(KAVRI_SAVE_SETTING)
     if (update.dolibarrApiKey) {
-        _dolibarrApiKey = *update.dolibarrApiKey;
-        if (!writeSecret(QStringLiteral("dolibarr_api_key"), _dolibarrApiKey, {QStringLiteral("pos_dolibarr_api_key")}, &error))
+        if (!writeSecret(QStringLiteral("dolibarr_api_key"), *update.dolibarrApiKey, {QStringLiteral("pos_dolibarr_api_key")}, &error))
             return {false, error};
+        _dolibarrApiKey = *update.dolibarrApiKey;
     }
     if ((update.syncIntervalSeconds && _syncIntervalSeconds != previousInterval)
         || (update.dolibarrUrl && _dolibarrUrl != previousUrl) || (update.dolibarrApiKey && _dolibarrApiKey != previousApiKey))
@@ -149,14 +150,14 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
 
     KAVRI_SETTINGS_LATE(KAVRI_SAVE_SETTING)
     if (update.glovoWebhookSecret) {
-        _glovoWebhookSecret = update.glovoWebhookSecret->trimmed();
-        if (!writeSecret(QStringLiteral("pos_glovo_webhook_secret"), _glovoWebhookSecret, {}, &error))
+        if (!writeSecret(QStringLiteral("pos_glovo_webhook_secret"), update.glovoWebhookSecret->trimmed(), {}, &error))
             return {false, error};
+        _glovoWebhookSecret = update.glovoWebhookSecret->trimmed();
     }
     if (update.yassirWebhookSecret) {
-        _yassirWebhookSecret = update.yassirWebhookSecret->trimmed();
-        if (!writeSecret(QStringLiteral("pos_yassir_webhook_secret"), _yassirWebhookSecret, {}, &error))
+        if (!writeSecret(QStringLiteral("pos_yassir_webhook_secret"), update.yassirWebhookSecret->trimmed(), {}, &error))
             return {false, error};
+        _yassirWebhookSecret = update.yassirWebhookSecret->trimmed();
     }
 
 #undef KAVRI_SAVE_VALUE
@@ -173,22 +174,28 @@ SettingsResult SettingsProvider::saveSupervisorPin(const QString& given)
         return {false, notSaved(QStringLiteral("pos_supervisor_pin"))};
     // An empty PIN clears only a PIN set during this run: after a restart the screen holds no
     // plain PIN, and an untouched field must not wipe the stored one.
+    // The PIN in force follows the stored hash: while the hash cannot be written or removed, the
+    // previous PIN stays the one that opens supervisor actions, now and after a restart.
     if ((pin.isEmpty() && !_supervisorPin.isEmpty()) || isRefusedSupervisorPin(pin)) {
+        if (!removeKey(QStringLiteral("pos_supervisor_pin_hash")))
+            return {false, notSaved(QStringLiteral("pos_supervisor_pin_hash"))};
         _supervisorPin.clear();
         _supervisorPinHash.clear();
         _supervisorPinLength = 4;
-        if (!removeKey(QStringLiteral("pos_supervisor_pin_hash")) || !removeKey(QStringLiteral("pos_supervisor_pin_length")))
-            return {false, notSaved(QStringLiteral("pos_supervisor_pin_hash"))};
+        if (!removeKey(QStringLiteral("pos_supervisor_pin_length")))
+            return {false, notSaved(QStringLiteral("pos_supervisor_pin_length"))};
         return {};
     }
     if (pin.isEmpty())
         return {};
-    _supervisorPin = pin;
-    _supervisorPinHash = _encodeSupervisorPinHash(pin);
-    _supervisorPinLength = std::clamp<qint64>(pin.size(), 4, 8);
-    if (!writeValue(QStringLiteral("pos_supervisor_pin_hash"), _supervisorPinHash)
-        || !writeValue(QStringLiteral("pos_supervisor_pin_length"), _supervisorPinLength))
+    const QString hash = _encodeSupervisorPinHash(pin);
+    if (!writeValue(QStringLiteral("pos_supervisor_pin_hash"), hash))
         return {false, notSaved(QStringLiteral("pos_supervisor_pin_hash"))};
+    _supervisorPin = pin;
+    _supervisorPinHash = hash;
+    _supervisorPinLength = std::clamp<qint64>(pin.size(), 4, 8);
+    if (!writeValue(QStringLiteral("pos_supervisor_pin_length"), _supervisorPinLength))
+        return {false, notSaved(QStringLiteral("pos_supervisor_pin_length"))};
     return {};
 }
 
