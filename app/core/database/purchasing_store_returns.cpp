@@ -1,13 +1,44 @@
 #include "core/database/purchasing_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/stock_store.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
+
+namespace {
+
+// The size or colour a return was refunded on, read from its credit note's lines (the return
+// record names only the article): the line of that article with the return's quantity and
+// unit price, else its first line naming a size.
+std::optional<qint64> returnedVariantInTxn(SqliteConnection& txn, const ProductReturn& productReturn)
+{
+    bool ok = false;
+    const QVariant lines = JsonText::parse(
+        txn.scalar(QStringLiteral("SELECT items_json FROM sales WHERE id = ? LIMIT 1"), { productReturn.sale_order_id }).toString().toUtf8(), &ok);
+    if (!ok)
+        return std::nullopt;
+    std::optional<qint64> first;
+    for (const QVariant& element : lines.toList()) {
+        const QVariantMap line = element.toMap();
+        const qint64 variantId = line.value(QStringLiteral("variant_id")).toLongLong();
+        if (line.value(QStringLiteral("product_id")).toLongLong() != productReturn.product_id || variantId < 1)
+            continue;
+        if (std::abs(line.value(QStringLiteral("quantity")).toDouble() - productReturn.quantity) < 1e-6
+            && std::abs(line.value(QStringLiteral("unit_price_ttc")).toDouble() - productReturn.unit_price_ttc) < 0.005)
+            return variantId;
+        if (!first)
+            first = variantId;
+    }
+    return first;
+}
+
+} // namespace
 
 QList<ProductReturn> PurchasingStore::getProductReturns()
 {
@@ -41,10 +72,26 @@ bool PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const
         if (handle.scalar(QStringLiteral("SELECT is_restocked FROM product_returns WHERE id = ?"), { returnId }).toLongLong() == 1)
             return false;
         const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { productId }).toDouble();
-        handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
+        // A size or colour goes back onto that size: the article's stock is the sum of its
+        // sizes, and a unit added to the article alone would vanish at the next sum.
+        const std::optional<qint64> variantId = returnedVariantInTxn(handle, productReturn);
+        const QList<QVariantMap> variants = variantId
+            ? handle.query(QStringLiteral("SELECT sku, parent_product_id FROM product_variants WHERE id = ? LIMIT 1"), { *variantId })
+            : QList<QVariantMap>();
+        double after = previous + quantity;
+        QString movedRef = productReturn.product_ref;
+        if (!variants.isEmpty()) {
+            handle.execute(QStringLiteral("UPDATE product_variants SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, *variantId });
+            after = _db.sales()._syncParentStockFromVariantsInTxn(handle, variants.first().value(QStringLiteral("parent_product_id")).toLongLong(),
+                warehouse, now);
+            if (const QString sku = variants.first().value(QStringLiteral("sku")).toString(); !sku.isEmpty())
+                movedRef = sku;
+        } else {
+            handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
+        }
         _db.stock()._insertStockMovement(handle,
-            { QStringLiteral("SM-%1-%2").arg(micros).arg(productId), now, productId, productReturn.product_ref, productReturn.product_label,
-                QStringLiteral("reintegration_sav"), quantity, previous, previous + quantity, productReturn.cost_price_ht,
+            { QStringLiteral("SM-%1-%2").arg(micros).arg(productId), now, productId, movedRef, productReturn.product_label,
+                QStringLiteral("reintegration_sav"), quantity, previous, after, productReturn.cost_price_ht,
                 QStringLiteral("Réintégration en stock après retour/remplacement fournisseur (%1)").arg(returnId), cashierName, warehouse });
         const QString notes = (productReturn.notes.value_or(QString()) + QLatin1Char('\n')
             + QStringLiteral("[Réintégré en stock le %1 par %2]").arg(time.toString(QStringLiteral("yyyy-MM-dd HH:mm")), cashierName))

@@ -206,6 +206,7 @@ public:
 
 private:
     friend class PosDatabase;
+    friend class PurchasingStore; // a returned size put back on sale keeps its article the sum of its sizes
     explicit SalesStore(PosDatabase& db);
     PosDatabase& _db;
     // Tickets taken from the master and not yet opened here; network notices run on the mesh's

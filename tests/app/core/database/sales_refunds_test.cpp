@@ -5,6 +5,7 @@
 #include "core/database/shifts_store.h"
 #include "core/database/fiscal_store.h"
 #include "core/database/sales_store.h"
+#include "core/database/purchasing_store.h"
 
 namespace {
 
@@ -141,6 +142,35 @@ TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
     EXPECT_EQ(again.tpeAuthNumber.value(), QStringLiteral("REFUND-NORESTOCK"));
     // Sold 2, restocked 2 by the partial refund, 1 by the full one.
     EXPECT_DOUBLE_EQ(t.db->stock().getPendingStockDeltas().deltaFor(1, QStringLiteral("A")), 1);
+}
+
+// A size set aside for the supplier and put back on sale later goes back onto that size: the
+// article's stock is the sum of its sizes, so a unit added to the article alone would vanish at
+// the next sum.
+TEST_F(Refunds, AReturnedSizeReintegratedLaterGoesBackOntoItsSize)
+{
+    for (const auto& [id, size, stock] : { std::tuple { 10, "S", 3.0 }, { 11, "M", 4.0 } })
+        c().execute(QStringLiteral("INSERT INTO product_variants (id, parent_product_id, sku, size_label, color_label, stock_reel, is_active) "
+                                   "VALUES (?, 2, ?, ?, 'Noir', ?, 1)"),
+            { id, QStringLiteral("SKU-%1").arg(size), QString::fromLatin1(size), stock });
+    c().execute(QStringLiteral("UPDATE products SET stock_reel = 7, has_variants = 1 WHERE id = 2"));
+    CartItem::Init medium;
+    medium.variantId = 11;
+    medium.variantLabel = QStringLiteral("M / Noir");
+    const SaleOrder sale = sold(QStringLiteral("V1"), { line(product(2), 1, medium) });
+    ASSERT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_variants WHERE id = 11")).toDouble(), 3);
+    t.db->sales().createRefundSale(sale, { line(product(2), 1, medium) }, 12, QStringLiteral("SAV"), QStringLiteral("cash"), QStringLiteral("Sara"), false);
+    EXPECT_DOUBLE_EQ(stockOf(2), 6);
+
+    const QString returnId = c().scalar(QStringLiteral("SELECT id FROM product_returns")).toString();
+    ASSERT_TRUE(t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), returnId));
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_variants WHERE id = 11")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_variants WHERE id = 10")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(stockOf(2), 7);
+    const QVariantMap movement = c().query(QStringLiteral("SELECT * FROM stock_movements WHERE movement_type = 'reintegration_sav'")).value(0);
+    EXPECT_DOUBLE_EQ(movement.value(QStringLiteral("previous_stock")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(movement.value(QStringLiteral("new_stock")).toDouble(), 7);
+    EXPECT_EQ(movement.value(QStringLiteral("product_ref")).toString(), QStringLiteral("SKU-M"));
 }
 
 TEST_F(Refunds, SerialsLeaveTheSoldState)
