@@ -12,6 +12,7 @@
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
 #include "core/database/production_store.h"
+#include "utils/number_text.h"
 #include "utils/quantity_text.h"
 #include "views/management/recipe_editor_draft.h"
 #include "views/management/recipe_editor_row.h"
@@ -19,6 +20,20 @@
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
+
+namespace {
+
+// A stored figure goes back into its field as the short text when that text reads as the same
+// number, else in full: the form saves what it shows, so a shortened figure would be stored
+// shortened (and a fine quantity shown as 0 would drop its line) by a save made for anything else.
+QString fieldText(double value, const QString& shortText)
+{
+    if (RecipesWaste::parseDecimal(shortText, qQNaN()) == value)
+        return shortText;
+    return NumberText::real(value);
+}
+
+} // namespace
 
 void BomRecipeEditorDialog::applyRecipe(const std::optional<ProductRecipe>& recipe)
 {
@@ -35,7 +50,7 @@ void BomRecipeEditorDialog::applyRecipe(const std::optional<ProductRecipe>& reci
         _yieldUnit->setCurrentText(QStringLiteral("portion"));
         _notes->clear();
     } else {
-        _yield->setText(QuantityText::of(recipe->yield_qty));
+        _yield->setText(fieldText(recipe->yield_qty, QuantityText::of(recipe->yield_qty)));
         _yieldUnit->setCurrentText(RecipeEditorDraft::normalizeUnitChoice(recipe->yield_unit, RecipeEditorDraft::yieldUnits(), QStringLiteral("pcs")));
         _notes->setPlainText(recipe->notes.value_or(QString()));
         for (const RecipeIngredient& line : recipe->ingredients) {
@@ -43,9 +58,9 @@ void BomRecipeEditorDialog::applyRecipe(const std::optional<ProductRecipe>& reci
             row.id = line.id.isEmpty() ? RecipeEditorDraft::newLineId() : line.id;
             if (_productsById.contains(line.ingredient_product_id))
                 row.productId = line.ingredient_product_id;
-            row.qtyText = QuantityText::of(line.qty_required);
+            row.qtyText = fieldText(line.qty_required, QuantityText::of(line.qty_required));
             row.unit = RecipeEditorDraft::normalizeUnitChoice(line.unit, RecipeEditorDraft::ingredientUnits(), QStringLiteral("g"));
-            row.costText = line.cost_override_ht ? RecipesWaste::fieldAmount(*line.cost_override_ht) : QString();
+            row.costText = line.cost_override_ht ? fieldText(*line.cost_override_ht, RecipesWaste::fieldAmount(*line.cost_override_ht)) : QString();
             auto* widget = new RecipeEditorRow(row, _products, _rowsColumn->parentWidget());
             _rows.append(widget);
         }

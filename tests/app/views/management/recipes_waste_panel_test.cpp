@@ -144,6 +144,46 @@ TEST_F(RecipesWastePanelTest, NewSheetDefaultsValidationAndSaveReadBack)
     EXPECT_EQ(cancelled.answer(), std::optional<bool>(false));
 }
 
+// A sheet typed with fine quantities (a pinch of saffron in kilograms) or a forced cost in
+// thousandths comes back into the editor as it was typed: saving it again for another change
+// neither rounds those figures nor drops the line that shows as 0.
+TEST_F(RecipesWastePanelTest, ReopenedSheetKeepsItsExactFiguresWhenSavedAgain)
+{
+    kitchen();
+    BomRecipeEditorDialog typed(db(), std::nullopt, std::nullopt, products(), window.get());
+    typed.show();
+    named<QLineEdit>(&typed, "bom_yield_qty_field")->setText(QStringLiteral("1,2345"));
+    RecipeEditorRow* saffron = typed.rows().first();
+    saffron->productBox()->setCurrentIndex(saffron->productBox()->findData(3));
+    saffron->unitBox()->setCurrentText(QStringLiteral("kg"));
+    saffron->qtyField()->setText(QStringLiteral("0,0004"));
+    typed.addIngredientRow();
+    RecipeEditorRow* chicken = typed.rows().at(1);
+    chicken->productBox()->setCurrentIndex(chicken->productBox()->findData(2));
+    chicken->unitBox()->setCurrentText(QStringLiteral("kg"));
+    chicken->qtyField()->setText(QStringLiteral("0,0015"));
+    chicken->costField()->setText(QStringLiteral("0,125"));
+    typed.saveRecipe();
+    ASSERT_EQ(typed.answer(), std::optional<bool>(true));
+
+    BomRecipeEditorDialog again(db(), std::nullopt, std::nullopt, products(), window.get());
+    ASSERT_TRUE(again.hasLoadedRecipe());
+    ASSERT_EQ(again.rows().size(), 2);
+    EXPECT_EQ(again.rows().at(1)->costField()->text(), QStringLiteral("0.125"));
+    named<QPlainTextEdit>(&again, "bomRecipeNotes")->setPlainText(QStringLiteral("Safran en dernier"));
+    again.saveRecipe();
+    ASSERT_EQ(again.answer(), std::optional<bool>(true));
+
+    const std::optional<ProductRecipe> stored = db().production().getRecipeForProduct(1);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_DOUBLE_EQ(stored->yield_qty, 1.2345);
+    ASSERT_EQ(stored->ingredients.size(), 2);
+    EXPECT_DOUBLE_EQ(stored->ingredients.at(0).qty_required, 0.0004);
+    EXPECT_DOUBLE_EQ(stored->ingredients.at(1).qty_required, 0.0015);
+    EXPECT_EQ(stored->ingredients.at(1).cost_override_ht, std::optional<double>(0.125));
+    EXPECT_EQ(stored->notes, std::optional<QString>(QStringLiteral("Safran en dernier")));
+}
+
 TEST_F(RecipesWastePanelTest, EditorStoredUnitsProductSwitchDeleteAndNoProduct)
 {
     kitchen();
