@@ -11,9 +11,11 @@ QDateTime dayStart(const QDate& day)
     return QDateTime(day, QTime(0, 0, 0));
 }
 
+// The day's last instant as tickets are stamped (to the millisecond): a ticket of 23:59:59.400
+// belongs to this day, or it would be in neither this day's figures nor the next one's.
 QDateTime dayEnd(const QDate& day)
 {
-    return QDateTime(day, QTime(23, 59, 59));
+    return QDateTime(day, QTime(23, 59, 59, 999));
 }
 
 QString dayText(const std::optional<QDateTime>& bound)

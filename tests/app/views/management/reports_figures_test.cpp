@@ -29,8 +29,8 @@ TEST(ReportsPeriodTest, EachCodeFixesItsBoundsFromTheMomentOfTheChoice)
         QString label;
     };
     const QList<Case> cases = {
-        {QStringLiteral("TODAY"), at(5, 15, 0, 0), at(5, 15, 23, 59, 59), QStringLiteral("Aujourd'hui")},
-        {QStringLiteral("YESTERDAY"), at(5, 14, 0, 0), at(5, 14, 23, 59, 59), QStringLiteral("Hier")},
+        {QStringLiteral("TODAY"), at(5, 15, 0, 0), at(5, 15, 23, 59, 59, 999), QStringLiteral("Aujourd'hui")},
+        {QStringLiteral("YESTERDAY"), at(5, 14, 0, 0), at(5, 14, 23, 59, 59, 999), QStringLiteral("Hier")},
         {QStringLiteral("7DAYS"), at(5, 8, 14, 10, 5, 250), now, QStringLiteral("7 derniers jours")},
         {QStringLiteral("MONTH"), at(5, 1, 0, 0), now, QStringLiteral("Ce mois-ci")},
         {QStringLiteral("ALL"), std::nullopt, std::nullopt, QStringLiteral("Toutes les dates (Historique complet)")},
@@ -51,7 +51,7 @@ TEST(ReportsPeriodTest, ACustomRangeTakesWholeDaysEvenPickedBackwards)
 {
     const ReportsPeriod p = ReportsPeriod::custom(QDate(2024, 5, 15), QDate(2024, 5, 1));
     EXPECT_EQ(p.start, at(5, 1, 0, 0));
-    EXPECT_EQ(p.end, at(5, 15, 23, 59, 59));
+    EXPECT_EQ(p.end, at(5, 15, 23, 59, 59, 999));
     EXPECT_EQ(p.label(), QStringLiteral("01/05/2024 - 15/05/2024"));
     EXPECT_EQ(p.customChipText(), p.label());
     ReportsPeriod open = p;

@@ -263,14 +263,15 @@ TEST_F(ReportsTabTest, APeriodChoiceKeepsItsBoundsThroughTheWindowsReloads)
     EXPECT_EQ(stripSubtitles(QStringLiteral("analyticsSecondStrip")).value(3), QStringLiteral("2 ticket(s) validé(s)"));
     EXPECT_TRUE(labelText(tab, QStringLiteral("analyticsCashAccount")).endsWith(QStringLiteral("Période : Aujourd'hui")));
 
-    // A sale of that day and one of the next: the window's reload counts only the first.
-    sell(QStringLiteral("TK-4"), water, 1, march(7, 23, 59), PaymentMethodType::cash);
+    // A sale in the last second of that day and one of the next: the window's reload counts
+    // only the first (the day ends with its last second, not at its start).
+    sell(QStringLiteral("TK-4"), water, 1, march(7, 23, 59, 59).addMSecs(400), PaymentMethodType::cash);
     sell(QStringLiteral("TK-5"), water, 1, march(8, 0, 0), PaymentMethodType::cash);
     QSignalSpy applied(tab, &ReportsTab::figuresChanged);
     context->loadData(true);
     ASSERT_TRUE(applied.wait(10000));
     EXPECT_EQ(tab->stats().value(QStringLiteral("net_sales_ttc")).toDouble(), 46.55);
-    EXPECT_EQ(tab->period().end, march(7, 23, 59, 59));
+    EXPECT_EQ(tab->period().end, march(7, 23, 59, 59).addMSecs(999));
 
     // Two choices in a row: only the figures of the last one are applied.
     choose([&] {
@@ -305,7 +306,7 @@ TEST_F(ReportsTabTest, TheCustomRangeCoversWholeDaysAndADismissedPickerChangesNo
     EXPECT_EQ(proposedLast, QDate(2026, 3, 15));
     EXPECT_EQ(latest, QDate(2026, 3, 16));
     EXPECT_EQ(tab->period().start, march(6, 0, 0, 0));
-    EXPECT_EQ(tab->period().end, march(6, 23, 59, 59));
+    EXPECT_EQ(tab->period().end, march(6, 23, 59, 59).addMSecs(999));
     EXPECT_EQ(chip(QStringLiteral("CUSTOM"))->text(), QStringLiteral("06/03/2026 - 06/03/2026"));
     EXPECT_TRUE(chip(QStringLiteral("CUSTOM"))->isChecked());
     EXPECT_FALSE(chip(QStringLiteral("ALL"))->isChecked());
