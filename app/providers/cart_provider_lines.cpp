@@ -390,15 +390,39 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
         // in the base would spread the amount thinner than asked and its share be lost, or make
         // the other lines take more than the amount (30 off a part beside a returned 50 deposit
         // took 60 off the part).
-        const auto takesShare = [](const CartItem& line) { return !line.isComp && line.unitPriceTtc > 0; };
+        const auto takesShare = [](const CartItem& line) { return !line.isComp && line.unitPriceTtc > 0 && line.quantity > 0; };
         double base = 0;
-        for (const CartItem& line : std::as_const(tab.items))
-            if (takesShare(line))
-                base += line.unitPriceTtc * line.quantity;
+        int largest = -1;
+        for (int i = 0; i < tab.items.size(); ++i) {
+            const CartItem& line = tab.items.at(i);
+            if (!takesShare(line))
+                continue;
+            base += line.unitPriceTtc * line.quantity;
+            if (largest < 0 || line.unitPriceTtc * line.quantity > tab.items.at(largest).unitPriceTtc * tab.items.at(largest).quantity)
+                largest = i;
+        }
         if (base > 0) {
             const double ratio = std::clamp(tab.globalDiscountAmount / base, 0.0, 1.0);
-            for (CartItem& line : tab.items) {
-                line.setDiscount(DiscountType::amount, takesShare(line) ? line.unitPriceTtc * ratio : 0.0);
+            // Each line's share is whole centimes, the largest line taking what the rounding of
+            // the others left: the receipt prints every line to the centime, and a third of 1,00
+            // off three lines of 1,00 printed 0,67 three times under a total of 2,00.
+            QList<double> shares(tab.items.size(), 0.0);
+            double given = 0;
+            for (int i = 0; i < tab.items.size(); ++i) {
+                const CartItem& line = tab.items.at(i);
+                if (!takesShare(line))
+                    continue;
+                const double value = line.unitPriceTtc * line.quantity;
+                shares[i] = ratio >= 1 ? value : std::clamp(Rounding::cents(value * ratio), 0.0, value);
+                given += shares[i];
+            }
+            if (ratio < 1) {
+                const CartItem& line = tab.items.at(largest);
+                shares[largest] = std::clamp(shares[largest] + tab.globalDiscountAmount - given, 0.0, line.unitPriceTtc * line.quantity);
+            }
+            for (int i = 0; i < tab.items.size(); ++i) {
+                CartItem& line = tab.items[i];
+                line.setDiscount(DiscountType::amount, takesShare(line) ? shares.at(i) / line.quantity : 0.0);
                 line.holdsTicketDiscountShare = takesShare(line);
             }
         }

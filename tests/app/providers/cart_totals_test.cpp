@@ -8,6 +8,7 @@
 #include "providers/restaurant_provider.h"
 #include "core/database/audit_store.h"
 #include "core/database/hospitality_store.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -99,6 +100,45 @@ TEST(CartTotals, TicketsWorkedOutByHand)
         EXPECT_NEAR(cart.totalHt(), c.ht, 1e-9) << c.name;
         EXPECT_NEAR(cart.totalVat(), c.ttc - c.ht, 1e-9) << c.name;
         EXPECT_NEAR(cart.totalDiscount(), c.discount, 1e-9) << c.name;
+    }
+}
+
+// The receipt prints every line to the centime and the ticket's total to the centime: after an
+// amount off the ticket, the lines as printed add up to the total and their discounts to the
+// amount, whatever share of each line the amount is.
+TEST(CartTotals, TicketAmountDiscountLeavesLinesInWholeCentimes)
+{
+    ProviderDatabase d;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> lines; // unit price, quantity
+        double amount;
+    };
+    const std::vector<Case> cases {
+        { "a third of three lines", { { 1, 1 }, { 1, 1 }, { 1, 1 } }, 1 },
+        { "five off three prices", { { 12.5, 1 }, { 7.3, 1 }, { 4.2, 1 } }, 5 },
+        { "units and a small line", { { 3.35, 3 }, { 0.05, 1 }, { 19.99, 2 } }, 7.77 },
+        { "one line of several units", { { 2.99, 7 } }, 1 },
+    };
+    for (const Case& c : cases) {
+        CartProvider cart(*d.db, cartSettings(false));
+        double base = 0;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            cart.addProduct(rated(qint64(i) + 1, c.lines[i].first, 20), c.lines[i].second);
+            base += c.lines[i].first * c.lines[i].second;
+        }
+        cart.setGlobalDiscount(DiscountType::amount, c.amount);
+        double printedLines = 0;
+        double printedDiscounts = 0;
+        for (const CartItem& line : cart.items()) {
+            printedLines += Rounding::cents(line.totalTtc());
+            printedDiscounts += Rounding::cents(line.discountAmount * line.quantity);
+            EXPECT_NEAR(line.totalDiscount(), Rounding::cents(line.totalDiscount()), 1e-9) << c.name;
+        }
+        EXPECT_NEAR(printedLines, Rounding::cents(cart.totalTtc()), 1e-9) << c.name;
+        EXPECT_NEAR(Rounding::cents(cart.totalTtc()), Rounding::cents(base - c.amount), 1e-9) << c.name;
+        EXPECT_NEAR(printedDiscounts, c.amount, 1e-9) << c.name;
+        EXPECT_NEAR(cart.totalDiscount(), c.amount, 1e-9) << c.name;
     }
 }
 
