@@ -79,7 +79,11 @@ QVariantMap ReportsStore::getConsolidatedZReport(const QDateTime& from, const QD
     const std::optional<QString>& stationCodeFilter)
 {
     const QString filter = stationCodeFilter ? stationCodeFilter->trimmed().toUpper() : QString();
-    QVariantList args { IsoDateTime::toText(from), IsoDateTime::toText(to) };
+    // The end is inclusive to the stored precision: an end on a whole second (a day that ends at
+    // 23:59:59) takes all of that second, where the next day begins, so that a ticket stored at
+    // 23:59:59.400 is in one day's report and not in none.
+    const QDateTime endBefore = to.time().msec() == 0 ? to.addSecs(1) : to.addMSecs(1);
+    QVariantList args { IsoDateTime::toText(from), IsoDateTime::toText(endBefore) };
     QString stationCondition;
     if (!filter.isEmpty()) {
         stationCondition = QStringLiteral(" AND UPPER(COALESCE(station_code, 'C01')) = ?");
@@ -106,7 +110,7 @@ QVariantMap ReportsStore::getConsolidatedZReport(const QDateTime& from, const QD
         Statement st = handle.prepare(QStringLiteral(
             "SELECT station_code, station_name, cashier_name, local_ref, total_ttc, total_ht, total_vat, cash_amount, card_amount, "
             "credit_amount, meal_voucher_amount, check_amount, transfer_amount, mobile_pay_amount, voucher_amount, tip_amount "
-            "FROM sales WHERE created_at >= ? AND created_at <= ? AND COALESCE(cancelled_at, '') = ''") + stationCondition + QStringLiteral(" ORDER BY created_at ASC"));
+            "FROM sales WHERE created_at >= ? AND created_at < ? AND COALESCE(cancelled_at, '') = ''") + stationCondition + QStringLiteral(" ORDER BY created_at ASC"));
         st.bindAll(args);
         while (st.step()) {
             const QString code = laneKey(st.text(0));
@@ -131,7 +135,7 @@ QVariantMap ReportsStore::getConsolidatedZReport(const QDateTime& from, const QD
         }
     }
     {
-        Statement st = handle.prepare(QStringLiteral("SELECT * FROM shifts WHERE start_time >= ? AND start_time <= ?") + stationCondition
+        Statement st = handle.prepare(QStringLiteral("SELECT * FROM shifts WHERE start_time >= ? AND start_time < ?") + stationCondition
             + QStringLiteral(" ORDER BY start_time DESC"));
         st.bindAll(args);
         while (st.step()) {

@@ -98,3 +98,22 @@ TEST_F(ConsolidatedZ, StationFilterAndEmptyPeriod)
     EXPECT_EQ(num(empty, "net_ttc"), 0);
     EXPECT_TRUE(empty.value("lanes").toList().isEmpty());
 }
+
+TEST_F(ConsolidatedZ, ADayEndingOnItsLastWholeSecondKeepsTheTicketsOfThatSecond)
+{
+    // The supervision's days end at 23:59:59 and the next begins at 00:00:00: a ticket stored at
+    // 23:59:59.400 belongs to the first, or it would be in neither day's Z.
+    const QDateTime lastSecond = QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59, 400));
+    sale(QStringLiteral("TK-1"), 1, lastSecond, QStringLiteral("C01"));
+    remoteShift(QStringLiteral("sh-late"), lastSecond, QStringLiteral("C02"), QStringLiteral("open"));
+    sale(QStringLiteral("TK-2"), 1, QDateTime(QDate(2026, 3, 8), QTime(0, 0)), QStringLiteral("C01"));
+
+    const QVariantMap day = t.db->reports().getConsolidatedZReport(at(7, 0), QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)));
+    EXPECT_EQ(day.value("tickets_count").toLongLong(), 1);
+    EXPECT_EQ(day.value("lanes_count").toLongLong(), 2); // the late shift's lane too
+    const QVariantMap next = t.db->reports().getConsolidatedZReport(at(8, 0), QDateTime(QDate(2026, 3, 8), QTime(23, 59, 59)));
+    EXPECT_EQ(next.value("tickets_count").toLongLong(), 1);
+    // An end given to the millisecond (the live view's now + 60 s) stays inclusive as it is.
+    EXPECT_EQ(t.db->reports().getConsolidatedZReport(at(7, 0), lastSecond).value("tickets_count").toLongLong(), 1);
+    EXPECT_EQ(t.db->reports().getConsolidatedZReport(at(7, 0), lastSecond.addMSecs(-1)).value("tickets_count").toLongLong(), 0);
+}
