@@ -174,7 +174,7 @@ void QuillonSettingsDialog::runSave()
         if (holders && _draft.roleOrMasterChanged()) {
             LanMeshService& mesh = holders->mesh();
             const QString master = _draft.masterServerIp.trimmed();
-            if (_draft.deviceRole == DeviceRole::masterPos) {
+            if (_draft.roleToStore() == DeviceRole::masterPos) {
                 mesh.stopClient();
                 mesh.stopMasterServer();
                 mesh.startMasterServer();

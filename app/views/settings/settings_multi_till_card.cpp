@@ -120,7 +120,7 @@ SettingsMultiTillCard::SettingsMultiTillCard(QuillonSettingsDialog& dialog, QWid
 void SettingsMultiTillCard::chooseRole(bool secondary)
 {
     SettingsWorkingCopy& draft = _dialog.draft();
-    draft.deviceRole = secondary ? DeviceRole::secondaryPos : DeviceRole::masterPos;
+    draft.chooseRole(secondary ? DeviceRole::secondaryPos : DeviceRole::masterPos);
     const QString code = SettingsGeneralRules::stationCodeForRole(draft.deviceRole, _code->text());
     if (code != _code->text())
         _code->setText(code);

@@ -128,7 +128,7 @@ void SettingsRestaurantTab::buildRoles(QVBoxLayout* column, QWidget* body)
         cards.append(card(QString::fromLatin1(r.icon), QString::fromUtf8(r.title), QString::fromUtf8(r.subtitle), QString::fromLatin1(r.key),
                           _dialog.draft().deviceRole == role,
                           [this, role] {
-                              _dialog.draft().deviceRole = role;
+                              _dialog.draft().chooseRole(role);
                               refreshState();
                           },
                           body));

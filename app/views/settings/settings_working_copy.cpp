@@ -104,7 +104,7 @@ SettingsUpdate SettingsWorkingCopy::toUpdate() const
     u.isDarkMode = isDarkMode;
     u.appLocaleCode = appLocaleCode;
     u.posOperatingMode = posOperatingMode;
-    u.deviceRole = deviceRole;
+    u.deviceRole = roleToStore();
     u.masterServerIp = masterServerIp.trimmed();
     u.useFloorPlans = useFloorPlans;
     u.payFirstFastFoodMode = payFirstFastFoodMode;
@@ -152,5 +152,5 @@ void SettingsWorkingCopy::readThresholdText()
 
 bool SettingsWorkingCopy::roleOrMasterChanged() const
 {
-    return deviceRole != _initialDeviceRole || masterServerIp.trimmed() != _initialMasterServerIp;
+    return roleToStore() != _initialDeviceRole || masterServerIp.trimmed() != _initialMasterServerIp;
 }

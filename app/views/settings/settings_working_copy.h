@@ -45,7 +45,7 @@ struct SettingsWorkingCopy {
     bool isDarkMode = true;
     QString appLocaleCode = QStringLiteral("fr");
     PosOperatingMode posOperatingMode = PosOperatingMode::retail;
-    // masterPos or secondaryPos only.
+    // masterPos or secondaryPos only; set through chooseRole.
     DeviceRole deviceRole = DeviceRole::masterPos;
     // Set by the business-mode cards.
     bool useFloorPlans = false;
@@ -86,11 +86,22 @@ struct SettingsWorkingCopy {
     bool _initialDarkMode = true;
     QString _initialLocaleCode = QStringLiteral("fr");
     DeviceRole _initialDeviceRole = DeviceRole::masterPos;
+    bool _rolePicked = false;
     QString _initialMasterServerIp;
     bool _initialCashierRules[5] = { true, true, true, true, true };
 
     // The stored values; the language is the controller's once it has loaded, else the store's.
     static SettingsWorkingCopy load(const SettingsProvider& settings, const KavriLocaleController& locale);
+    // A till role picked in the window (main or secondary till).
+    void chooseRole(DeviceRole role)
+    {
+        deviceRole = role;
+        _rolePicked = true;
+    }
+    // The role the save stores: the one picked here, else the stored one. The window offers the
+    // two till roles only, so a station of another role (a waiter tablet on the till's screen)
+    // keeps it through a save of other settings instead of turning into a main till.
+    DeviceRole roleToStore() const { return _rolePicked ? deviceRole : _initialDeviceRole; }
     // The values the business-mode presets change, read again after they were stored.
     void reloadPresetValues(const SettingsProvider& settings);
     // Every value above under its argument, texts trimmed.
