@@ -57,6 +57,13 @@ bool StockStore::recordStockMovement(const QString& cashierName, const QString& 
         if (rows.isEmpty())
             return false;
         const Product product = Product::fromMap(rows.first());
+        // An article with active variants holds the sum of theirs, recomputed at every variant
+        // sale or save: a movement of its own would be undone there, so it is refused.
+        if (handle.scalar(QStringLiteral("SELECT 1 FROM product_variants WHERE parent_product_id = ? AND is_active = 1 LIMIT 1"), { productId })
+                .isValid())
+            throw StockStateException(QStringLiteral("\"%1\" a des variantes : son stock est celui de ses variantes, à modifier dans "
+                                                     "l'éditeur de variantes.")
+                                          .arg(product.label));
         const double previous = product.stockReel;
         const QString now = IsoDateTime::nowText();
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });

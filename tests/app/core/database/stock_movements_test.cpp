@@ -4,6 +4,7 @@
 
 #include "database_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 
 namespace {
@@ -61,6 +62,47 @@ TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
     EXPECT_EQ(t.movements().size(), 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.fired, 3);
+}
+
+TEST(StockMovements, AnArticleWithVariantsTakesNoMovementOfItsOwn)
+{
+    // Its stock is the sum of its variants': a movement on it would vanish at the next variant
+    // sale or editor save (or come back, for an exit).
+    Stock t;
+    insertProduct(t.conn(), 1, QStringLiteral("TSHIRT"), 0);
+    QList<ProductVariant> variants;
+    for (const auto& [size, stock, active] : { std::tuple { "M", 2.0, true }, std::tuple { "L", 3.0, true }, std::tuple { "XL", 4.0, false } }) {
+        ProductVariant v;
+        v.size_label = QString::fromLatin1(size);
+        v.stock_reel = stock;
+        v.is_active = active;
+        variants << v;
+    }
+    t.db->catalog().saveProductVariantsBatch(1, variants);
+    ASSERT_DOUBLE_EQ(t.productStock(1), 5.0);
+    QCoreApplication::processEvents();
+    t.fired = 0;
+    for (const auto& [type, quantity] : { std::pair { "reception", 4.0 }, std::pair { "sortie_casse", -1.0 }, std::pair { "inventaire", 2.5 } }) {
+        SCOPED_TRACE(type);
+        try {
+            t.db->stock().recordStockMovement(QStringLiteral("Sara"), QString::fromLatin1(type), 1, QStringLiteral("BL"), 1, quantity);
+            ADD_FAILURE() << "accepted";
+        } catch (const StockStateException& error) {
+            EXPECT_STREQ(error.what(), "\"Article TSHIRT\" a des variantes : son stock est celui de ses variantes, à modifier dans l'éditeur de variantes.");
+        }
+    }
+    EXPECT_DOUBLE_EQ(t.productStock(1), 5.0);
+    EXPECT_TRUE(t.movements().isEmpty());
+    EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.fired, 0);
+
+    // Only inactive variants left: the article is stocked on its own again.
+    for (const ProductVariant& v : t.db->catalog().getVariantsForProduct(1))
+        if (v.is_active)
+            t.db->catalog().deleteProductVariant(*v.id);
+    EXPECT_TRUE(t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("BL"), 1, 4));
+    EXPECT_DOUBLE_EQ(t.productStock(1), 4.0);
 }
 
 TEST(StockMovements, StockChangeAndItsMovementStandOrFallTogether)
