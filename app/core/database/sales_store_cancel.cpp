@@ -15,6 +15,7 @@
 #include "core/database/row_sql.h"
 #include "core/database/sale_stock_journal.h"
 #include "core/database/sales_not_cancelled.h"
+#include "app/models/store_voucher.h"
 #include "models/product_variant.h"
 #include "models/recipe_ingredient.h"
 #include "models/sale_order.h"
@@ -169,6 +170,23 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
                                          .arg(ref, standing.toString())
                                          .toStdString());
     }
+    // A credit note paid as a store voucher takes its voucher with it; once the voucher has paid
+    // for something, the credit note stands (the ticket would be refunded again by cash or
+    // voucher while the first voucher's money is spent).
+    const QString refundVoucher = refund ? sale.value(QStringLiteral("voucher_code")).toString().trimmed().toUpper() : QString();
+    std::optional<StoreVoucher> voucherToVoid;
+    if (!refundVoucher.isEmpty()) {
+        const QList<QVariantMap> vouchers = handle.query(QStringLiteral("SELECT * FROM store_vouchers WHERE UPPER(code) = ? LIMIT 1"), { refundVoucher });
+        if (!vouchers.isEmpty()) {
+            const StoreVoucher voucher = StoreVoucher::fromMap(vouchers.first());
+            if (voucher.remaining_amount < voucher.original_amount - Money::kTolerance)
+                throw std::runtime_error(QStringLiteral("Annulation refusée : le bon d'avoir %1 de cet avoir a déjà servi (reste %2 sur %3).")
+                                             .arg(voucher.code, QString::number(voucher.remaining_amount, 'f', 2).replace(u'.', u','),
+                                                 QString::number(voucher.original_amount, 'f', 2).replace(u'.', u','))
+                                             .toStdString());
+            voucherToVoid = voucher;
+        }
+    }
     const QString method = sale.value(QStringLiteral("payment_method")).toString().toLower();
     const double creditAmount = numberOf(sale, "credit_amount");
     double tendered = 0;
@@ -248,6 +266,11 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
     if (customerId > 0 && Money::isPositive(creditBack))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { creditBack, customerId });
+    // A credit note refunded to the account took its credit part off the balance; cancelled, it
+    // gave nothing back, so the ticket it named is owed that part again.
+    if (refund && customerId > 0 && Money::isNegative(creditAmount))
+        handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = COALESCE(outstanding_balance, 0.0) + ? WHERE id = ?"),
+            { -creditAmount, customerId });
 
     // A refund not yet sent still holds the refunded ticket's invoice id: cancelling the refund
     // must not cancel that invoice, so only an invoice of the ticket's own is named.
@@ -276,6 +299,12 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
     handle.execute(QStringLiteral("DELETE FROM kitchen_order_items WHERE kitchen_order_id = ?"), { saleId });
     handle.execute(QStringLiteral("DELETE FROM kitchen_orders WHERE id = ?"), { saleId });
 
+    if (voucherToVoid) {
+        const QString note = QStringLiteral("Annulé avec l'avoir ") + ref;
+        const QString notes = voucherToVoid->notes && !voucherToVoid->notes->trimmed().isEmpty() ? *voucherToVoid->notes + QStringLiteral(" | ") + note : note;
+        handle.execute(QStringLiteral("UPDATE store_vouchers SET remaining_amount = 0, status = 'redeemed', notes = ? WHERE id = ?"),
+            { notes, voucherToVoid->id });
+    }
     // Vouchers spent on the ticket get back what it took from them.
     for (const QVariantMap& voucher : handle.query(QStringLiteral("SELECT id, original_amount, remaining_amount FROM store_vouchers WHERE redeemed_sale_id = ?"), { saleId })) {
         const double spent = numberOf(voucher, "original_amount") - numberOf(voucher, "remaining_amount");

@@ -291,6 +291,25 @@ TEST_F(Credit, WhatARefundToTheAccountTookOffIsNotAskedForAgain)
     EXPECT_EQ(CustomerStatementFigures::runningBalances(after, CreditRefundedOnAccount::byTicket(after)).first(), 0);
 }
 
+// A credit note cancelled gives back nothing after all: what it took off the account is owed
+// again, on the stored balance as on its ticket.
+TEST_F(Credit, CancellingARefundToTheAccountPutsItsCreditBack)
+{
+    SaleOrder old;
+    for (const SaleOrder& one : t.db->sales().getSalesByCustomer(7, QString()))
+        if (one.id == oldId)
+            old = one;
+    ASSERT_EQ(old.id, oldId);
+    const SaleOrder refund = t.db->sales().createRefundSale(old, old.items, 100, QStringLiteral("Retour"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
+    ASSERT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 50);
+    ASSERT_TRUE(t.db->sales().deleteSale(refund.id, false));
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*t.db->people().getCustomerById(7), t.db->sales().getSalesByCustomer(7, QString())), 150);
+    // Cancelling it again changes nothing.
+    EXPECT_FALSE(t.db->sales().deleteSale(refund.id, false));
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 150);
+}
+
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
 {
     t.db->sales().markSaleSynced(oldId, 41, QStringLiteral("FA-41"));
