@@ -120,6 +120,9 @@ public:
     StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
         const QString& notes, const std::optional<QString>& sourceSaleRef);
     std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
+    // The credit note names the voucher it was paid as, so that its cancellation takes the
+    // voucher back (or is refused once the voucher has paid for something).
+    void linkRefundVoucher(const QString& refundId, const QString& voucherCode);
     // Read and write in one transaction.
     std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
     double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,

@@ -72,6 +72,12 @@ std::optional<StoreVoucher> SalesStore::getStoreVoucherByCode(const QString& cod
     return voucherByCode(handle, code);
 }
 
+void SalesStore::linkRefundVoucher(const QString& refundId, const QString& voucherCode)
+{
+    _db.writer()->execute(QStringLiteral("UPDATE sales SET voucher_code = ? WHERE id = ? AND (local_ref LIKE 'AV-%' OR total_ttc < 0)"),
+        { voucherCode.trimmed().toUpper(), refundId });
+}
+
 std::optional<StoreVoucher> SalesStore::redeemStoreVoucher(const QString& code, const QString& saleId, double amount)
 {
     if (code.trimmed().isEmpty())

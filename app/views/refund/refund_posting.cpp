@@ -119,6 +119,14 @@ RefundPosting::Outcome RefundPosting::post(const RefundDialogState& state, const
                 ticket.customerName.isEmpty() ? std::nullopt : std::optional<QString>(ticket.customerName),
                 QStringLiteral("Bon d'avoir retour ") + ticket.localRef + QStringLiteral(" (") + reason + QLatin1Char(')'), ticket.localRef);
         });
+        if (outcome.voucher) {
+            const QString code = outcome.voucher->code;
+            followUp(outcome, QStringLiteral("bon d'avoir ") + code + QStringLiteral(" émis mais non rattaché à l'avoir"),
+                [&] {
+                    db.sales().linkRefundVoucher(outcome.refund.id, code);
+                    outcome.refund.voucherCode = code;
+                });
+        }
         if (outcome.voucher)
             db.recordAudit(QStringLiteral("voucher_issue"),
                 QStringLiteral("Bon d'avoir magasin ") + outcome.voucher->code + QStringLiteral(" émis suite retour ") + ticket.localRef, who,

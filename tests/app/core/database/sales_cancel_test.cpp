@@ -192,6 +192,35 @@ TEST_F(Cancel, ATicketWithAStandingRefundIsNotCancelled)
     EXPECT_EQ(status(sale.id), QStringLiteral("cancelled"));
 }
 
+// A credit note paid as a store voucher takes its voucher with it when cancelled; once the
+// voucher has paid for something, the credit note can no longer be cancelled.
+TEST_F(Cancel, ACreditNotePaidAsAVoucherTakesItsVoucherBackOrStandsOnceItIsSpent)
+{
+    const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));
+    const auto refundByVoucher = [&] {
+        const SaleOrder refund = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("voucher"),
+            QStringLiteral("Sara"), true);
+        const StoreVoucher voucher = t.db->sales().createStoreVoucher(12, QStringLiteral("Sara"), 0, std::nullopt, QStringLiteral("n"), sale.localRef);
+        t.db->sales().linkRefundVoucher(refund.id, voucher.code);
+        return std::pair { refund, voucher };
+    };
+    const auto [first, unspent] = refundByVoucher();
+    ASSERT_TRUE(t.db->sales().deleteSale(first.id, false));
+    EXPECT_FALSE(t.db->sales().getStoreVoucherByCode(unspent.code)->isRedeemable());
+
+    const auto [second, spent] = refundByVoucher();
+    ASSERT_TRUE(t.db->sales().redeemStoreVoucher(spent.code, QStringLiteral("other"), 5));
+    try {
+        t.db->sales().deleteSale(second.id, false);
+        FAIL() << "a credit note whose voucher was spent was cancelled";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Annulation refusée : le bon d'avoir ") + spent.code
+                + QStringLiteral(" de cet avoir a déjà servi (reste 7,00 sur 12,00)."));
+    }
+    EXPECT_EQ(status(second.id), QStringLiteral("pending"));
+    EXPECT_DOUBLE_EQ(t.db->sales().getStoreVoucherByCode(spent.code)->remaining_amount, 7);
+}
+
 TEST_F(Cancel, FailureRollsEverythingBack)
 {
     const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));

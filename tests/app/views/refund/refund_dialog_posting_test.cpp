@@ -159,6 +159,17 @@ TEST_F(RefundDialogTest, AVoucherReturnIssuesTheVoucherShowsItsCardAndPrintsOnly
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(action, ',') FROM (SELECT action FROM audit_logs ORDER BY rowid)")).toString(),
               QStringLiteral("voucher_issue,refund"));
     KAVRI_WAIT_TRUE(printer->bytes.contains(QStringLiteral("BON D'AVOIR %1").arg(code).toLatin1()), 20000);
+
+    // The credit note names its voucher: cancelling the credit note takes the unspent voucher
+    // back with it, or the customer would keep a voucher for goods the ticket offers again.
+    ASSERT_TRUE(dialog->refundTicket());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT voucher_code FROM sales WHERE id = ?"), {dialog->refundTicket()->id}).toString(), code);
+    ASSERT_TRUE(db().sales().deleteSale(dialog->refundTicket()->id, false));
+    const std::optional<StoreVoucher> voided = db().sales().getStoreVoucherByCode(code);
+    ASSERT_TRUE(voided);
+    EXPECT_FALSE(voided->isRedeemable());
+    EXPECT_DOUBLE_EQ(voided->remaining_amount, 0);
+    EXPECT_FALSE(db().sales().redeemStoreVoucher(code, QStringLiteral("later"), 10));
 }
 
 // A voucher that cannot be issued once the refund is stored is told: the refund stands, once,
