@@ -205,6 +205,10 @@ void ShiftProvider::_sendAutoZReportEmail(const Shift& shift, const QString& add
 std::optional<Shift> ShiftProvider::reconcilePendingShift(const QString& shiftId, double countedCash)
 {
     std::optional<Shift> closed = _database.shifts().completePendingShiftReconciliation(shiftId, countedCash);
+    // The master holds this shift as it was last reported, still open: without the count, the
+    // store's Z would never see it closed nor its gap.
+    if (closed)
+        handOver(*closed);
     const std::optional<QList<Shift>> pending = pendingAfterWrite();
     if (!_isDisposed) {
         if (pending)

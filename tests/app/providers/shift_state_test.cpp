@@ -84,6 +84,22 @@ TEST_F(ShiftState, SecondaryTillHandsEveryStepToTheMasterAndBacksUpOutsideTests)
     EXPECT_EQ(backups, QStringList{"zclose"});
 }
 
+TEST_F(ShiftState, ASecondaryTillHandsOverTheShiftItCountsLater)
+{
+    // The master's copy of a shift left to its blind count would stay as last reported (open)
+    // and its gap would never reach the store's Z.
+    role(DeviceRole::secondaryPos);
+    auto s = shifts();
+    const Shift first = s->openShift("Karim", 200);
+    s->openShift("Nadia", 100); // the first waits for its count
+    drainEvents();
+    handedOver.clear();
+    ASSERT_TRUE(s->reconcilePendingShift(first.id, 190));
+    EXPECT_FALSE(s->reconcilePendingShift("no-such-shift", 1));
+    drainEvents();
+    EXPECT_EQ(handedOver, (QList<QString>{"closed"}));
+}
+
 TEST_F(ShiftState, ZReportMailNeedsAnAddressAndLogsItsFailure)
 {
     SettingsUpdate mail;
