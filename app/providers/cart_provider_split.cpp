@@ -259,6 +259,10 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
             _closeTabAfterSale(tabId, false);
         }
     }
+    // The part that settles a ticket of a repair or cake order settles the order, as a single
+    // payment does; left waiting, the order would be handed to the till and charged again.
+    if (closes)
+        _updateLinkedOrders(tab.linkedRepairOrderId, tab.linkedCakeOrderId, order.id);
     if (closes && tab.isTableOrder())
         _releaseTableAfterSplit(*tab.tableId, order, cs);
     _propagateSale(order, cs, 0, false);

@@ -6,6 +6,7 @@
 #include "config/app_theme.h"
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/production_store.h"
 #include "core/database/sales_store.h"
 
 namespace {
@@ -483,4 +484,49 @@ TEST(CartLinkedOrder, ReloadingATicketPartlyPaidKeepsWhatWasPaid)
         ASSERT_EQ(rows.size(), 1);
         EXPECT_DOUBLE_EQ(rows.first().value("paid_partial_amount").toDouble(), 100);
     }
+}
+
+// Two friends share the cake's balance through a split bill: the part that settles the ticket
+// marks the order picked up with its sale, as a single payment does, so that the order is not
+// left waiting to be charged again (the same for a repair order and its invoice).
+TEST(CartLinkedOrder, ABalancePaidThroughASplitBillSettlesTheOrder)
+{
+    TradeFixture f(false, true);
+    CheckoutStation station;
+    f.cart.setCheckoutServices(station.services());
+    CakeOrder order;
+    order.customer_name = QStringLiteral("Nadia");
+    order.cake_description = QStringLiteral("Fraisier");
+    order.pickup_date_time = QDateTime::currentDateTime();
+    order.total_ttc = 400;
+    order.deposit_paid_ttc = 150;
+    order.deposit_payment_method = QStringLiteral("cash");
+    const CakeOrder cake = f.d.db->production().createCakeOrder(order);
+    RepairOrder repair;
+    repair.customer_name = QStringLiteral("Karim");
+    repair.vehicle_plate = QStringLiteral("12345-A-6");
+    repair.estimated_total_ttc = 250;
+    const RepairOrder workshop = f.d.db->production().createRepairOrder(repair);
+
+    const auto share = [&](double amount) {
+        PartialSplitRequest part;
+        part.label = QStringLiteral("Part");
+        part.partAmount = amount;
+        part.amountPaid = amount;
+        part.cashAmount = amount;
+        return f.cart.completePartialSplitCheckout(part);
+    };
+    f.cart.loadCakeOrderBalanceIntoCart(cake);
+    share(125);
+    EXPECT_EQ(f.d.db->production().getCakeOrders().first().status, "booked") << "half the balance is still due";
+    const SaleOrder last = share(125);
+    const CakeOrder settled = f.d.db->production().getCakeOrders().first();
+    EXPECT_EQ(settled.status, "picked_up");
+    EXPECT_EQ(settled.linked_sale_id, last.id);
+
+    f.cart.loadRepairOrderIntoCart(workshop);
+    const SaleOrder invoice = share(250);
+    const RepairOrder invoiced = f.d.db->production().getRepairOrders().first();
+    EXPECT_EQ(invoiced.status, "invoiced");
+    EXPECT_EQ(invoiced.linked_sale_id, invoice.id);
 }
