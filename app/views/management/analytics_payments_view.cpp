@@ -84,6 +84,10 @@ AnalyticsPaymentsView::MethodLook AnalyticsPaymentsView::lookOf(const QString& m
     const bool dark = AppTheme::isDarkContext(theme);
     if (m.contains(QLatin1String("card")) || m.contains(QLatin1String("carte")))
         return {QStringLiteral("Carte Bancaire / TPE"), AppTheme::accentBlueOf(theme), QStringLiteral("credit_card")};
+    // A store credit note redeemed is no meal voucher: the meal-voucher company pays the one, the
+    // other brings in nothing, so the two never share a card's name.
+    if (m == QLatin1String("voucher"))
+        return {QStringLiteral("Bon d'Avoir"), AppTheme::accentOrangeOf(theme), QStringLiteral("card_giftcard")};
     if (m.contains(QLatin1String("voucher")) || m.contains(QLatin1String("ticket")))
         return {QStringLiteral("Ticket Resto"), dark ? QColor(0x0D, 0x94, 0x88) : QColor(0x0F, 0x76, 0x6E), QStringLiteral("confirmation_number")};
     if (m.contains(QLatin1String("credit")))

@@ -169,7 +169,8 @@ TEST(AnalyticsPaymentsViewTest, EachMethodHasItsOwnLook)
         {QStringLiteral("cash"), QStringLiteral("Espèces")},
         {QStringLiteral("card"), QStringLiteral("Carte Bancaire / TPE")},
         {QStringLiteral("mealVoucher"), QStringLiteral("Ticket Resto")},
-        {QStringLiteral("voucher"), QStringLiteral("Ticket Resto")},
+        // Store credit notes are not meal vouchers: the two are reconciled apart.
+        {QStringLiteral("voucher"), QStringLiteral("Bon d'Avoir")},
         {QStringLiteral("credit"), QStringLiteral("Compte Client (Crédit)")},
         {QStringLiteral("split"), QStringLiteral("Paiement Mixte")},
         {QStringLiteral("check"), QStringLiteral("Chèque")},
