@@ -113,8 +113,15 @@ void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 
         if (rows.isEmpty())
             throw StockStateException(QStringLiteral("Produit introuvable (#%1) pour transfert local.").arg(productId));
         const Product product = Product::fromMap(rows.first());
-        const double source = _readWarehouseStock(handle, productId, fromWarehouseId);
-        const double destination = _readWarehouseStock(handle, productId, toWarehouseId);
+        // This station's warehouse holds what its product row says: the row the sales guard and
+        // the till read. Its own per-warehouse row may lag behind it (a restocking refund, another
+        // till's sale, an ERP figure without the sales not yet sent), and starting from it would
+        // bring sold units back or drop received ones.
+        const auto stockIn = [&](qint64 warehouse) {
+            return warehouse == active ? product.stockReel : _readWarehouseStock(handle, productId, warehouse);
+        };
+        const double source = stockIn(fromWarehouseId);
+        const double destination = stockIn(toWarehouseId);
         const QString write = QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
                                              "VALUES (?, ?, ?, ?)");
         handle.execute(write, { productId, fromWarehouseId, source - quantity, now });

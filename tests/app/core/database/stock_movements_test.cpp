@@ -140,6 +140,33 @@ TEST(StockMovements, TransferMovesBothSidesAndTheActiveWarehouse)
     }
 }
 
+TEST(StockMovements, TransferFromThisStationsWarehouseStartsFromTheStockItSells)
+{
+    // This warehouse's own row lags behind the product row when stock moved without it (a
+    // restocking refund, another till's sale, an ERP figure without the sales not yet sent).
+    for (const auto& [from, to] : { std::pair { 2, 3 }, std::pair { 3, 2 } }) {
+        Stock t;
+        t.station.warehouse = 2;
+        insertProduct(t.conn(), 1, QStringLiteral("P-1"), 7);
+        t.db->stock().upsertWarehouseStock(1, 2, 10);
+        t.db->stock().upsertWarehouseStock(1, 3, 4);
+        t.db->stock().recordLocalTransferMovement(QStringLiteral("POS 1"), from, 1, QString(), to, 2);
+        const QList<QVariantMap> m = t.movements();
+        ASSERT_EQ(m.size(), 2);
+        if (from == 2) {
+            EXPECT_DOUBLE_EQ(t.productStock(1), 5.0);
+            EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 5.0);
+            EXPECT_DOUBLE_EQ(t.rowStock(1, 3).toDouble(), 6.0);
+            EXPECT_DOUBLE_EQ(m[0].value(QStringLiteral("previous_stock")).toDouble(), 7.0);
+        } else {
+            EXPECT_DOUBLE_EQ(t.productStock(1), 9.0);
+            EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 9.0);
+            EXPECT_DOUBLE_EQ(t.rowStock(1, 3).toDouble(), 2.0);
+            EXPECT_DOUBLE_EQ(m[1].value(QStringLiteral("previous_stock")).toDouble(), 7.0);
+        }
+    }
+}
+
 TEST(StockMovements, TransferIsAllOrNothing)
 {
     Stock t;
