@@ -218,36 +218,35 @@ SettingsResult SettingsProvider::markSetupIncomplete()
 
 SettingsResult SettingsProvider::resetSetup()
 {
-    _isSetupCompleted = false;
-    _companyName.clear();
-    _companyAddress.clear();
-    _companyPhone.clear();
-    _companyEmail.clear();
-    _companyIce.clear();
-    _companyRc.clear();
-    _companyIf.clear();
-    _companyPatente.clear();
-    _selectedWarehouseName.clear();
-    _selectedCashAccountName.clear();
-    _selectedCardAccountName.clear();
-    _dolibarrWarehouseId = 0;
-    _dolibarrCashAccountId = 0;
-    _dolibarrCardAccountId = 0;
-    _availableWarehouses.clear();
-    _availableBankAccounts.clear();
-
+    // Each value is forgotten once its key is: a write refused half-way leaves the till with the
+    // identity (ICE, patente...) and the ERP selections that the file still holds, on its
+    // tickets now and after a restart, instead of printing none while it says nothing was done.
     if (!writeValue(QStringLiteral("pos_setup_completed"), false))
         return {false, notSaved(QStringLiteral("pos_setup_completed"))};
-    for (const char* key : {"pos_company_name", "pos_company_address", "pos_company_phone", "pos_company_email", "pos_company_ice",
-                            "pos_company_rc", "pos_company_if", "pos_company_patente"}) {
+    _isSetupCompleted = false;
+    const std::pair<const char*, QString*> identity[] = {
+        {"pos_company_name", &_companyName}, {"pos_company_address", &_companyAddress}, {"pos_company_phone", &_companyPhone},
+        {"pos_company_email", &_companyEmail}, {"pos_company_ice", &_companyIce}, {"pos_company_rc", &_companyRc},
+        {"pos_company_if", &_companyIf}, {"pos_company_patente", &_companyPatente}};
+    for (const auto& [key, field] : identity) {
         if (!writeValue(QString::fromLatin1(key), QString()))
             return {false, notSaved(QString::fromLatin1(key))};
+        field->clear();
     }
-    for (const char* key : {"pos_cached_warehouses", "pos_cached_bank_accounts", "pos_cached_tenant_slug",
-                            "pos_selected_warehouse_name", "pos_selected_cash_account_name", "pos_selected_card_account_name",
-                            "pos_dolibarr_warehouse_id", "pos_dolibarr_cash_account_id", "pos_dolibarr_card_account_id"}) {
+    const std::pair<const char*, std::function<void()>> selections[] = {
+        {"pos_cached_warehouses", [this] { _availableWarehouses.clear(); }},
+        {"pos_cached_bank_accounts", [this] { _availableBankAccounts.clear(); }},
+        {"pos_cached_tenant_slug", [] {}},
+        {"pos_selected_warehouse_name", [this] { _selectedWarehouseName.clear(); }},
+        {"pos_selected_cash_account_name", [this] { _selectedCashAccountName.clear(); }},
+        {"pos_selected_card_account_name", [this] { _selectedCardAccountName.clear(); }},
+        {"pos_dolibarr_warehouse_id", [this] { _dolibarrWarehouseId = 0; }},
+        {"pos_dolibarr_cash_account_id", [this] { _dolibarrCashAccountId = 0; }},
+        {"pos_dolibarr_card_account_id", [this] { _dolibarrCardAccountId = 0; }}};
+    for (const auto& [key, forget] : selections) {
         if (!removeKey(QString::fromLatin1(key)))
             return {false, notRemoved(QString::fromLatin1(key))};
+        forget();
     }
     emit changed();
     return {};

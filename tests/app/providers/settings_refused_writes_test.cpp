@@ -122,3 +122,30 @@ TEST_F(SettingsFixture, ARefusedSupervisorPinKeepsThePreviousOne)
 }
 
 } // namespace
+
+// Going back to the wizard forgets the shop's identity only as far as the file forgot it: a
+// refused write leaves the till printing the identity the next start still reads.
+TEST_F(SettingsFixture, ARefusedReturnToTheWizardKeepsTheIdentityTheFileKeeps)
+{
+    const auto identity = [](const SettingsProvider& s) {
+        return QStringList{QString::number(s.isSetupCompleted()), s.companyName(), s.companyIce(), s.companyPatente(),
+                           QString::number(s.warehouseId())}
+            .join(u'|')
+            .toStdString();
+    };
+    for (const char* refusedKey : {"pos_setup_completed", "pos_company_ice"}) {
+        SCOPED_TRACE(refusedKey);
+        ASSERT_TRUE(store.clear());
+        store.setBool(QStringLiteral("pos_setup_completed"), true);
+        store.setString(QStringLiteral("pos_company_name"), QStringLiteral("Épicerie Atlas"));
+        store.setString(QStringLiteral("pos_company_ice"), QStringLiteral("001234567000089"));
+        store.setString(QStringLiteral("pos_company_patente"), QStringLiteral("45123"));
+        store.setInt(QStringLiteral("pos_dolibarr_warehouse_id"), 4);
+        auto settings = loaded();
+        {
+            const RefusingPreferences locked{QString::fromLatin1(refusedKey)};
+            EXPECT_FALSE(settings->resetSetup().success);
+        }
+        EXPECT_EQ(identity(*settings), identity(*loaded()));
+    }
+}
