@@ -389,6 +389,11 @@ std::optional<ProductVariant> SalesStore::_restockRefundedLineInTxn(SqliteConnec
     if (variants.isEmpty()) {
         SaleStockJournal::productDecrement(txn, product.id, -item.quantity);
         SaleStockJournal::warehouseDecrement(txn, product.id, warehouseId, -item.quantity, nowIso);
+        // Back into the lot it was sold from, as a cancellation does: the lots stay the article's
+        // stock, and the unit can be sold from its lot again.
+        if (item.lotId && *item.lotId >= 1)
+            txn.execute(QStringLiteral("UPDATE product_lots SET qty_remaining = qty_remaining + ? WHERE id = ? AND product_id = ?"),
+                { item.quantity, *item.lotId, product.id });
         movement.newStock = stock + item.quantity;
         return std::nullopt;
     }

@@ -173,6 +173,26 @@ TEST_F(Refunds, AReturnedSizeReintegratedLaterGoesBackOntoItsSize)
     EXPECT_EQ(movement.value(QStringLiteral("product_ref")).toString(), QStringLiteral("SKU-M"));
 }
 
+// A unit brought back intact goes back into the lot it was sold from, as a cancellation puts it
+// back: the lots stay the article's stock, and the unit can be sold from its lot again.
+TEST_F(Refunds, ARestockedLineGoesBackIntoItsLot)
+{
+    c().execute(QStringLiteral("INSERT INTO product_lots (id, product_id, warehouse_id, lot_number, expiry_date, qty_remaining, created_at) "
+                               "VALUES (7, 1, 1, 'L7', '2099-01-01T00:00:00.000', 10, 'x')"));
+    CartItem::Init lot;
+    lot.lotId = 7;
+    const SaleOrder sale = sold(QStringLiteral("L1"), { line(product(1), 3, lot) });
+    const auto lotLeft = [&] { return c().scalar(QStringLiteral("SELECT qty_remaining FROM product_lots WHERE id = 7")).toDouble(); };
+    ASSERT_DOUBLE_EQ(lotLeft(), 7);
+    t.db->sales().createRefundSale(sale, { line(product(1), 2, lot) }, 24, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    EXPECT_DOUBLE_EQ(lotLeft(), 9);
+    EXPECT_DOUBLE_EQ(stockOf(1), 9);
+    // Set aside for the supplier, the unit stays out of its lot as out of the stock.
+    t.db->sales().createRefundSale(sale, { line(product(1), 1, lot) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), false);
+    EXPECT_DOUBLE_EQ(lotLeft(), 9);
+    EXPECT_DOUBLE_EQ(stockOf(1), 9);
+}
+
 TEST_F(Refunds, SerialsLeaveTheSoldState)
 {
     c().execute(QStringLiteral("UPDATE products SET stock_reel = 10 WHERE id = 1"));
