@@ -140,9 +140,13 @@ void StockAuditDialog::hydrateBaseline(qint64 warehouseId)
 void StockAuditDialog::applyBaseline(qint64 warehouseId, const Baseline& baseline)
 {
     const bool active = warehouseId == activeWarehouseId();
+    // This station's warehouse holds what the article row says (the stock the till sells from);
+    // its per-warehouse row may lag behind (an ERP figure without the sales not yet sent, a
+    // restocking refund, another till's sale), and a count applied against it would be off by
+    // as much.
     QHash<qint64, double> theoretical;
     for (const Product& p : _model->products())
-        theoretical.insert(p.id, baseline.rows.contains(p.id) ? baseline.rows.value(p.id) : (active ? p.stockReel : 0.0));
+        theoretical.insert(p.id, active ? p.stockReel : baseline.rows.value(p.id, 0.0));
     _model->setBaseline(theoretical);
     _baselineOffline = baseline.offline;
     _isBaselineLoading = false;

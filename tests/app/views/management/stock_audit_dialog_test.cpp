@@ -175,6 +175,21 @@ TEST_F(StockAuditDialogTest, ACountAppliesItsDifferenceToTheStockAsItIsWhenWritt
     EXPECT_EQ(row.newStock, 11);
 }
 
+TEST_F(StockAuditDialogTest, TheShopsWarehouseStartsFromTheStockItSells)
+{
+    putShop();
+    // The shop's own row lags behind the article (an ERP figure without two sales not yet sent).
+    db().stock().upsertWarehouseStock(1, 1, 14);
+    auto dialog = openAudit();
+    EXPECT_EQ(theoretical(*dialog, 1), 12);
+    dialog->applyInlineCountValue(1, QStringLiteral("11"));
+    applyAnswering(*dialog, true);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(storedStock(1), 11);
+    ASSERT_EQ(inventoryRows().size(), 1);
+    EXPECT_EQ(inventoryRows().first().quantity, -1);
+}
+
 TEST_F(StockAuditDialogTest, TypedCountsOutsideTheRulesAreIgnoredOrCapped)
 {
     putShop();
