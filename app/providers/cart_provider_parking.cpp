@@ -54,6 +54,11 @@ std::optional<QString> CartProvider::parkingRefusal() const
     // charge that share a second time.
     if (activeTab().paidPartialAmount > Money::kTolerance)
         return QStringLiteral("Ticket partiellement réglé : encaissez le solde avant de le mettre en attente.");
+    // A parked ticket keeps its lines, not the repair or cake order it settles: resumed and paid,
+    // the order would stay open, to be handed to the till and charged again.
+    const auto linked = [](const std::optional<QString>& id) { return id && !id->trimmed().isEmpty(); };
+    if (linked(activeTab().linkedRepairOrderId) || linked(activeTab().linkedCakeOrderId))
+        return QStringLiteral("Ticket lié à une commande : encaissez-le, ou rechargez la commande plus tard depuis le Back-Office.");
     // Parking frees the table but not its game: the clock would run on, and its time would go on
     // the next party's check (or on this one's again).
     const OrderTab& tab = activeTab();

@@ -530,3 +530,35 @@ TEST(CartLinkedOrder, ABalancePaidThroughASplitBillSettlesTheOrder)
     EXPECT_EQ(invoiced.status, "invoiced");
     EXPECT_EQ(invoiced.linked_sale_id, invoice.id);
 }
+
+// A parked ticket keeps its lines but not its order: resumed and paid, the order would stay
+// waiting at the bakery or the workshop, to be handed to the till and charged a second time.
+TEST(CartLinkedOrder, ATicketOfAnOrderIsNotParked)
+{
+    TradeFixture f;
+    CakeOrder cake;
+    cake.id = QStringLiteral("cake-8");
+    cake.order_ref = QStringLiteral("GAT-2026-008");
+    cake.total_ttc = 300;
+    RepairOrder repair;
+    repair.id = QStringLiteral("ro-8");
+    repair.order_ref = QStringLiteral("R8");
+    repair.estimated_total_ttc = 200;
+    for (const bool isCake : { true, false }) {
+        SCOPED_TRACE(isCake ? "cake" : "repair");
+        if (isCake)
+            f.cart.loadCakeOrderBalanceIntoCart(cake);
+        else
+            f.cart.loadRepairOrderIntoCart(repair);
+        const int tabs = int(f.cart.tabs().size());
+        ASSERT_TRUE(f.cart.parkingRefusal().has_value());
+        EXPECT_TRUE(f.cart.parkingRefusal()->startsWith(QStringLiteral("Ticket lié à une commande")));
+        EXPECT_THROW(f.cart.parkCurrentOrder(QStringLiteral("Plus tard")), std::runtime_error);
+        EXPECT_TRUE(f.d.db->sales().getParkedOrders().isEmpty());
+        EXPECT_EQ(f.cart.tabs().size(), tabs);
+        EXPECT_EQ(f.cart.activeTab().items.size(), 1);
+    }
+    f.cart.addNewTab();
+    f.cart.addSpecialOrderPartItem(QStringLiteral("Turbo"), QStringLiteral("C-1"), 0, 100);
+    EXPECT_FALSE(f.cart.parkingRefusal().has_value()) << "an ordinary ticket still parks";
+}
