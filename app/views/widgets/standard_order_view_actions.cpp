@@ -30,6 +30,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/ticket_void_journal.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/discount_dialog.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/product_grid_notice.h"
@@ -387,7 +388,9 @@ void StandardOrderView::_showDiscountDialog()
     request.currentValue = !active ? 0 : tab.globalDiscountType == DiscountType::amount ? tab.globalDiscountAmount : tab.globalDiscountPercent;
     if (active)
         request.currentType = tab.globalDiscountType;
-    request.baseAmount = cart().totalTtc() + cart().totalDiscount();
+    // The base every opener of the ticket's discount gives: what is owed before its discounts,
+    // offered lines left out, so that the supervisor's threshold reads the discount's true share.
+    request.baseAmount = DiscountDialog::globalRequest(cart(), request.title, request.subtitle).baseAmount;
     const std::optional<OrderViewHooks::DiscountChoice> choice = _hooks.askDiscount ? _hooks.askDiscount(this, request) : std::nullopt;
     if (!choice || !self)
         return;

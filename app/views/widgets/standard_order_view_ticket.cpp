@@ -557,9 +557,18 @@ void StandardOrderView::_showItemDiscountDialog(int index)
     if (active)
         request.currentType = line.discountType;
     request.baseAmount = line.unitPriceTtc * quantity;
+    // The dialog stays open a while and the ticket may change meanwhile: the answer goes to the
+    // line it was asked for, or nowhere.
+    const CartProvider::LineRef chosen = cart().lineRef(index);
     const std::optional<OrderViewHooks::DiscountChoice> choice = _hooks.askDiscount ? _hooks.askDiscount(this, request) : std::nullopt;
     if (!choice || !self)
         return;
+    index = cart().indexOfLine(chosen);
+    if (index < 0) {
+        if (isShown())
+            FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+        return;
+    }
     if (choice->remove) {
         cart().removeItemDiscount(index);
         if (isShown())

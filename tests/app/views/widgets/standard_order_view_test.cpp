@@ -461,6 +461,51 @@ TEST_F(StandardOrderViewTest, AnAmountTypedForALineComesOffTheWholeLine)
     EXPECT_NEAR(asked.at(1).currentValue, 6, 1e-9);
 }
 
+// The discount dialog stays open a while; a line put in front meanwhile (another station, a
+// tablet) does not take the discount meant for the line it was opened on.
+TEST_F(StandardOrderViewTest, ALineDiscountGoesToTheLineItWasAskedFor)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1), 3));
+    QApplication::processEvents();
+    const QString chosen = cart().items().at(0).lineId.value_or(QString());
+    OrderViewHooks hooks;
+    hooks.askDiscount = [this](QWidget*, const OrderViewHooks::DiscountRequest&) {
+        cart().insertItem(0, CartItem(byId(3), 1));
+        OrderViewHooks::DiscountChoice choice;
+        choice.value = 6;
+        choice.type = DiscountType::amount;
+        return std::optional<OrderViewHooks::DiscountChoice>(choice);
+    };
+    view->setHooks(hooks);
+    press(Part::discount, 0);
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).discountAmount, 0) << "the line put in front takes nothing";
+    ASSERT_EQ(cart().items().at(1).lineId.value_or(QString()), chosen);
+    EXPECT_NEAR(cart().items().at(1).totalTtc(), 18, 1e-9);
+}
+
+// The ticket's discount is measured against what is owed, as in the ticket column: an offered
+// dish counted at its price made 10,00 off an owed 12,50 read as 8 %, under the supervisor's 10 %.
+TEST_F(StandardOrderViewTest, TheTicketsDiscountIsMeasuredAgainstWhatIsOwed)
+{
+    ASSERT_TRUE(cart().addProduct(byId(3)));
+    ASSERT_TRUE(cart().addProduct(byId(1), 14));
+    cart().markItemAsComp(1, QStringLiteral("Admin"), QStringLiteral("Geste commercial"));
+    QApplication::processEvents();
+    ASSERT_NEAR(cart().totalTtc(), 12.5, 1e-9);
+    QList<OrderViewHooks::DiscountRequest> asked;
+    OrderViewHooks hooks;
+    hooks.askDiscount = [&asked](QWidget*, const OrderViewHooks::DiscountRequest& request) {
+        asked << request;
+        return std::optional<OrderViewHooks::DiscountChoice>();
+    };
+    view->setHooks(hooks);
+    QTest::mouseClick(find<QPushButton>("standardOrderShortcutDiscount"), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.at(0).isGlobal);
+    EXPECT_DOUBLE_EQ(asked.at(0).baseAmount, 12.5);
+}
+
 TEST_F(StandardOrderViewTest, ShortcutsFollowTheTicketAndTheGlobalDiscount)
 {
     change([](SettingsUpdate& u) { u.defaultDiscountType = QStringLiteral("Amount"); });
