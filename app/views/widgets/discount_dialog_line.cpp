@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "providers/cart_provider.h"
+#include "views/widgets/cart_panel_support.h"
 
 DiscountDialogRequest DiscountDialog::globalRequest(const CartProvider& cart, const QString& title, const QString& subtitle)
 {
@@ -51,10 +52,15 @@ DiscountDialogRequest DiscountDialog::lineRequest(CartProvider& cart, int index)
         }
         return index < now.size() ? index : -1;
     };
-    request.onApply = [c, currentIndex, quantity](double applied, DiscountType type) {
+    // An amount is shared over the units the dialog was opened on: a line whose quantity changed
+    // meanwhile would take more or less than typed, so it takes nothing.
+    const CartProvider::LineRef chosen = cart.lineRef(index);
+    request.onApply = [c, currentIndex, chosen, quantity](double applied, DiscountType type) {
         const int at = currentIndex();
         if (at < 0)
             throw std::runtime_error("La ligne n'est plus dans le ticket.");
+        if (type == DiscountType::amount && c->indexOfLine(chosen) != at)
+            throw std::runtime_error(CartViews::lineChangedMeanwhileText().toStdString());
         c->setItemDiscount(at, type, type == DiscountType::amount ? applied / quantity : applied);
     };
     request.onRemove = [c, currentIndex] {

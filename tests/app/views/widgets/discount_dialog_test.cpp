@@ -198,3 +198,25 @@ TEST_F(DiscountDialogTest, ALineDialogWhileLineDiscountsAreOffNeverOpens)
 }
 
 } // namespace
+
+namespace {
+
+// An amount typed for a line comes off the whole line; when the line's quantity changed while
+// the dialog was open (another station, a tablet), the amount shared over the old units would
+// take more or less than typed, so nothing is applied and the cashier is told.
+TEST_F(DiscountDialogTest, ALineAmountIsNotSharedOverUnitsThatChangedMeanwhile)
+{
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Chemise lin"), 10, 50), 3));
+    const DiscountDialogRequest request = DiscountDialog::lineRequest(cart(), 0);
+    EXPECT_DOUBLE_EQ(request.baseAmount, 30);
+    ASSERT_TRUE(cart().setItemQuantity(0, 4));
+    EXPECT_THROW(request.onApply(6, DiscountType::amount), std::runtime_error);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).discountAmount, 0);
+    EXPECT_NEAR(cart().items().at(0).totalTtc(), 40, 1e-9);
+
+    const DiscountDialogRequest again = DiscountDialog::lineRequest(cart(), 0);
+    again.onApply(6, DiscountType::amount);
+    EXPECT_NEAR(cart().items().at(0).totalTtc(), 34, 1e-9);
+}
+
+} // namespace
