@@ -187,10 +187,13 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
                                                          : RefundTags::kPartialRestock;
 
     const RefundTender tender = tenderOf(refundMethod);
-    double creditShare = 0;
+    // What the ticket put on the customer's account; the account takes back at most that, less
+    // what earlier credit notes of the ticket already took off (read in the transaction).
+    double ticketCredit = 0;
     if (tender == RefundTender::credit && refundedOrder.customerId > 0
         && (refundedOrder.paymentMethod == PaymentMethodType::credit || Money::isPositive(refundedOrder.creditAmount)))
-        creditShare = std::min(refundAmount, Money::isPositive(refundedOrder.creditAmount) ? refundedOrder.creditAmount : refundAmount);
+        ticketCredit = Money::isPositive(refundedOrder.creditAmount) ? refundedOrder.creditAmount : std::max(refundedOrder.totalTtc, refundAmount);
+    double creditShare = 0;
 
     const qint64 warehouseId = _saleStockWarehouseId();
     const QDateTime now = QDateTime::currentDateTime();
@@ -212,7 +215,6 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
     refund.amountPaid = -refundAmount;
     refund.cashAmount = tender == RefundTender::cash ? -refundAmount : 0.0;
     refund.cardAmount = tender == RefundTender::card ? -refundAmount : 0.0;
-    refund.creditAmount = Money::isPositive(creditShare) ? -creditShare : 0.0;
     refund.voucherAmount = tender == RefundTender::voucher ? -refundAmount : 0.0;
     refund.tpeAuthNumber = tag + reason;
     refund.syncStatus = config && config->syncsThroughMaster() ? QStringLiteral("pending_master") : QStringLiteral("pending");
@@ -228,6 +230,22 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
     Transaction transaction(handle);
     if (choices.refuseBeyondSold)
         refuseRefundBeyondSold(handle, refundedOrder, refundItems);
+    if (tender == RefundTender::credit) {
+        const QString base = QStringLiteral("AV-") + refundedOrder.localRef;
+        const double taken = handle.scalar(QStringLiteral("SELECT COALESCE(SUM(-credit_amount), 0) FROM sales WHERE (local_ref = ? OR local_ref LIKE ?)")
+                                                + QLatin1String(kNotCancelled),
+                                        { base, base + QStringLiteral("-R%") })
+                                 .toDouble();
+        const double owed = std::max(0.0, ticketCredit - std::max(0.0, taken));
+        // Asked by the dialog: the part beyond would be given back nowhere.
+        if (choices.refuseBeyondSold && refundAmount > owed + Money::kTolerance)
+            throw std::runtime_error(QStringLiteral("Retour refusé : le compte client ne reprend que %1 sur ce ticket ; "
+                                                    "remboursez le reste par Espèces, Bon d'Avoir ou Re-crédit CB / TPE.")
+                                         .arg(QString::number(owed, 'f', 2).replace(u'.', u','))
+                                         .toStdString());
+        creditShare = std::min(refundAmount, owed);
+    }
+    refund.creditAmount = Money::isPositive(creditShare) ? -creditShare : 0.0;
     refund.localRef = nextRefundRef(handle, refundedOrder.localRef);
     insertRowMap(handle, QStringLiteral("sales"), refund.toMap());
 

@@ -114,6 +114,43 @@ TEST_F(Refunds, CreditRefundTakesBackAtMostTheCreditSold)
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 10);
 }
 
+// The account takes back only what the ticket still owes on it: a refund beyond it asked by the
+// refund dialog is refused (the rest would be given back nowhere), and a second refund counts
+// what the first one already took off.
+TEST_F(Refunds, TheAccountTakesBackAtMostWhatTheTicketStillOwesOnIt)
+{
+    c().execute(QStringLiteral("UPDATE customers SET outstanding_balance = 200 WHERE id = 7"));
+    SaleOrder mixed = makeSale(QStringLiteral("C3"), { line(product(1), 2), line(product(2), 2) });
+    mixed.customerId = 7;
+    mixed.customerName = QStringLiteral("Karim");
+    mixed.creditAmount = mixed.totalTtc / 2;
+    mixed.cashAmount = mixed.totalTtc / 2;
+    ASSERT_TRUE(t.db->sales().insertSaleAtomic(mixed, false));
+    const double half = mixed.totalTtc / 2;
+    const double each = mixed.items[0].unitPriceDiscountedTtc();
+    RefundChoices dialog;
+    dialog.refuseBeyondSold = true;
+    const auto balance = [&] { return c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(); };
+    const double owing = balance();
+    try {
+        t.db->sales().createRefundSale(mixed, mixed.items, mixed.totalTtc, QStringLiteral("x"), QStringLiteral("credit"), QStringLiteral("Sara"), true, dialog);
+        FAIL() << "a refund beyond the ticket's credit was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Retour refusé : le compte client ne reprend que %1 sur ce ticket ; "
+                                                              "remboursez le reste par Espèces, Bon d'Avoir ou Re-crédit CB / TPE.")
+                                                   .arg(QString::number(half, 'f', 2).replace(u'.', u',')));
+    }
+    EXPECT_DOUBLE_EQ(balance(), owing);
+    // One unit on the account, then two more: the second finds only what the first left.
+    const SaleOrder first = t.db->sales().createRefundSale(mixed, { line(product(1), 1) }, each, QStringLiteral("x"), QStringLiteral("credit"),
+        QStringLiteral("Sara"), true, dialog);
+    EXPECT_DOUBLE_EQ(first.creditAmount, -each);
+    const SaleOrder second = t.db->sales().createRefundSale(mixed, { line(product(2), 2) }, 2 * each, QStringLiteral("x"), QStringLiteral("credit"),
+        QStringLiteral("Sara"), true);
+    EXPECT_DOUBLE_EQ(second.creditAmount, -(half - each));
+    EXPECT_DOUBLE_EQ(balance(), owing - half);
+}
+
 TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
 {
     c().execute(QStringLiteral("UPDATE products SET is_service = 1 WHERE id = 2"));
