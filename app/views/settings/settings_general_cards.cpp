@@ -154,9 +154,26 @@ void SettingsGeneralTab::applyMetierPreset()
     } else {
         result = settings.applyMetierPreset(businessModeFromString(enumName(mode)));
     }
-    if (!result.success)
-        return;
+    // A preset refused half-way has stored part of its values: the drafts take them all the
+    // same, so that "Enregistrer" does not put the previous ones back, and the refusal is said.
     _dialog.draft().reloadPresetValues(settings);
+    if (!result.success) {
+        playError(this);
+        QPointer<QuillonSettingsDialog> dialog(&_dialog);
+        QString reason = result.message;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        const QString message = QStringLiteral("Les préréglages métier n'ont pas pu être tous enregistrés : ") + reason
+            + QStringLiteral(". Vérifiez l'espace disque puis réessayez.");
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, message] {
+                dialog->redrawTab();
+                dialog->showMessage(message, true, 5000);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const QString label = SettingsGeneralRules::presetLabel(mode);
     // Redrawn once this click is over: the redraw replaces this tab and its button.
     QPointer<QuillonSettingsDialog> dialog(&_dialog);
