@@ -216,6 +216,19 @@ void ShiftsStore::upsertRemoteShift(const Shift& shift)
         kWarning("PosDatabase") << "remote shift" << remote.id << "has the id of a local shift; not stored";
         return;
     }
+    // A shift only goes forward (open, then waiting for its count, then closed). A till hands
+    // its sales over with the shift as read when the hand-over began, so an older copy can come
+    // after the close: it must not reopen the shift nor drop its count.
+    const auto stage = [](const QString& status) {
+        if (isClosedStatus(status))
+            return 2;
+        return status == QLatin1String("pending_blind_count") ? 1 : 0;
+    };
+    const QVariant stored = handle.scalar(QStringLiteral("SELECT status FROM shifts WHERE id = ? LIMIT 1"), { remote.id });
+    if (stored.isValid() && stage(stored.toString()) > stage(remote.status)) {
+        kDebug("PosDatabase") << "older copy of remote shift" << remote.id << "(" << remote.status << ") not stored over" << stored.toString();
+        return;
+    }
     insertRowMap(handle, QStringLiteral("shifts"), remote.toMap(), QStringLiteral("INSERT OR REPLACE"));
     transaction.commit();
     _db.notifyShiftUpdated();

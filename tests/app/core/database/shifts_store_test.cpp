@@ -171,3 +171,42 @@ TEST(ShiftStore, SealedShiftIsNeverRewrittenByTheCountOrAForcedClose)
     EXPECT_EQ(t.conn().query(QStringLiteral("SELECT * FROM shifts WHERE id = 'a'")).first(), sealed);
     EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }
+
+TEST(ShiftStore, ATillsShiftCopyNeverGoesBackToOpen)
+{
+    // A till hands its sales over with its shift as read when the hand-over began: one still
+    // under way when the shift is counted and closed brings the open copy after the closed one.
+    SalesDatabase t;
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-3600);
+    Shift lane = makeShift(QStringLiteral("lane2"), start);
+    lane.station_code = QStringLiteral("C02");
+    lane.total_cash_sales = 100;
+    t.db->shifts().upsertRemoteShift(lane);
+
+    Shift pending = lane;
+    pending.status = QStringLiteral("pending_blind_count");
+    pending.end_time = start.addSecs(1800);
+    t.db->shifts().upsertRemoteShift(pending);
+    t.db->shifts().upsertRemoteShift(lane); // late open copy
+    EXPECT_EQ(t.db->shifts().getShiftById(lane.id)->status, QStringLiteral("pending_blind_count"));
+
+    Shift closed = pending;
+    closed.status = QStringLiteral("closed");
+    closed.total_cash_sales = 120;
+    closed.actual_cash = 290;
+    t.db->shifts().upsertRemoteShift(closed);
+    for (const Shift& late : { lane, pending })
+        t.db->shifts().upsertRemoteShift(late);
+    const std::optional<Shift> stored = t.db->shifts().getShiftById(lane.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, QStringLiteral("closed"));
+    EXPECT_EQ(stored->actual_cash, 290.0);
+    EXPECT_EQ(stored->total_cash_sales, 120);
+
+    // An open copy still moves an open copy on (its takings grow).
+    Shift other = makeShift(QStringLiteral("lane3"), start);
+    t.db->shifts().upsertRemoteShift(other);
+    other.total_cash_sales = 50;
+    t.db->shifts().upsertRemoteShift(other);
+    EXPECT_EQ(t.db->shifts().getShiftById(other.id)->total_cash_sales, 50);
+}
