@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent>
 
 #include "config/root_holders.h"
@@ -103,15 +104,25 @@ void CustomerStatementDialog::loadStatementData()
         Answer answer;
         try {
             answer.customer = customer;
-            for (const Customer& fresh : db->people().getCustomers())
-                if (fresh.id == customer.id) {
+            QSet<qint64> known;
+            for (const Customer& fresh : db->people().getCustomers()) {
+                known.insert(fresh.id);
+                if (fresh.id == customer.id)
                     answer.customer = fresh;
-                    break;
-                }
-            answer.tickets = db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end);
+            }
+            // The name finds the tickets that name no stored customer; one written for another
+            // customer of the same name is his, with his debt, not this customer's.
+            const auto own = [&](const QList<SaleOrder>& tickets) {
+                QList<SaleOrder> kept;
+                for (const SaleOrder& sale : tickets)
+                    if (sale.customerId == answer.customer.id || !known.contains(sale.customerId))
+                        kept.append(sale);
+                return kept;
+            };
+            answer.tickets = own(db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end));
             // A ticket of the period may have been refunded to the account after it ends.
             answer.refundedOnAccount = CreditRefundedOnAccount::byTicket(range.start || range.end
-                    ? db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name)
+                    ? own(db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name))
                     : answer.tickets);
             answer.ok = true;
         } catch (const std::exception& error) {

@@ -193,6 +193,29 @@ TEST_F(CustomerStatementTest, TheLedgerListsTheTicketsWithTheirFiguresAndRunning
     picture(d.get(), QStringLiteral("customer_statement_preview"));
 }
 
+// Another customer of the same name keeps his own tickets and debt off this statement; a ticket
+// that names no stored customer still comes in by its name.
+TEST_F(CustomerStatementTest, AnotherCustomerOfTheSameNameIsNotOnTheStatement)
+{
+    db().writer()->execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier) VALUES (42, ?, 0)"), {customer.name});
+    const auto storeFor = [this](SaleOrder sale, qint64 id, const QString& name) {
+        sale.customerId = id;
+        sale.customerName = name;
+        sale.items = {CartItem(product(7, QStringLiteral("Filtre à huile"), sale.totalTtc, 10), 1)};
+        ASSERT_TRUE(db().sales().insertSale(sale));
+    };
+    storeFor(ticket(QStringLiteral("T-200"), 500, PaymentMethodType::credit, 500), 42, customer.name);
+    storeFor(ticket(QStringLiteral("T-201"), 20, PaymentMethodType::cash, 0, 20), 0, QStringLiteral(" atlas pièces "));
+    store(ticket(QStringLiteral("T-202"), 60, PaymentMethodType::credit, 60), 1);
+    auto d = open();
+    QStringList refs;
+    for (const SaleOrder& sale : d->tickets())
+        refs << sale.localRef;
+    refs.sort();
+    EXPECT_EQ(refs, (QStringList{QStringLiteral("T-201"), QStringLiteral("T-202")}));
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerStatementMetricValue4")), QStringLiteral("60,00 DH"));
+}
+
 TEST_F(CustomerStatementTest, ACustomerWithoutTicketsShowsZerosAndNoSettlement)
 {
     auto d = open();
