@@ -177,3 +177,47 @@ TEST(UblInvoiceOfASale, SaleWithoutVatHasOneExemptSubtotal)
     EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"MAD\">10.00</cbc:PriceAmount>")));
     expectSchemaValid(xml);
 }
+
+// Each line's amount is written to the cent; those cents add up to the invoice's line total, as a
+// validating tool checks (three lines of 8.3333 each are 25.00, not 8.33 x 3 = 24.99).
+TEST(UblInvoiceOfASale, LineAmountsAddUpToTheInvoiceTotalToTheCent)
+{
+    const auto lineCents = [](const QString& xml) {
+        qint64 sum = 0;
+        qsizetype from = xml.indexOf(QStringLiteral("<cac:InvoiceLine>"));
+        const QString tag = QStringLiteral("<cbc:LineExtensionAmount currencyID=\"MAD\">");
+        for (qsizetype at = xml.indexOf(tag, from); at >= 0; at = xml.indexOf(tag, at + 1)) {
+            const qsizetype start = at + tag.size();
+            sum += qRound64(xml.mid(start, xml.indexOf(u'<', start) - start).toDouble() * 100);
+        }
+        return sum;
+    };
+    const auto headerCents = [](const QString& xml) {
+        const QString tag = QStringLiteral("<cbc:TaxExclusiveAmount currencyID=\"MAD\">");
+        const qsizetype start = xml.indexOf(tag) + tag.size();
+        return qRound64(xml.mid(start, xml.indexOf(u'<', start) - start).toDouble() * 100);
+    };
+    SaleOrder sale;
+    sale.id = QStringLiteral("sale-3");
+    sale.localRef = QStringLiteral("TK-C01-2026-000009");
+    sale.createdAt = QDateTime(QDate(2026, 2, 14), QTime(12, 0));
+    sale.customerName = QStringLiteral("Client Passager");
+    sale.items = {line(QStringLiteral("Thé"), QStringLiteral("T-1"), 20, 10, 1), line(QStringLiteral("Café"), QStringLiteral("C-1"), 20, 10, 1),
+                  line(QStringLiteral("Jus"), QStringLiteral("J-1"), 20, 10, 1)};
+    sale.totalHt = 25;
+    sale.totalVat = 5;
+    sale.totalTtc = 30;
+    const QString xml = Service::buildUbl21InvoiceXml(sale, nullptr, Service::CompanySettings {});
+    EXPECT_EQ(headerCents(xml), 2500);
+    EXPECT_EQ(lineCents(xml), 2500);
+
+    SaleOrder refund = sale;
+    refund.localRef = QStringLiteral("AV-TK-C01-2026-000009-1");
+    refund.totalHt = -25;
+    refund.totalVat = -5;
+    refund.totalTtc = -30;
+    const QString credit = Service::buildUbl21InvoiceXml(refund, nullptr, Service::CompanySettings {});
+    EXPECT_EQ(headerCents(credit), -2500);
+    EXPECT_EQ(lineCents(credit), -2500);
+    expectSchemaValid(xml);
+}
