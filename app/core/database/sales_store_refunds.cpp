@@ -228,6 +228,11 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
     bool shiftChanged = false;
     ProductRowRecorder touched(handle);
     Transaction transaction(handle);
+    // A cancelled ticket gave its goods and money back already (a list read before its
+    // cancellation may still offer it).
+    if (!refundedOrder.id.isEmpty()
+        && !handle.scalar(QStringLiteral("SELECT COALESCE(cancelled_at, '') FROM sales WHERE id = ? LIMIT 1"), { refundedOrder.id }).toString().isEmpty())
+        throw std::runtime_error(QStringLiteral("Retour refusé : le ticket %1 a été annulé.").arg(refundedOrder.localRef).toStdString());
     if (choices.refuseBeyondSold)
         refuseRefundBeyondSold(handle, refundedOrder, refundItems);
     if (tender == RefundTender::credit) {

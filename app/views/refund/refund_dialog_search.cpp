@@ -35,10 +35,11 @@ QString notFoundText(const QString& trimmed)
 
 } // namespace
 
+// Cancelled tickets are left out: they gave their goods and money back already.
 void RefundDialog::loadRecentOrders()
 {
     try {
-        const QList<SaleOrder> kept = RefundDialogState::refundableRecent(database().sales().getRecentSales(kRecentLimit));
+        const QList<SaleOrder> kept = RefundDialogState::refundableRecent(database().sales().getRecentStandingSales(kRecentLimit));
         if (!kept.isEmpty())
             _state->setRecentOrders(kept);
     } catch (const std::exception& e) {

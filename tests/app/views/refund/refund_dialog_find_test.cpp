@@ -88,6 +88,31 @@ TEST_F(RefundDialogTest, TheRecentListOffersSalesOnlyAndATapLoadsTheTicket)
     EXPECT_EQ(state().returnQty(0), 2);
 }
 
+// A cancelled ticket already gave its goods and money back: the recent list does not offer it,
+// a scan of it does not find it there, and the write refuses it if it was loaded before.
+TEST_F(RefundDialogTest, ACancelledTicketIsNeitherOfferedNorRefunded)
+{
+    const SaleOrder kept = sell(QStringLiteral("TK-2026-000211"), { CartItem(phone, 1) });
+    const SaleOrder cancelled = sell(QStringLiteral("TK-2026-000212"), { CartItem(cover, 1) });
+    ASSERT_TRUE(db().sales().deleteSale(cancelled.id, true));
+    open();
+    auto* list = named<QListView>(dialog.get(), QStringLiteral("refundRecentList"));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), kept.localRef);
+    dialog->handleScan(cancelled.localRef);
+    EXPECT_FALSE(state().selectedOrder());
+
+    RefundChoices choices;
+    choices.refuseBeyondSold = true;
+    try {
+        db().sales().createRefundSale(cancelled, { CartItem(cover, 1) }, 30, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true, choices);
+        FAIL() << "a cancelled ticket was refunded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Retour refusé : le ticket TK-2026-000212 a été annulé."));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-%'")).toInt(), 0);
+}
+
 TEST_F(RefundDialogTest, ASearchFindsByReferenceOrBarcodeAndAMissDropsTheTicketShown)
 {
     const SaleOrder sale = sell(QStringLiteral("TK-2026-000301"), { CartItem(phone, 1) }, PaymentMethodType::cash, 0, QStringLiteral("Client comptoir"), 60 * 24 * 3);
