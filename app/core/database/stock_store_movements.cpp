@@ -74,9 +74,13 @@ bool StockStore::recordStockMovement(const QString& cashierName, const QString& 
                                           "WHERE product_id = ? AND warehouse_id = ?"),
                 { quantity, now, productId, warehouseId });
         else
+            // A first row of this station's warehouse starts from the product row (the stock the
+            // till sells from); another warehouse's from what it held, not from the shop's stock.
             handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
                                           "VALUES (?, ?, ?, ?)"),
-                { productId, warehouseId, previous + quantity, now });
+                { productId, warehouseId,
+                    (warehouseId == activeStockWarehouseId() ? previous : _readWarehouseStock(handle, productId, warehouseId)) + quantity,
+                    now });
         if (unitCostHt && *unitCostHt > 0)
             handle.execute(QStringLiteral("UPDATE products SET cost_price_ht = ? WHERE id = ?"), { *unitCostHt, productId });
         _insertStockMovement(handle,

@@ -40,7 +40,9 @@ TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
     insertProduct(t.conn(), 1, QStringLiteral("P-1"), 10);
     t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("sortie_casse"), 1, QStringLiteral("Casse"), 2, -3);
     EXPECT_DOUBLE_EQ(t.productStock(1), 7.0);
-    EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 7.0);
+    // Warehouse 2 is not this station's: its new row starts from what it held (nothing), not
+    // from the shop's stock.
+    EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), -3.0);
     ASSERT_EQ(t.movements().size(), 1);
     const QVariantMap m = t.movements().first();
     EXPECT_DOUBLE_EQ(m.value(QStringLiteral("quantity")).toDouble(), -3.0);
@@ -52,7 +54,7 @@ TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
     EXPECT_TRUE(m.value(QStringLiteral("id")).toString().startsWith(QLatin1String("SM-")));
 
     t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 5, 0.0);
-    EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 2.0);
     EXPECT_DOUBLE_EQ(t.conn().scalar(QStringLiteral("SELECT cost_price_ht FROM products WHERE id = 1")).toDouble(), 6.0);
     EXPECT_DOUBLE_EQ(t.movements().last().value(QStringLiteral("unit_cost_ht")).toDouble(), 0.0);
     t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 1, 7.25);
@@ -62,6 +64,27 @@ TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
     EXPECT_EQ(t.movements().size(), 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.fired, 3);
+}
+
+TEST(StockMovements, AFirstMovementInAWarehouseStartsFromWhatItHeld)
+{
+    struct Case {
+        const char* what;
+        qint64 station;
+        std::optional<qint64> own;
+        qint64 warehouse;
+        double row;
+    };
+    for (const Case& c : { Case { "this station's warehouse", 2, std::nullopt, 2, 15.0 }, Case { "a depot", 2, std::nullopt, 3, 5.0 },
+             Case { "this station's warehouse, the article filed under another", 2, 3, 2, 15.0 } }) {
+        SCOPED_TRACE(c.what);
+        Stock t;
+        t.station.warehouse = c.station;
+        insertProduct(t.conn(), 1, QStringLiteral("P-1"), 10);
+        t.conn().execute(QStringLiteral("UPDATE products SET warehouse_id = ?"), { c.own ? QVariant(*c.own) : QVariant() });
+        t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("BL"), c.warehouse, 5);
+        EXPECT_DOUBLE_EQ(t.rowStock(1, c.warehouse).toDouble(), c.row);
+    }
 }
 
 TEST(StockMovements, AnArticleWithVariantsTakesNoMovementOfItsOwn)

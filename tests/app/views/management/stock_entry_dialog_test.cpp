@@ -114,7 +114,7 @@ TEST_F(StockEntryDialogTest, AReceiptWithCostAndSupplierRaisesTheStockAndQueuesI
     EXPECT_EQ(notice(), QStringLiteral("+2.5 unités ajoutées au stock de \"Vis M6 inox\""));
     EXPECT_DOUBLE_EQ(storedStock(1), 6.5);
     EXPECT_DOUBLE_EQ(db().catalog().getProductById(1)->costPriceHt, 89.9);
-    EXPECT_DOUBLE_EQ(db().stock().getProductStockInWarehouse(1, 2), 6.5);
+    EXPECT_DOUBLE_EQ(db().stock().getProductStockInWarehouse(1, 2), 2.5); // the depot holds what it received, not the shop's stock too
     const QList<StockMovementRow> rows = journal();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().movementType, QStringLiteral("reception"));
