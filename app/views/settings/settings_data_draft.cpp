@@ -29,6 +29,7 @@ SettingsDataDraft SettingsDataDraft::load(const SettingsProvider& settings)
     SettingsDataDraft d;
     d.dolibarrUrl = settings.dolibarrUrl();
     d.dolibarrApiKey = settings.dolibarrApiKey();
+    d._initialDolibarrApiKey = d.dolibarrApiKey;
     d.allowLanHttp = settings.allowLanHttp();
     d.dolibarrWarehouseId = settings.dolibarrWarehouseId();
     d.dolibarrCashAccountId = settings.dolibarrCashAccountId();
@@ -57,7 +58,10 @@ SettingsDataDraft SettingsDataDraft::load(const SettingsProvider& settings)
 void SettingsDataDraft::addTo(SettingsUpdate& u) const
 {
     u.dolibarrUrl = dolibarrUrl.trimmed();
-    u.dolibarrApiKey = dolibarrApiKey.trimmed();
+    // Rewritten only when edited: a key the vault could not open loads as empty, and a save of
+    // other settings would replace the sealed key by nothing.
+    if (dolibarrApiKey.trimmed() != _initialDolibarrApiKey.trimmed())
+        u.dolibarrApiKey = dolibarrApiKey.trimmed();
     u.allowLanHttp = allowLanHttp;
     u.dolibarrWarehouseId = dolibarrWarehouseId;
     u.dolibarrCashAccountId = dolibarrCashAccountId;

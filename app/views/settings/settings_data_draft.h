@@ -43,6 +43,7 @@ struct SettingsDataDraft {
     std::vector<DolibarrWarehouse> availableWarehouses;
     std::vector<DolibarrBankAccount> availableBankAccounts;
     bool _erpListsFetched = false;
+    QString _initialDolibarrApiKey;
     // What the tab's actions are doing (never saved); a tab built again shows them as they are.
     bool _listsLoading = false;
     bool _testRunning = false;

@@ -51,6 +51,8 @@ SettingsRestaurantDraft SettingsRestaurantDraft::load(const SettingsProvider& se
     d.deliveryWebhooksEnabled = settings.deliveryWebhooksEnabled();
     d.glovoWebhookSecret = settings.glovoWebhookSecret();
     d.yassirWebhookSecret = settings.yassirWebhookSecret();
+    d._initialGlovoWebhookSecret = d.glovoWebhookSecret;
+    d._initialYassirWebhookSecret = d.yassirWebhookSecret;
 
     d.stationPrinters = settings.stationPrinters();
     for (const QString& code : SettingsRestaurantRules::stationCodes()) {
@@ -104,8 +106,12 @@ void SettingsRestaurantDraft::addTo(SettingsUpdate& u) const
     u.kioskTpeEnabled = kioskTpeEnabled;
     u.kioskAutoResetSeconds = kioskAutoResetSeconds;
     u.deliveryWebhooksEnabled = deliveryWebhooksEnabled;
-    u.glovoWebhookSecret = glovoWebhookSecret.trimmed();
-    u.yassirWebhookSecret = yassirWebhookSecret.trimmed();
+    // Rewritten only when edited, as the ERP key: a secret the vault could not open loads as
+    // empty and must not be replaced by nothing.
+    if (glovoWebhookSecret.trimmed() != _initialGlovoWebhookSecret.trimmed())
+        u.glovoWebhookSecret = glovoWebhookSecret.trimmed();
+    if (yassirWebhookSecret.trimmed() != _initialYassirWebhookSecret.trimmed())
+        u.yassirWebhookSecret = yassirWebhookSecret.trimmed();
 }
 
 QString SettingsRestaurantDraft::refusal(const SettingsProvider& settings) const

@@ -62,6 +62,9 @@ struct SettingsRestaurantDraft {
     bool deliveryWebhooksEnabled = false;
     QString glovoWebhookSecret;
     QString yassirWebhookSecret;
+    // As loaded, to send the secrets only when edited.
+    QString _initialGlovoWebhookSecret;
+    QString _initialYassirWebhookSecret;
 
     // The kitchen stations' printers, by station code, and the address and port of each as
     // typed (a port that does not read stays in its text, the configuration keeps its own).
