@@ -94,8 +94,10 @@ const RemapPlan kCustomerPlan {
     "customer", "customers", { { "sales", "customer_id" } },
     // An open check keeps its customer too: left on the old id, it came back at the next reload
     // with a customer no row holds, and a credit payment then booked the debt on no one.
+    // So do the cake and repair orders booked for it: their ticket is charged to that customer.
     { { "product_returns", "customer_id" }, { "parked_orders", "customer_id" }, { "customer_vehicles", "customer_id" },
-        { "open_order_tabs", "customer_id" } },
+        { "open_order_tabs", "customer_id" }, { "cake_orders", "customer_id" }, { "repair_orders", "customer_id" },
+        { "consigne_deposits", "customer_id" } },
     { QStringLiteral("customer"), QStringLiteral("credit_payment"), QStringLiteral("sale"), QStringLiteral("product_return") },
     "customer_id",
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "sales_test_support.h"
+#include "core/database/people_store.h"
 #include "core/database/production_store.h"
 
 namespace {
@@ -307,4 +308,29 @@ TEST_F(Production, CakeReferencesFollowTheYearlySequenceAndStatusesChange)
     const qint64 audits = t.count(QStringLiteral("audit_logs"));
     t.db->production().updateCakeOrderStatus(QStringLiteral(" "), QStringLiteral("ready"));
     EXPECT_EQ(t.count(QStringLiteral("audit_logs")), audits);
+}
+
+// A customer created on the till before the ERP knew it is renumbered by the sync: the cake and
+// repair orders booked for it follow, so that the ticket of the pickup is charged to the
+// customer the shop knows (a balance put on account otherwise went on a number no row holds).
+TEST_F(Production, OrdersOfACustomerRenumberedByTheErpFollowItsNewNumber)
+{
+    const qint64 temporary = PosDatabase::kFirstTempEntityId + 5;
+    c().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier) VALUES (?, 'Salma', 1)"), { temporary });
+    CakeOrder cake;
+    cake.customer_id = temporary;
+    cake.customer_name = QStringLiteral("Salma");
+    cake.cake_description = QStringLiteral("Fraisier");
+    cake.pickup_date_time = QDateTime::currentDateTime();
+    cake.total_ttc = 300;
+    t.db->production().createCakeOrder(cake);
+    RepairOrder repair;
+    repair.customer_id = temporary;
+    repair.customer_name = QStringLiteral("Salma");
+    repair.vehicle_plate = QStringLiteral("12345-A-6");
+    t.db->production().createRepairOrder(repair);
+
+    ASSERT_TRUE(t.db->people().updateCustomerIdInSales(temporary, 42));
+    EXPECT_EQ(t.db->production().getCakeOrders().first().customer_id, std::optional<qint64>(42));
+    EXPECT_EQ(t.db->production().getRepairOrders().first().customer_id, std::optional<qint64>(42));
 }
