@@ -170,6 +170,17 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
                                          .arg(ref, standing.toString())
                                          .toStdString());
     }
+    // The credit note of a direct exchange paid for its replacement articles: cancelled under a
+    // standing exchange sale, the returned goods could be refunded again on top of them.
+    if (refund) {
+        const QVariant exchange = handle.scalar(QStringLiteral("SELECT local_ref FROM sales WHERE voucher_code = ? AND id <> ?")
+                                                    + QLatin1String(kNotCancelled) + QStringLiteral(" LIMIT 1"),
+            { ref, saleId });
+        if (exchange.isValid())
+            throw std::runtime_error(QStringLiteral("Annulation refusée : l'avoir %1 a payé l'échange %2. Annulez d'abord la vente d'échange, puis l'avoir.")
+                                         .arg(ref, exchange.toString())
+                                         .toStdString());
+    }
     // A credit note paid as a store voucher takes its voucher with it; once the voucher has paid
     // for something, the credit note stands (the ticket would be refunded again by cash or
     // voucher while the first voucher's money is spent).
@@ -332,11 +343,21 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
                 QStringLiteral("Annulation vente ") + ref });
     }
 
-    // Takings leave this station's own open shift when the ticket was made during it.
+    // Takings leave this station's own open shift when the ticket was made during it. A ticket
+    // that names its shift (the other tills' ones, kept by the master, name theirs) was made in
+    // that shift only; one that names none, at this station during the shift's time.
     const QList<QVariantMap> open = handle.query(
-        QStringLiteral("SELECT id, start_time FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));
+        QStringLiteral("SELECT id, start_time, station_code FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));
     const QDateTime createdAt = IsoDateTime::fromVariant(sale.value(QStringLiteral("created_at")));
-    if (!open.isEmpty() && createdAt.isValid() && !(createdAt < IsoDateTime::fromVariant(open.first().value(QStringLiteral("start_time"))))) {
+    const QString saleShift = sale.value(QStringLiteral("shift_id")).toString().trimmed();
+    const auto stationOf = [](const QVariant& code) { return code.toString().trimmed().toUpper(); };
+    const bool madeInOpenShift = !open.isEmpty()
+        && (saleShift.isEmpty()
+                ? createdAt.isValid() && !(createdAt < IsoDateTime::fromVariant(open.first().value(QStringLiteral("start_time"))))
+                    && (stationOf(sale.value(QStringLiteral("station_code"))).isEmpty()
+                        || stationOf(sale.value(QStringLiteral("station_code"))) == stationOf(open.first().value(QStringLiteral("station_code"))))
+                : saleShift == open.first().value(QStringLiteral("id")).toString());
+    if (madeInOpenShift) {
         double amounts[9] = { numberOf(sale, "cash_amount"), numberOf(sale, "card_amount"), numberOf(sale, "credit_amount"),
             numberOf(sale, "meal_voucher_amount"), numberOf(sale, "check_amount"), numberOf(sale, "transfer_amount"),
             numberOf(sale, "mobile_pay_amount"), numberOf(sale, "voucher_amount"), numberOf(sale, "tip_amount") };

@@ -221,6 +221,31 @@ TEST_F(Cancel, ACreditNotePaidAsAVoucherTakesItsVoucherBackOrStandsOnceItIsSpent
     EXPECT_DOUBLE_EQ(t.db->sales().getStoreVoucherByCode(spent.code)->remaining_amount, 7);
 }
 
+// The credit note of a direct exchange paid for the replacement articles: cancelled while the
+// exchange sale stands, the returned goods could be refunded again on top of the replacement.
+TEST_F(Cancel, AnExchangesCreditNoteStandsWhileItsExchangeSaleDoes)
+{
+    const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 1) }));
+    SaleOrder exchange = makeSale(QStringLiteral("ECH-T1-1"), { line(product(12), 1) });
+    exchange.cashAmount = 0;
+    exchange.voucherAmount = exchange.totalTtc;
+    exchange.paymentMethod = PaymentMethodType::voucher;
+    RefundChoices choices;
+    choices.exchangeSale = exchange;
+    const SaleOrder credit = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, sale.totalTtc, QStringLiteral("Échange direct (x)"),
+        QStringLiteral("exchange"), QStringLiteral("Sara"), true, choices);
+    try {
+        t.db->sales().deleteSale(credit.id, false);
+        FAIL() << "an exchange's credit note was cancelled under its exchange sale";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("Annulation refusée : l'avoir AV-T1 a payé l'échange ECH-T1-1. Annulez d'abord la vente d'échange, puis l'avoir."));
+    }
+    EXPECT_EQ(status(credit.id), QStringLiteral("pending"));
+    ASSERT_TRUE(t.db->sales().deleteSale(exchange.id, true));
+    ASSERT_TRUE(t.db->sales().deleteSale(credit.id, false));
+}
+
 TEST_F(Cancel, FailureRollsEverythingBack)
 {
     const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));
