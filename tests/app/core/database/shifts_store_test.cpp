@@ -9,6 +9,7 @@
 #include "utils/iso_date_time.h"
 #include "core/database/shifts_store.h"
 #include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 TEST(ShiftStore, BusinessDayStart)
 {
@@ -209,4 +210,27 @@ TEST(ShiftStore, ATillsShiftCopyNeverGoesBackToOpen)
     other.total_cash_sales = 50;
     t.db->shifts().upsertRemoteShift(other);
     EXPECT_EQ(t.db->shifts().getShiftById(other.id)->total_cash_sales, 50);
+}
+
+TEST(ShiftStore, CancellingAnotherTillsTicketLeavesThisTillsTakings)
+{
+    // The master keeps the other tills' tickets: cancelling one of them gives back nothing from
+    // this till's drawer, which never took its money.
+    SalesDatabase t;
+    insertProduct(t.conn(), 1, QStringLiteral("A"), 10);
+    t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-3600)));
+    const SaleOrder own = makeSale(QStringLiteral("T1"), { line(catalogProduct(*t.db, 1), 1) });
+    ASSERT_TRUE(t.db->sales().insertSaleAtomic(own, true));
+    SaleOrder lane = makeSale(QStringLiteral("C02-T1"), { line(catalogProduct(*t.db, 1), 3) });
+    lane.stationCode = QStringLiteral("C02");
+    lane.shiftId = QStringLiteral("lane-shift");
+    ASSERT_TRUE(t.db->sales().insertRemoteSaleFromLane(lane, false).inserted);
+    const auto cashOfShift = [&t] { return t.db->shifts().getShiftById(QStringLiteral("s"))->total_cash_sales; };
+    const double taken = cashOfShift();
+    ASSERT_DOUBLE_EQ(taken, own.cashAmount);
+
+    ASSERT_TRUE(t.db->sales().deleteSale(lane.id, false));
+    EXPECT_DOUBLE_EQ(cashOfShift(), taken);
+    ASSERT_TRUE(t.db->sales().deleteSale(own.id, false));
+    EXPECT_DOUBLE_EQ(cashOfShift(), 0);
 }
