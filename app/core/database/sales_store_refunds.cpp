@@ -23,7 +23,6 @@
 #include "utils/json_text.h"
 #include "utils/money.h"
 #include "utils/quantity_text.h"
-#include "utils/rounding.h"
 
 namespace {
 
@@ -366,26 +365,6 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
     if (Money::isPositive(creditShare))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { creditShare, refundedOrder.customerId });
-    // The points the ticket earned go back with its goods, in the share refunded: kept, they would
-    // pay a discount on what the customer no longer bought. Journalled under the credit note, so
-    // that cancelling it gives them back.
-    if (Money::isPositive(refundedOrder.totalTtc) && Money::isPositive(refundAmount)) {
-        const QList<QVariantMap> earned = handle.query(QStringLiteral("SELECT customer_id, SUM(points_delta) AS earned FROM loyalty_transactions "
-                                                                      "WHERE sale_id = ? AND type = 'earn' GROUP BY customer_id"),
-            { refundedOrder.id });
-        for (const QVariantMap& entry : earned) {
-            const double back = Rounding::cents(entry.value(QStringLiteral("earned")).toDouble() * std::min(1.0, refundAmount / refundedOrder.totalTtc));
-            if (!Money::isPositive(back))
-                continue;
-            const qint64 pointsCustomer = entry.value(QStringLiteral("customer_id")).toLongLong();
-            const QVariant stored = handle.scalar(QStringLiteral("SELECT COALESCE(loyalty_points, 0) FROM customers WHERE id = ?"), { pointsCustomer });
-            if (!stored.isValid())
-                continue;
-            const double balance = Rounding::cents(std::clamp(stored.toDouble() - back, 0.0, 9999999.0));
-            _writeLoyaltyMoveInTxn(handle, pointsCustomer, balance, -back, QStringLiteral("refund"), refund.id, refund.localRef, 0, cashierName,
-                QStringLiteral("Points fidélité repris sur ") + refund.localRef);
-        }
-    }
     // Money goes back from this station's own drawer only, never from another station's copy.
     if (tender == RefundTender::cash || tender == RefundTender::card) {
         const QVariant shiftId = openLocalShiftId(handle);

@@ -151,33 +151,3 @@ TEST(ParkedTickets, ACheckSettledElsewhereIsNotParked)
         EXPECT_EQ(t.db->sales().getParkedOrders().size(), 1);
     }
 }
-
-// Goods brought back take with them the points they earned, in proportion to what is refunded:
-// kept, the points would pay a discount on goods the customer no longer bought. Cancelling the
-// credit note gives them back.
-TEST(LoyaltyPoints, ARefundTakesBackWhatItsGoodsEarned)
-{
-    SalesDatabase t;
-    insertProduct(t.conn(), 1, QStringLiteral("A"), 10);
-    t.conn().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, loyalty_points) VALUES (7, 'Karim', 0, 5)"));
-    SaleOrder sale = makeSale(QStringLiteral("TK-L1"), { line(catalogProduct(*t.db, 1), 2) });
-    sale.customerId = 7;
-    sale.customerName = QStringLiteral("Karim");
-    SaleWriteOptions options;
-    options.loyaltyCustomerId = 7;
-    options.loyaltyPointsToEarn = 40;
-    options.loyaltyPointValue = 1;
-    ASSERT_TRUE(t.db->sales().insertSaleAtomic(sale, false, options));
-    const auto points = [&t] { return t.conn().scalar(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = 7")).toDouble(); };
-    ASSERT_DOUBLE_EQ(points(), 45);
-
-    const SaleOrder refund = t.db->sales().createRefundSale(sale, { line(catalogProduct(*t.db, 1), 1) }, sale.totalTtc / 2, QStringLiteral("Retour"),
-        QStringLiteral("cash"), QStringLiteral("Sara"), true);
-    EXPECT_DOUBLE_EQ(points(), 25);
-    const QVariantMap row = t.conn().query(QStringLiteral("SELECT * FROM loyalty_transactions WHERE sale_id = ?"), { refund.id }).value(0);
-    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("points_delta")).toDouble(), -20);
-    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("balance_after")).toDouble(), 25);
-
-    ASSERT_TRUE(t.db->sales().deleteSale(refund.id, false));
-    EXPECT_DOUBLE_EQ(points(), 45);
-}
