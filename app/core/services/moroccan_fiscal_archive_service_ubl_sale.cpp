@@ -19,29 +19,90 @@ QString documentNumber(const SaleOrder& sale)
     return erp.isEmpty() ? sale.localRef : erp;
 }
 
-// The line amounts as written, to the cent, adding up to the invoice's total without tax: a
-// tool that checks the invoice adds the written lines, and three lines of 8.3333 written 8.33
-// each would fall a cent short of the 25.00 of the ticket. The cents that rounding leaves go to
-// the largest line. Lines that differ from the total by more than their rounding (a ticket
-// whose lines do not make its total) are written as they are.
-void spreadLineRounding(std::vector<MoroccanFiscalArchiveService::UblInvoiceLine>& lines, double totalHt)
+qint64 centsOf(double amount)
 {
-    if (lines.empty())
+    return std::llround(Rounding::cents(amount) * 100.0);
+}
+
+// Adds `cents` to the amount of the largest of `amounts` (none when empty).
+void giveCents(std::vector<double*>& amounts, qint64 cents)
+{
+    if (amounts.empty() || cents == 0)
         return;
-    double exact = 0;
-    qint64 written = 0;
-    std::size_t largest = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        exact += lines[i].lineExtensionAmount;
-        lines[i].lineExtensionAmount = Rounding::cents(lines[i].lineExtensionAmount);
-        written += std::llround(lines[i].lineExtensionAmount * 100.0);
-        if (std::fabs(lines[i].lineExtensionAmount) > std::fabs(lines[largest].lineExtensionAmount))
-            largest = i;
+    double* largest = amounts.front();
+    for (double* amount : amounts)
+        if (std::fabs(*amount) > std::fabs(*largest))
+            largest = amount;
+    *largest = Rounding::cents(*largest + double(cents) / 100.0);
+}
+
+// The amounts as written, to the cent, adding up the way a tool that checks the invoice adds
+// them: the lines of a rate to that rate's taxable amount, the rates' taxable amounts to the
+// total without tax and their tax to the total VAT. Three lines of 8.3333 written 8.33 each
+// would fall a cent short of the 25.00 of the ticket; the cents that rounding leaves go to the
+// largest line, or rate. A ticket whose lines do not make its total (beyond their rounding) is
+// written as it is.
+void balanceRounding(MoroccanFiscalArchiveService::UblInvoiceDocument& d)
+{
+    double exactLines = 0;
+    for (const auto& line : d.lines)
+        exactLines += line.lineExtensionAmount;
+    const double slack = 0.005 * double(d.lines.size() + d.taxSubtotals.size()) + 0.005;
+    if (d.lines.empty() || std::fabs(exactLines - d.totalHt) > slack)
+        return;
+    for (auto& line : d.lines)
+        line.lineExtensionAmount = Rounding::cents(line.lineExtensionAmount);
+
+    if (d.taxSubtotals.empty()) {
+        std::vector<double*> all;
+        qint64 written = 0;
+        for (auto& line : d.lines) {
+            all.push_back(&line.lineExtensionAmount);
+            written += centsOf(line.lineExtensionAmount);
+        }
+        giveCents(all, centsOf(d.totalHt) - written);
+        return;
     }
-    const qint64 total = std::llround(Rounding::cents(totalHt) * 100.0);
-    if (std::fabs(exact - totalHt) > 0.005 * double(lines.size()) + 0.005 || written == total)
-        return;
-    lines[largest].lineExtensionAmount = Rounding::cents(lines[largest].lineExtensionAmount + double(total - written) / 100.0);
+
+    // Each rate's lines make its taxable amount.
+    std::vector<std::vector<double*>> linesOfRate(d.taxSubtotals.size());
+    for (auto& line : d.lines) {
+        const QString key = VatBreakdown::formatVatRateLabel(line.rate);
+        for (std::size_t g = 0; g < d.taxSubtotals.size(); ++g)
+            if (VatBreakdown::formatVatRateLabel(d.taxSubtotals[g].rate) == key) {
+                linesOfRate[g].push_back(&line.lineExtensionAmount);
+                break;
+            }
+    }
+    double exactTax = 0;
+    std::vector<double*> taxable, tax;
+    qint64 taxableWritten = 0, taxWritten = 0;
+    for (std::size_t g = 0; g < d.taxSubtotals.size(); ++g) {
+        auto& subtotal = d.taxSubtotals[g];
+        exactTax += subtotal.taxAmount;
+        subtotal.taxableAmount = Rounding::cents(subtotal.taxableAmount);
+        subtotal.taxAmount = Rounding::cents(subtotal.taxAmount);
+        qint64 written = 0;
+        for (const double* amount : linesOfRate[g])
+            written += centsOf(*amount);
+        giveCents(linesOfRate[g], centsOf(subtotal.taxableAmount) - written);
+        taxable.push_back(&subtotal.taxableAmount);
+        tax.push_back(&subtotal.taxAmount);
+        taxableWritten += centsOf(subtotal.taxableAmount);
+        taxWritten += centsOf(subtotal.taxAmount);
+    }
+    // The rates to the totals: the largest rate and its largest line take the cents left.
+    const qint64 taxableLeft = centsOf(d.totalHt) - taxableWritten;
+    if (taxableLeft != 0) {
+        std::size_t largest = 0;
+        for (std::size_t g = 0; g < d.taxSubtotals.size(); ++g)
+            if (std::fabs(d.taxSubtotals[g].taxableAmount) > std::fabs(d.taxSubtotals[largest].taxableAmount))
+                largest = g;
+        d.taxSubtotals[largest].taxableAmount = Rounding::cents(d.taxSubtotals[largest].taxableAmount + double(taxableLeft) / 100.0);
+        giveCents(linesOfRate[largest], taxableLeft);
+    }
+    if (std::fabs(exactTax - d.totalVat) <= slack)
+        giveCents(tax, centsOf(d.totalVat) - taxWritten);
 }
 
 } // namespace
@@ -96,7 +157,7 @@ MoroccanFiscalArchiveService::_ublDocument(const SaleOrder& sale, const Customer
             line.priceAmount = line.rate > 0 ? item.unitPriceDiscountedTtc() / (1.0 + line.rate / 100.0) : item.unitPriceDiscountedTtc();
         d.lines.push_back(line);
     }
-    spreadLineRounding(d.lines, d.totalHt);
+    balanceRounding(d);
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         UblInvoiceLine& line = d.lines[i];
         if (std::fabs(line.quantity) > 0.0001)

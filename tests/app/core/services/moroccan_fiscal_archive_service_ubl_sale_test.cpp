@@ -220,4 +220,37 @@ TEST(UblInvoiceOfASale, LineAmountsAddUpToTheInvoiceTotalToTheCent)
     EXPECT_EQ(headerCents(credit), -2500);
     EXPECT_EQ(lineCents(credit), -2500);
     expectSchemaValid(xml);
+
+    // Two rates: 5.00 at 20 % (4.1667 + 0.8333) and 5.00 at 10 % (4.5455 + 0.4545) make a ticket of
+    // 8.71 + 1.29, where each rate rounded alone would write 4.17 + 4.55 and 0.83 + 0.45.
+    const auto centsOfTag = [](const QString& text, const QString& tag) {
+        QList<qint64> values;
+        const QString open = QLatin1Char('<') + tag + QStringLiteral(" currencyID=\"MAD\">");
+        for (qsizetype at = text.indexOf(open); at >= 0; at = text.indexOf(open, at + 1)) {
+            const qsizetype start = at + open.size();
+            values << qRound64(text.mid(start, text.indexOf(u'<', start) - start).toDouble() * 100);
+        }
+        return values;
+    };
+    SaleOrder mixed = sale;
+    mixed.items = {line(QStringLiteral("Thé"), QStringLiteral("T-1"), 20, 5, 1), line(QStringLiteral("Pâtisserie"), QStringLiteral("P-1"), 10, 5, 1)};
+    mixed.totalHt = 8.71;
+    mixed.totalVat = 1.29;
+    mixed.totalTtc = 10;
+    const QString two = Service::buildUbl21InvoiceXml(mixed, nullptr, Service::CompanySettings {});
+    const QString taxTotal = two.mid(two.indexOf(QStringLiteral("<cac:TaxTotal>")), two.indexOf(QStringLiteral("</cac:TaxTotal>")) - two.indexOf(QStringLiteral("<cac:TaxTotal>")));
+    const QList<qint64> taxable = centsOfTag(taxTotal, QStringLiteral("cbc:TaxableAmount"));
+    const QList<qint64> taxes = centsOfTag(taxTotal, QStringLiteral("cbc:TaxAmount")); // the total first, then each rate
+    const QList<qint64> lines = centsOfTag(two.mid(two.indexOf(QStringLiteral("<cac:InvoiceLine>"))), QStringLiteral("cbc:LineExtensionAmount"));
+    ASSERT_EQ(taxable.size(), 2);
+    ASSERT_EQ(taxes.size(), 3);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(headerCents(two), 871);
+    EXPECT_EQ(taxable[0] + taxable[1], 871);
+    EXPECT_EQ(taxes[0], 129);
+    EXPECT_EQ(taxes[1] + taxes[2], 129);
+    // Subtotals run by ascending rate (10 % first), lines in ticket order (20 % first).
+    EXPECT_EQ(taxable[0], lines[1]);
+    EXPECT_EQ(taxable[1], lines[0]);
+    expectSchemaValid(two);
 }
