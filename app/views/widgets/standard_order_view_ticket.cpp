@@ -535,6 +535,7 @@ void StandardOrderView::_showItemDiscountDialog(int index)
         FloatingNotice::show(this, QStringLiteral("Remise par ligne désactivée dans les paramètres"), FloatingNotice::Tone::warning);
         return;
     }
+    const CartProvider::LineRef tapped = cart().lineRef(index);
     QPointer<StandardOrderView> self(this);
     const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("REMISE SUR L'ARTICLE"),
                              QStringLiteral("Autorisation requise pour appliquer ou modifier une remise sur un article."),
@@ -542,9 +543,12 @@ void StandardOrderView::_showItemDiscountDialog(int index)
                              .has_value();
     if (!granted || !self || !isShown())
         return;
-    lines = cart().items();
-    if (index >= lines.size())
+    index = cart().indexOfLine(tapped);
+    if (index < 0) {
+        FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
         return;
+    }
+    lines = cart().items();
     const CartItem line = lines.at(index);
     const bool active = line.discountPercent > 0 || line.discountAmount > 0;
     // An amount is typed for the whole line, and the cart keeps it per unit.
@@ -590,6 +594,7 @@ void StandardOrderView::_removeItemDiscount(int index)
     if (index < 0 || index >= lines.size())
         return;
     const QString productLabel = lines.at(index).product.label;
+    const CartProvider::LineRef chosen = cart().lineRef(index);
     QPointer<StandardOrderView> self(this);
     const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("MODIFICATION DE REMISE"),
                              QStringLiteral("Autorisation requise pour retirer la remise sur ") + productLabel + u'.',
@@ -597,6 +602,13 @@ void StandardOrderView::_removeItemDiscount(int index)
                              .has_value();
     if (!granted || !self || !isShown())
         return;
+    // The supervisor's PIN takes a while and the ticket may change meanwhile: the discount comes
+    // off the line it was asked for, never the one that slid under its row.
+    index = cart().indexOfLine(chosen);
+    if (index < 0) {
+        FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+        return;
+    }
     SoundService::instance().playDelete();
     cart().removeItemDiscount(index);
     FloatingNotice::show(this, QStringLiteral("Remise retirée sur ") + productLabel, FloatingNotice::Tone::neutral);

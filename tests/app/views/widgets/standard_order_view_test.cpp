@@ -8,15 +8,18 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/database/audit_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/people_store.h"
 #include "config/app_theme.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid_notice.h"
 #include "utils/ean_barcode_helper.h"
+#include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/standard_order_view.h"
 #include "views/widgets/standard_order_view_suggestion_model.h"
 #include "views/widgets/standard_order_view_ticket_model.h"
@@ -482,6 +485,59 @@ TEST_F(StandardOrderViewTest, ALineDiscountGoesToTheLineItWasAskedFor)
     EXPECT_DOUBLE_EQ(cart().items().at(0).discountAmount, 0) << "the line put in front takes nothing";
     ASSERT_EQ(cart().items().at(1).lineId.value_or(QString()), chosen);
     EXPECT_NEAR(cart().items().at(1).totalTtc(), 18, 1e-9);
+}
+
+// A line discount waits for a supervisor when the cashier may not; a line put in
+// front meanwhile keeps its own discount when the tapped line's is taken off, and the dialog that
+// follows the PIN is about the tapped line.
+TEST_F(StandardOrderViewTest, AfterTheSupervisorsPinALineDiscountGoesToTheLineTapped)
+{
+    PosUser cashier = PosUser::withPin(0, QStringLiteral("Sara"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("2580"), true,
+                                       PosPermissions::cashier());
+    cashier.permissions.applyDiscount = false;
+    db().people().insertUser(cashier);
+    people.auth->reloadUsers();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    ASSERT_TRUE(cart().addProduct(byId(1), 3));
+    cart().setItemDiscount(0, DiscountType::percentage, 10);
+    QApplication::processEvents();
+    bool asked = false;
+    QTimer::singleShot(0, [this, &asked] {
+        auto* d = qobject_cast<SupervisorAuthDialog*>(QApplication::activeModalWidget());
+        if (!(asked = d != nullptr))
+            return;
+        CartItem::Init init;
+        init.discountPercent = 5;
+        init.lineId = QStringLiteral("put-in-front");
+        cart().insertItem(0, CartItem(byId(3), 1, init));
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    press(Part::discountRemove, 0);
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).discountPercent, 5) << "the line put in front keeps its discount";
+    EXPECT_DOUBLE_EQ(cart().items().at(1).discountPercent, 0);
+
+    // The same wait before a line's discount dialog: the dialog is about the line tapped.
+    QStringList subtitles;
+    OrderViewHooks hooks;
+    hooks.askDiscount = [&subtitles](QWidget*, const OrderViewHooks::DiscountRequest& request) {
+        subtitles << request.subtitle;
+        return std::optional<OrderViewHooks::DiscountChoice>();
+    };
+    view->setHooks(hooks);
+    QApplication::processEvents();
+    asked = false;
+    QTimer::singleShot(0, [this, &asked] {
+        auto* d = qobject_cast<SupervisorAuthDialog*>(QApplication::activeModalWidget());
+        if (!(asked = d != nullptr))
+            return;
+        cart().insertItem(0, CartItem(byId(2), 1));
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    press(Part::discount, 1);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(subtitles, QStringList{byId(1).label});
 }
 
 // The ticket's discount is measured against what is owed, as in the ticket column: an offered
