@@ -131,7 +131,10 @@ void QuillonSettingsDialog::runSave()
         const SettingsResult written = _settings->saveSettings(_draft.toUpdate());
         if (!written.success) {
             playError(this);
-            showMessage(QStringLiteral("Les paramètres n'ont pas pu être enregistrés : ") + written.message
+            QString reason = written.message;
+            if (reason.endsWith(u'.'))
+                reason.chop(1);
+            showMessage(QStringLiteral("Les paramètres n'ont pas pu être enregistrés : ") + reason
                             + QStringLiteral(". Vérifiez l'espace disque puis réessayez."),
                         true, 5000);
             return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "settings_window_fixture.h"
@@ -41,6 +42,32 @@ TEST_F(SettingsPresetRefusedTest, ARefusedPresetIsSaidAndTheDraftsFollowWhatWasS
     EXPECT_EQ(settings->posOperatingMode(), PosOperatingMode::supermarket);
     EXPECT_FALSE(settings->useFloorPlans());
     EXPECT_TRUE(settings->barcodeScannerEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A save refused by the preference file says which setting, keeps the window open with its
+// drafts, and leaves the till on the value stored.
+TEST_F(SettingsPresetRefusedTest, ARefusedSaveIsSaidAndTheTillKeepsTheStoredValue)
+{
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    open(QuillonSettingsDialog::kGeneralTab);
+    in<QLineEdit>(QStringLiteral("settings_company_phone_field"))->setText(QStringLiteral("0522 00 11 22"));
+    {
+        const RefusingPreferences locked{QStringLiteral("pos_company_phone")};
+        QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog->isSaved());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(CartViews::currentNoticeText(dialog),
+              QStringLiteral("Les paramètres n'ont pas pu être enregistrés : Le réglage « pos_company_phone » n'a pas pu être "
+                             "enregistré. Vérifiez l'espace disque puis réessayez."));
+    EXPECT_EQ(settings->companyPhone(), QString());
+    EXPECT_EQ(in<QLineEdit>(QStringLiteral("settings_company_phone_field"))->text(), QStringLiteral("0522 00 11 22"));
+    ASSERT_NO_FATAL_FAILURE(pressSave());
+    EXPECT_EQ(settings->companyPhone(), QStringLiteral("0522 00 11 22"));
 }
 
 } // namespace
