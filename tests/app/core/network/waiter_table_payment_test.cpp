@@ -332,3 +332,44 @@ TEST_F(PayingMaster, AGamePaidDuringAPauseEndsAtItsPause)
     EXPECT_EQ(billed.endedAt, pausedGame.pausedAt);
     EXPECT_EQ(billed.billableMinutes(), 30);
 }
+
+// A till took part of the check in equal shares or a free amount: the tablet's payment of the
+// table takes what is left, and its ticket deducts the parts, so that the tickets of the check
+// add up to the check.
+TEST_F(PayingMaster, APartAlreadyPaidAtTheTillIsNotChargedAgain)
+{
+    struct Case {
+        const char* name;
+        QVariantMap body;
+        double cash;
+        double card;
+    };
+    for (const Case& c : QList<Case> {
+             {"cash, nothing handed", {}, 100, 0},
+             {"card", {{QStringLiteral("payment_method"), QStringLiteral("card")}}, 0, 100},
+             {"split", {{QStringLiteral("payment_method"), QStringLiteral("split")}, {QStringLiteral("cash_amount"), 40}, {QStringLiteral("card_amount"), 60}}, 40, 60},
+         }) {
+        SCOPED_TRACE(c.name);
+        start({});
+        master->db().writer()->execute(QStringLiteral("UPDATE open_order_tabs SET paid_partial_amount = 60"));
+        const RawAnswer paid = pay(c.body);
+        ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+        EXPECT_DOUBLE_EQ(paid.json().value(QStringLiteral("total_ttc")).toDouble(), 100.0);
+        EXPECT_DOUBLE_EQ(paid.json().value(QStringLiteral("cash_amount")).toDouble(), c.cash);
+        EXPECT_DOUBLE_EQ(paid.json().value(QStringLiteral("card_amount")).toDouble(), c.card);
+        EXPECT_DOUBLE_EQ(paid.json().value(QStringLiteral("change_due")).toDouble(), 0.0);
+        const SaleOrder sale = master->db().sales().getSaleByRefOrBarcode(paid.json().value(QStringLiteral("local_ref")).toString()).value();
+        EXPECT_DOUBLE_EQ(sale.totalTtc, 100.0);
+        double lines = 0;
+        double linesHt = 0;
+        for (const CartItem& line : sale.items) {
+            lines += line.totalTtc();
+            linesHt += line.totalHt();
+        }
+        EXPECT_NEAR(lines, 100.0, 0.005);
+        EXPECT_NEAR(sale.totalHt, linesHt, 0.01);
+        // The dishes themselves leave the stock once, with this ticket.
+        EXPECT_DOUBLE_EQ(master->stockOf(501), 8.0);
+        EXPECT_EQ(master->db().hospitality().getTable(QStringLiteral("t-1"))->status, TableStatus::free);
+    }
+}
