@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "utils/figure_limits.h"
+#include "utils/json_text.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ QString first(const QVariantMap& map, std::initializer_list<const char*> keys)
     return DeliveryWebhookAdapter::_firstNonEmptyString(valuesOf(map, keys));
 }
 
+bool isText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
 // A JSON integer (1500, not 1500.0 nor "1500").
 bool isWholeNumber(const QVariant& value)
 {
@@ -66,15 +72,61 @@ void refuseFiguresNoTicketHolds(const IncomingAggregatorOrder& order)
         throw DeliveryPayloadError(QStringLiteral("Frais de livraison : ") + *refusal);
 }
 
-bool isText(const QVariant& value)
+
+// A figure the platform wrote under `key`: absent, null, a number, a blank text or a text that
+// reads as a number. Anything else ("12 50", "45 DH", true) stops the order: read as 0 (or as
+// one piece), the line would be cooked and settled for another sum than the customer paid.
+double figureOf(const QVariantMap& map, const char* key, const QString& context, const char* kind)
 {
-    return value.typeId() == QMetaType::QString;
+    const QVariant value = map.value(QLatin1String(key));
+    if (!value.isValid() || value.isNull())
+        return 0;
+    bool readable = false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        readable = true;
+        break;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const double number = QString(text).replace(u',', u'.').toDouble(&ok);
+        readable = text.isEmpty() || (ok && std::isfinite(number));
+        break;
+    }
+    default:
+        break;
+    }
+    if (!readable) {
+        QString shown = isText(value) ? value.toString().trimmed() : JsonText::writeString(value);
+        if (shown.size() > 40)
+            shown = shown.left(40) + QStringLiteral("…");
+        throw DeliveryPayloadError(QStringLiteral("%1 : %2 illisible (%3 : « %4 »).")
+                                       .arg(context, QString::fromUtf8(kind), QLatin1String(key), shown));
+    }
+    return DeliveryWebhookAdapter::_parseDouble(value);
 }
 
-double quantityOf(const QVariantMap& map)
+double amountOf(const QVariantMap& map, const char* key, const QString& context)
 {
-    const QVariant raw = present(map, "quantity") ? map.value(QStringLiteral("quantity")) : map.value(QStringLiteral("qty"));
-    const double quantity = DeliveryWebhookAdapter::_parseDouble(raw);
+    return figureOf(map, key, context, "montant");
+}
+
+QString lineContext(const QString& label)
+{
+    return QStringLiteral("Article « %1 »").arg(label);
+}
+
+const QString kFeeContext = QStringLiteral("Frais de livraison");
+
+double quantityOf(const QVariantMap& map, const QString& context)
+{
+    const char* key = present(map, "quantity") ? "quantity" : "qty";
+    const double quantity = figureOf(map, key, context, "quantité");
     return quantity > 0 ? quantity : 1;
 }
 
@@ -99,19 +151,19 @@ double clampedAmount(double value)
 // An amount of a Glovo object: a TTC key is in dirhams, a cents key in cents, and the plain key
 // in the unit the payload or the shop's configuration names (refused when neither does).
 double glovoAmount(const QVariantMap& object, std::initializer_list<const char*> centsKeys, const char* plainKey,
-    std::initializer_list<const char*> ttcKeys, DeliveryAmountUnit unit)
+    std::initializer_list<const char*> ttcKeys, DeliveryAmountUnit unit, const QString& context)
 {
     for (const char* key : ttcKeys) {
         if (present(object, key))
-            return clampedAmount(DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(key))));
+            return clampedAmount(amountOf(object, key, context));
     }
     for (const char* key : centsKeys) {
         if (present(object, key))
-            return clampedAmount(DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(key))) / 100.0);
+            return clampedAmount(amountOf(object, key, context) / 100.0);
     }
     if (!present(object, plainKey))
         return 0;
-    const double amount = DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(plainKey)));
+    const double amount = amountOf(object, plainKey, context);
     if (!(amount > 0))
         return 0;
     switch (unit) {
@@ -136,12 +188,12 @@ QVariantList listOf(const QVariant& value)
 
 // The first present amount among the keys; a key whose name says TTC is in dirhams, the plain
 // ones in the unit the shop configured for the platform.
-double yassirAmount(const QVariantMap& object, std::initializer_list<const char*> keys, double plainDivisor)
+double yassirAmount(const QVariantMap& object, std::initializer_list<const char*> keys, double plainDivisor, const QString& context)
 {
     for (const char* key : keys) {
         if (!present(object, key))
             continue;
-        const double amount = DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(key)));
+        const double amount = amountOf(object, key, context);
         const bool tax = QByteArray(key).toLower().contains("ttc");
         return tax ? amount : amount / plainDivisor;
     }
@@ -334,7 +386,8 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariant
         item.label = first(*line, {"name", "label", "title"});
         if (item.label.isEmpty())
             item.label = item.sku.isEmpty() ? QStringLiteral("Article Glovo") : QStringLiteral("Article ") + item.sku;
-        item.quantity = quantityOf(*line);
+        const QString context = lineContext(item.label);
+        item.quantity = quantityOf(*line, context);
         double optionsSum = 0;
         for (const QVariant& option : listOf(firstPresent(*line, {"attributes", "modifiers", "options"}))) {
             if (isText(option)) {
@@ -347,23 +400,23 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariant
             if (!object)
                 continue;
             const QString name = first(*object, {"name", "label", "title"});
-            double quantity = _parseDouble(object->value(QStringLiteral("quantity")));
+            double quantity = figureOf(*object, "quantity", context, "quantité");
             if (!(quantity > 0))
                 quantity = 1;
             if (!name.isEmpty())
                 item.modifiers << (quantity <= 1 ? name : wholeNumberText(quantity) + QStringLiteral("x ") + name);
-            const double amount = glovoAmount(*object, {"price_cents", "price_centimes"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit);
+            const double amount = glovoAmount(*object, {"price_cents", "price_centimes"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit, context);
             if (amount > 0)
                 optionsSum += amount * quantity;
         }
         item.unitPriceTtc = _round2(
-            glovoAmount(*line, {"price_cents", "price_centimes", "unit_price_cents"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit) + optionsSum);
+            glovoAmount(*line, {"price_cents", "price_centimes", "unit_price_cents"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit, context) + optionsSum);
         item.note = noteOf(*line);
         order.items.push_back(std::move(item));
     }
     if (order.items.empty())
         throw DeliveryPayloadError(QStringLiteral("Aucun article valide dans la commande Glovo."));
-    order.deliveryFee = _round2(glovoAmount(payload, {"delivery_fee_cents"}, "delivery_fee", {"delivery_fee_ttc", "deliveryFeeTtc"}, unit));
+    order.deliveryFee = _round2(glovoAmount(payload, {"delivery_fee_cents"}, "delivery_fee", {"delivery_fee_ttc", "deliveryFeeTtc"}, unit, kFeeContext));
     return order;
 }
 
@@ -411,12 +464,13 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseYassirPayload(const QVarian
         item.label = first(*line, {"label", "name", "title", "product_name"});
         if (item.label.isEmpty())
             item.label = item.sku.isEmpty() ? QStringLiteral("Article Yassir") : QStringLiteral("Article ") + item.sku;
-        item.quantity = quantityOf(*line);
+        const QString context = lineContext(item.label);
+        item.quantity = quantityOf(*line, context);
         double price = 0;
         if (present(*line, "price_cents") || present(*line, "unit_price_cents"))
-            price = _parseDouble(present(*line, "unit_price_cents") ? line->value(QStringLiteral("unit_price_cents")) : line->value(QStringLiteral("price_cents"))) / 100.0;
+            price = amountOf(*line, present(*line, "unit_price_cents") ? "unit_price_cents" : "price_cents", context) / 100.0;
         else
-            price = yassirAmount(*line, {"unit_price_ttc", "price_ttc", "unitPriceTtc", "unit_price", "price"}, plainDivisor);
+            price = yassirAmount(*line, {"unit_price_ttc", "price_ttc", "unitPriceTtc", "unit_price", "price"}, plainDivisor, context);
         item.unitPriceTtc = _round2(clampedAmount(price));
         for (const QVariant& option : listOf(firstPresent(*line, {"modifiers", "options", "extras", "attributes"}))) {
             QString text;
@@ -434,9 +488,9 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseYassirPayload(const QVarian
         throw DeliveryPayloadError(QStringLiteral("Aucun article valide dans la commande Yassir."));
     double fee = 0;
     if (present(payload, "delivery_fee_cents"))
-        fee = _parseDouble(payload.value(QStringLiteral("delivery_fee_cents"))) / 100.0;
+        fee = amountOf(payload, "delivery_fee_cents", kFeeContext) / 100.0;
     else
-        fee = yassirAmount(payload, {"delivery_fee", "delivery_fee_ttc", "delivery_cost"}, plainDivisor);
+        fee = yassirAmount(payload, {"delivery_fee", "delivery_fee_ttc", "delivery_cost"}, plainDivisor, kFeeContext);
     order.deliveryFee = _round2(clampedAmount(fee));
     return order;
 }

@@ -55,7 +55,6 @@ TEST(DeliveryGlovo, AmountsFollowTheNamedUnitNeverTheLookOfTheNumber)
         {"the configured unit over a whole total", "{\"name\":\"A\",\"price\":65}", ",\"total_customer_to_pay\":65", DeliveryAmountUnit::units, 65.0},
         {"ttc key wins", "{\"name\":\"A\",\"unit_price_ttc\":45,\"price_cents\":100}", "", DeliveryAmountUnit::unspecified, 45.0},
         {"cents key", "{\"name\":\"A\",\"price_cents\":1250}", "", DeliveryAmountUnit::unspecified, 12.5},
-        {"cents text with a space", "{\"name\":\"A\",\"price_cents\":\"12 50\"}", "", DeliveryAmountUnit::unspecified, 0.0},
         {"options", "{\"name\":\"A\",\"price\":30,\"attributes\":[{\"name\":\"Sauce\",\"price\":5,\"quantity\":2},\"Sans oignon\"]}", "",
             DeliveryAmountUnit::units, 40.0},
     };
@@ -84,6 +83,47 @@ TEST(DeliveryGlovo, AnAmountWithoutAUnitIsRefusedClearly)
     // An ambiguous delivery fee is refused too, even with well-named line prices.
     EXPECT_TRUE(errorOf(QStringLiteral("glovo"), json("{\"order_id\":\"G1\",\"delivery_fee\":15,\"products\":[{\"name\":\"A\",\"price_cents\":100}]}"))
                     .startsWith(QStringLiteral("Montant Glovo ambigu (delivery_fee)")));
+}
+
+// A price, a fee or a quantity the platform wrote but that reads as no number is refused with
+// its key and its text: taken as 0 (or 1), the order would be cooked and settled for another sum.
+TEST(DeliveryPayloads, AnUnreadableAmountOrQuantityIsRefusedNotTakenAsZero)
+{
+    struct Case {
+        const char* provider;
+        const char* payload;
+        const char* message;
+    };
+    const QList<Case> cases {
+        {"glovo", "{\"order_id\":\"1\",\"products\":[{\"name\":\"Pizza\",\"price_cents\":\"12 50\"}]}",
+            "Article « Pizza » : montant illisible (price_cents : « 12 50 »)."},
+        {"glovo", "{\"order_id\":\"1\",\"products\":[{\"name\":\"Pizza\",\"unit_price_ttc\":\"45 DH\"}]}",
+            "Article « Pizza » : montant illisible (unit_price_ttc : « 45 DH »)."},
+        {"glovo", "{\"order_id\":\"1\",\"products\":[{\"name\":\"Pizza\",\"price_ttc\":50,\"attributes\":[{\"name\":\"Sauce\",\"price_ttc\":\"cinq\"}]}]}",
+            "Article « Pizza » : montant illisible (price_ttc : « cinq »)."},
+        {"glovo", "{\"order_id\":\"1\",\"delivery_fee_ttc\":\"1.234,50\",\"products\":[{\"name\":\"Pizza\",\"price_ttc\":50}]}",
+            "Frais de livraison : montant illisible (delivery_fee_ttc : « 1.234,50 »)."},
+        {"glovo", "{\"order_id\":\"1\",\"products\":[{\"name\":\"Pizza\",\"price_ttc\":50,\"quantity\":\"deux\"}]}",
+            "Article « Pizza » : quantité illisible (quantity : « deux »)."},
+        {"yassir", "{\"id\":\"1\",\"items\":[{\"name\":\"Tajine\",\"unit_price\":\"95,5 MAD\"}]}",
+            "Article « Tajine » : montant illisible (unit_price : « 95,5 MAD »)."},
+        {"yassir", "{\"id\":\"1\",\"items\":[{\"name\":\"Tajine\",\"unit_price_cents\":true}]}",
+            "Article « Tajine » : montant illisible (unit_price_cents : « true »)."},
+        {"yassir", "{\"id\":\"1\",\"delivery_fee\":\"10 DH\",\"items\":[{\"name\":\"Tajine\",\"unit_price\":95}]}",
+            "Frais de livraison : montant illisible (delivery_fee : « 10 DH »)."},
+        {"yassir", "{\"id\":\"1\",\"items\":[{\"name\":\"Tajine\",\"unit_price\":95,\"qty\":\"2 pièces\"}]}",
+            "Article « Tajine » : quantité illisible (qty : « 2 pièces »)."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.provider), json(c.payload), DeliveryAmountUnit::units).toStdString(), c.message) << c.payload;
+
+    // Texts that are numbers, blanks and nulls still read as before.
+    const IncomingAggregatorOrder order = DeliveryWebhookAdapter::parseForProvider(QStringLiteral("yassir"),
+        json(R"({"id":"1","delivery_fee":" ","items":[{"name":"A","price_cents":null,"unit_price":" 12,5 ","qty":"2"},{"name":"B","price":""}]})"));
+    EXPECT_DOUBLE_EQ(order.items[0].unitPriceTtc, 12.5);
+    EXPECT_DOUBLE_EQ(order.items[0].quantity, 2.0);
+    EXPECT_DOUBLE_EQ(order.items[1].unitPriceTtc, 0.0);
+    EXPECT_DOUBLE_EQ(order.deliveryFee, 0.0);
 }
 
 TEST(DeliveryGlovo, OrderFieldsAndFormatErrors)

@@ -182,6 +182,7 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
         int status;
         const char* code;
     };
+    const QByteArray unreadable = R"({"order_id": "U1", "products": [{"id": "NEWONE", "name": "Nouveau plat", "price": "45 DH"}]})";
     const QList<Case> cases {
         {"no signature", "glovo", body, {}, 401, "INVALID_WEBHOOK_SIGNATURE"},
         {"wrong secret", "glovo", body, signedWith(body, QStringLiteral("guess")), 401, "INVALID_WEBHOOK_SIGNATURE"},
@@ -191,6 +192,8 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
         {"root not an object", "glovo", "[1]", signedWith("[1]", kGlovoSecret), 400, "INVALID_WEBHOOK_PAYLOAD"},
         {"no lines", "glovo", "{\"order_id\":1,\"products\":[]}", signedWith("{\"order_id\":1,\"products\":[]}", kGlovoSecret), 400,
             "INVALID_WEBHOOK_PAYLOAD"},
+        // Taken as 0, the line would go on the ticket, and a new article in the catalogue, for nothing.
+        {"unreadable price", "glovo", unreadable, signedWith(unreadable, kGlovoSecret), 400, "INVALID_WEBHOOK_PAYLOAD"},
         {"not utf-8", "glovo", "{\"order_id\":\"\xff\xfe\"}", signedWith("{\"order_id\":\"\xff\xfe\"}", kGlovoSecret), 400, "INVALID_BODY"},
     };
     const int products = master.products();
@@ -207,6 +210,7 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
     EXPECT_EQ(off.status, 503);
     EXPECT_EQ(off.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("WEBHOOKS_DISABLED"));
     EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-55")));
+    EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-U1")));
     EXPECT_EQ(master.products(), products + 1);
 }
 
