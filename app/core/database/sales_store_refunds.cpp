@@ -163,6 +163,39 @@ void refuseRefundBeyondSold(SqliteConnection& txn, const SaleOrder& sold, const 
     }
 }
 
+// What the ticket still has on the customer's account before its credit notes, as a settlement
+// reads it: its credit part less what was paid on it since, or, for a ticket on account stored
+// without that part, its total until its tenders cover it. Read from the stored row, which the
+// settlements changed since the dialog loaded its copy; a ticket this station does not hold (a
+// lane's ticket found on the master) is taken as given.
+double ticketCreditInTxn(SqliteConnection& txn, const SaleOrder& ticket)
+{
+    if (ticket.customerId <= 0)
+        return 0;
+    bool onCredit = ticket.paymentMethod == PaymentMethodType::credit;
+    double total = ticket.totalTtc;
+    double credit = ticket.creditAmount;
+    double tendered = ticket.tenderedAmount();
+    double paid = ticket.amountPaid;
+    const QList<QVariantMap> rows = ticket.id.isEmpty()
+        ? QList<QVariantMap>()
+        : txn.query(QStringLiteral("SELECT payment_method, total_ttc, credit_amount, amount_paid, COALESCE(cash_amount, 0) + COALESCE(card_amount, 0) "
+                                   "+ COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) + COALESCE(transfer_amount, 0) "
+                                   "+ COALESCE(mobile_pay_amount, 0) + COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE id = ? LIMIT 1"),
+              { ticket.id });
+    if (!rows.isEmpty()) {
+        const QVariantMap& row = rows.first();
+        onCredit = row.value(QStringLiteral("payment_method")).toString().compare(QLatin1String("credit"), Qt::CaseInsensitive) == 0;
+        total = row.value(QStringLiteral("total_ttc")).toDouble();
+        credit = row.value(QStringLiteral("credit_amount")).toDouble();
+        tendered = row.value(QStringLiteral("tendered")).toDouble();
+        paid = row.value(QStringLiteral("amount_paid")).toDouble();
+    }
+    if (!onCredit && !Money::isPositive(credit))
+        return 0;
+    return SaleOrder::settlementOpenCreditOf(total, onCredit, credit, tendered, paid);
+}
+
 } // namespace
 
 SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
@@ -187,12 +220,6 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
                                                          : RefundTags::kPartialRestock;
 
     const RefundTender tender = tenderOf(refundMethod);
-    // What the ticket put on the customer's account; the account takes back at most that, less
-    // what earlier credit notes of the ticket already took off (read in the transaction).
-    double ticketCredit = 0;
-    if (tender == RefundTender::credit && refundedOrder.customerId > 0
-        && (refundedOrder.paymentMethod == PaymentMethodType::credit || Money::isPositive(refundedOrder.creditAmount)))
-        ticketCredit = Money::isPositive(refundedOrder.creditAmount) ? refundedOrder.creditAmount : std::max(refundedOrder.totalTtc, refundAmount);
     double creditShare = 0;
 
     const qint64 warehouseId = _saleStockWarehouseId();
@@ -241,13 +268,19 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
                                                 + QLatin1String(kNotCancelled),
                                         { base, base + QStringLiteral("-R%") })
                                  .toDouble();
-        const double owed = std::max(0.0, ticketCredit - std::max(0.0, taken));
-        // Asked by the dialog: the part beyond would be given back nowhere.
-        if (choices.refuseBeyondSold && refundAmount > owed + Money::kTolerance)
+        const double owed = std::max(0.0, ticketCreditInTxn(handle, refundedOrder) - std::max(0.0, taken));
+        // Asked by the dialog: the part beyond would be given back nowhere. The account cannot
+        // hold money owed to the customer (its balance never goes below nothing), so what he
+        // paid goes back to him by another tender.
+        if (choices.refuseBeyondSold && refundAmount > owed + Money::kTolerance) {
+            if (!Money::isPositive(owed))
+                throw std::runtime_error("Retour refusé : ce ticket est déjà réglé, le compte client n'a rien à reprendre ; "
+                                         "remboursez par Espèces, Bon d'Avoir ou Re-crédit CB / TPE.");
             throw std::runtime_error(QStringLiteral("Retour refusé : le compte client ne reprend que %1 sur ce ticket ; "
                                                     "remboursez le reste par Espèces, Bon d'Avoir ou Re-crédit CB / TPE.")
                                          .arg(QString::number(owed, 'f', 2).replace(u'.', u','))
                                          .toStdString());
+        }
         creditShare = std::min(refundAmount, owed);
     }
     refund.creditAmount = Money::isPositive(creditShare) ? -creditShare : 0.0;

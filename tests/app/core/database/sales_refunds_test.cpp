@@ -151,6 +151,70 @@ TEST_F(Refunds, TheAccountTakesBackAtMostWhatTheTicketStillOwesOnIt)
     EXPECT_DOUBLE_EQ(balance(), owing - half);
 }
 
+// A ticket on account that the customer has since paid, wholly or in part, leaves the account
+// only what is still owed on it: the paid part is money to give back (cash, voucher, card), and
+// taking it off the balance instead would wipe the customer's other debts. The write reads the
+// ticket as it stands, not the copy the dialog loaded before the settlement.
+TEST_F(Refunds, AnAccountRefundOfAPaidTicketLeavesTheOtherDebtsOwed)
+{
+    const auto balance = [&] { return c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(); };
+    const auto onAccount = [&](const QString& ref) {
+        SaleOrder sale = makeSale(ref, { line(product(1), 2) });
+        sale.customerId = 7;
+        sale.customerName = QStringLiteral("Karim");
+        sale.paymentMethod = PaymentMethodType::credit;
+        sale.cashAmount = 0;
+        sale.amountPaid = sale.totalTtc;
+        sale.creditAmount = sale.totalTtc;
+        EXPECT_TRUE(t.db->sales().insertSaleAtomic(sale, false));
+        return sale;
+    };
+    RefundChoices dialog;
+    dialog.refuseBeyondSold = true;
+    const auto refundToAccount = [&](const SaleOrder& ticket, double quantity) {
+        const double amount = ticket.items[0].unitPriceDiscountedTtc() * quantity;
+        return t.db->sales().createRefundSale(ticket, { line(product(1), quantity) }, amount, QStringLiteral("x"), QStringLiteral("credit"),
+            QStringLiteral("Sara"), true, dialog);
+    };
+    const auto refusal = [&](const SaleOrder& ticket, double quantity) {
+        try {
+            refundToAccount(ticket, quantity);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+
+    // Paid off in full: the 60 owed on other tickets stays owed, nothing is written.
+    const SaleOrder paid = onAccount(QStringLiteral("P-FULL"));
+    t.db->sales().settleCustomerCredit(7, paid.totalTtc, PaymentMethodType::cash, QStringLiteral("REG-1"), true, {});
+    ASSERT_DOUBLE_EQ(balance(), 60);
+    const SaleOrder paidAsStored = t.db->sales().getSaleByRefOrBarcode(QStringLiteral("P-FULL")).value();
+    for (const SaleOrder& copy : { paid, paidAsStored }) {
+        EXPECT_EQ(refusal(copy, 2), "Retour refusé : ce ticket est déjà réglé, le compte client n'a rien à reprendre ; "
+                                    "remboursez par Espèces, Bon d'Avoir ou Re-crédit CB / TPE.");
+        EXPECT_DOUBLE_EQ(balance(), 60);
+    }
+    EXPECT_TRUE(t.db->sales().getRefundsForOriginalRef(QStringLiteral("P-FULL")).isEmpty());
+
+    // Paid in half, refunded from the copy loaded before the payment: the account takes back
+    // the half still owed, not the whole.
+    const SaleOrder half = onAccount(QStringLiteral("P-HALF"));
+    const double each = half.items[0].unitPriceDiscountedTtc();
+    t.db->sales().settleCustomerCredit(7, each, PaymentMethodType::cash, QStringLiteral("REG-2"), true, {});
+    ASSERT_DOUBLE_EQ(balance(), 60 + each);
+    EXPECT_EQ(refusal(half, 2), QStringLiteral("Retour refusé : le compte client ne reprend que %1 sur ce ticket ; "
+                                               "remboursez le reste par Espèces, Bon d'Avoir ou Re-crédit CB / TPE.")
+                                    .arg(QString::number(each, 'f', 2).replace(u'.', u','))
+                                    .toStdString());
+    EXPECT_DOUBLE_EQ(balance(), 60 + each);
+    EXPECT_DOUBLE_EQ(refundToAccount(half, 1).creditAmount, -each);
+    EXPECT_DOUBLE_EQ(balance(), 60);
+    // What is left of the ticket was paid: the account takes nothing more.
+    EXPECT_FALSE(refusal(half, 1).empty());
+    EXPECT_DOUBLE_EQ(balance(), 60);
+}
+
 TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
 {
     c().execute(QStringLiteral("UPDATE products SET is_service = 1 WHERE id = 2"));
