@@ -116,6 +116,23 @@ double amountOf(const QVariantMap& map, const char* key, const QString& context)
     return figureOf(map, key, context, "montant");
 }
 
+// The order's number, "first of" the keys. A number written past what a double holds exactly
+// (integers beyond 64 bits are read as doubles) would read as the same text as its
+// neighbours', and another order would be answered with this one's stored answer.
+QString orderIdOf(const QVariantMap& payload, std::initializer_list<const char*> keys, const QString& platform)
+{
+    for (const char* key : keys) {
+        const QVariant value = payload.value(QLatin1String(key));
+        if ((value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) && !(std::abs(value.toDouble()) < 9007199254740992.0))
+            throw DeliveryPayloadError(QStringLiteral("Identifiant de commande %1 illisible (%2 : nombre trop long pour être lu exactement, envoyez-le en texte).")
+                                           .arg(platform, QLatin1String(key)));
+        const QString text = DeliveryWebhookAdapter::_firstNonEmptyString({value});
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
 QString lineContext(const QString& label)
 {
     return QStringLiteral("Article « %1 »").arg(label);
@@ -329,7 +346,7 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseForProvider(const QString& 
 IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariantMap& payload, DeliveryAmountUnit configuredUnit)
 {
     IncomingAggregatorOrder order;
-    order.externalOrderId = first(payload, {"order_id", "id", "orderId"});
+    order.externalOrderId = orderIdOf(payload, {"order_id", "id", "orderId"}, QStringLiteral("Glovo"));
     if (order.externalOrderId.isEmpty())
         throw DeliveryPayloadError(QStringLiteral("Identifiant de commande Glovo manquant (order_id)."));
     order.displayCode = first(payload, {"order_code", "orderCode", "display_code"});
@@ -424,7 +441,7 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseYassirPayload(const QVarian
 {
     const double plainDivisor = configuredUnit == DeliveryAmountUnit::cents ? 100.0 : 1.0;
     IncomingAggregatorOrder order;
-    order.externalOrderId = first(payload, {"id", "order_id", "order_ref", "reference"});
+    order.externalOrderId = orderIdOf(payload, {"id", "order_id", "order_ref", "reference"}, QStringLiteral("Yassir"));
     if (order.externalOrderId.isEmpty())
         throw DeliveryPayloadError(QStringLiteral("Identifiant de commande Yassir manquant (id / order_ref)."));
     order.displayCode = first(payload, {"order_ref", "reference", "code", "display_code"});

@@ -126,6 +126,22 @@ TEST(DeliveryPayloads, AnUnreadableAmountOrQuantityIsRefusedNotTakenAsZero)
     EXPECT_DOUBLE_EQ(order.deliveryFee, 0.0);
 }
 
+// An order number too long for a JSON number to hold exactly would read as the same text as
+// its neighbours' (1.2345678901234568e+20), and a second order would be answered as the first.
+TEST(DeliveryPayloads, AnOrderNumberNoJsonNumberHoldsExactlyIsRefused)
+{
+    EXPECT_EQ(errorOf(QStringLiteral("glovo"), json("{\"order_id\":123456789012345678901,\"products\":[{\"name\":\"A\",\"price_ttc\":5}]}"))
+                  .toStdString(),
+        "Identifiant de commande Glovo illisible (order_id : nombre trop long pour être lu exactement, envoyez-le en texte).");
+    EXPECT_EQ(errorOf(QStringLiteral("yassir"), json("{\"id\":9.9e30,\"items\":[{\"name\":\"A\",\"price\":5}]}")).toStdString(),
+        "Identifiant de commande Yassir illisible (id : nombre trop long pour être lu exactement, envoyez-le en texte).");
+    // The largest numbers that stay exact, and the same digits as text, are kept as written.
+    EXPECT_EQ(DeliveryWebhookAdapter::parseGlovoPayload(json("{\"order_id\":9223372036854775807,\"products\":[{\"name\":\"A\"}]}")).externalOrderId,
+        QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(DeliveryWebhookAdapter::parseGlovoPayload(json("{\"order_id\":\"123456789012345678901\",\"products\":[{\"name\":\"A\"}]}")).externalOrderId,
+        QStringLiteral("123456789012345678901"));
+}
+
 TEST(DeliveryGlovo, OrderFieldsAndFormatErrors)
 {
     const IncomingAggregatorOrder order = DeliveryWebhookAdapter::parseGlovoPayload(json(R"({

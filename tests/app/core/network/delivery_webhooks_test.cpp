@@ -183,6 +183,9 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
         const char* code;
     };
     const QByteArray unreadable = R"({"order_id": "U1", "products": [{"id": "NEWONE", "name": "Nouveau plat", "price": "45 DH"}]})";
+    // Two orders whose numbers read as the same double: the second would be answered as the first.
+    const QByteArray longId = glovoOrder("123456789012345678901");
+    const QByteArray nextLongId = glovoOrder("123456789012345678902");
     const QList<Case> cases {
         {"no signature", "glovo", body, {}, 401, "INVALID_WEBHOOK_SIGNATURE"},
         {"wrong secret", "glovo", body, signedWith(body, QStringLiteral("guess")), 401, "INVALID_WEBHOOK_SIGNATURE"},
@@ -194,6 +197,8 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
             "INVALID_WEBHOOK_PAYLOAD"},
         // Taken as 0, the line would go on the ticket, and a new article in the catalogue, for nothing.
         {"unreadable price", "glovo", unreadable, signedWith(unreadable, kGlovoSecret), 400, "INVALID_WEBHOOK_PAYLOAD"},
+        {"order number past a number's precision", "glovo", longId, signedWith(longId, kGlovoSecret), 400, "INVALID_WEBHOOK_PAYLOAD"},
+        {"next order number past a number's precision", "glovo", nextLongId, signedWith(nextLongId, kGlovoSecret), 400, "INVALID_WEBHOOK_PAYLOAD"},
         {"not utf-8", "glovo", "{\"order_id\":\"\xff\xfe\"}", signedWith("{\"order_id\":\"\xff\xfe\"}", kGlovoSecret), 400, "INVALID_BODY"},
     };
     const int products = master.products();
