@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/refund_request.h"
 #include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "core/network/lan_mesh_service.h"
@@ -49,6 +50,17 @@ SaleOrder readSale(PosDatabase& database, const QVariantMap& map)
     const QList<CartItem> lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(itemsText));
     return SaleOrder::fromMap(map, lines);
 }
+
+// Quantities of a ticket's lines, by article and by sold line (RefundLines::keyOf).
+struct Remainders {
+    QHash<qint64, double> byProduct;
+    QHash<QString, double> byLine;
+    void add(const CartItem& item)
+    {
+        byProduct[item.product.id] += std::abs(item.quantity);
+        byLine[RefundLines::keyOf(item)] += std::abs(item.quantity);
+    }
+};
 
 class Handlers {
 public:
@@ -126,26 +138,41 @@ public:
             return bad(QStringLiteral("refund_sale.id et original_local_ref requis."));
 
         if (const std::optional<SaleOrder> refunded = database.sales().getSaleByRefOrBarcode(refundedRef)) {
-            QHash<qint64, double> sold;
+            // Counted per article and per sold line (a size, a unit price), as the till's own
+            // refund write counts them, and with the lines of this refund summed: measured one
+            // by one, two lines giving back the same unit would each find it still there.
+            Remainders sold;
             for (const CartItem& item : refunded->items)
-                sold[item.product.id] += std::abs(item.quantity);
-            QHash<qint64, double> already;
+                sold.add(item);
+            Remainders already;
             for (const SaleOrder& earlier : database.sales().getRefundsForOriginalRef(refunded->localRef)) {
                 if (earlier.id == refund.id)
                     return MeshHttpResponse::json(200, QVariantMap {
                         {QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true}, {QStringLiteral("refund_id"), refund.id}});
                 for (const CartItem& item : earlier.items)
-                    already[item.product.id] += std::abs(item.quantity);
+                    already.add(item);
             }
+            Remainders asked;
+            for (const CartItem& item : refund.items)
+                asked.add(item);
             for (const CartItem& item : refund.items) {
-                const double left = sold.value(item.product.id) - already.value(item.product.id);
-                if (std::abs(item.quantity) > left + 0.005) {
+                const QString key = RefundLines::keyOf(item);
+                double left = sold.byProduct.value(item.product.id) - already.byProduct.value(item.product.id);
+                bool beyond = asked.byProduct.value(item.product.id) > left + 0.005;
+                // A line that matches none sold (a price set otherwise) is held by its article's total only.
+                if (!beyond && sold.byLine.contains(key)) {
+                    left = sold.byLine.value(key) - already.byLine.value(key);
+                    beyond = asked.byLine.value(key) > left + 0.005;
+                }
+                if (beyond) {
                     const double shown = std::clamp(left, 0.0, 999999.0);
+                    const QString variant = item.variantLabel.value_or(QString()).trimmed();
+                    const QString label = variant.isEmpty() ? item.product.label : item.product.label + QStringLiteral(" (") + variant + u')';
                     return MeshHttpResponse::json(409, QVariantMap {
                         {QStringLiteral("success"), false},
                         {QStringLiteral("error_code"), QStringLiteral("ALREADY_REFUNDED")},
                         {QStringLiteral("message"), QStringLiteral("Article \"%1\" déjà remboursé sur une autre caisse (reste %2).")
-                                                        .arg(item.product.label, QString::number(std::llround(shown)))},
+                                                        .arg(label, QString::number(std::llround(shown)))},
                     });
                 }
             }

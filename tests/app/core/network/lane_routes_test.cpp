@@ -235,6 +235,63 @@ TEST_F(LaneMaster, LookupAndRefundsAcrossLanesNeverGiveBackMoreThanWasSold)
     EXPECT_EQ(get("/api/pos/sales/lookup?ref=" + ref.toUtf8()).json().value(QStringLiteral("refunded_qty_by_product")).toMap().value(QStringLiteral("9001")).toDouble(), 3);
 }
 
+// The master counts what is left to refund per sold line (the article at its unit price, in its
+// size), as the till's own refund does, and sums the lines of one refund that give back the
+// same sold line: a second refund of the discounted unit, or one refund holding that unit
+// twice, would give back money for a unit sold only once.
+TEST_F(LaneMaster, RefundsAcrossLanesAreCountedPerSoldLine)
+{
+    const auto sale = [&](const QString& ref, const QList<std::pair<qint64, double>>& lines, bool refund, const QString& id = QString()) {
+        QVariantMap map = laneSale(ref, {}, id);
+        QVariantList items;
+        double total = 0;
+        for (const auto& [productId, unit] : lines) {
+            CartItem::Init price;
+            price.customUnitPriceTtc = unit;
+            const CartItem item(master.db->catalog().getProductById(productId).value(), 1, price);
+            items << item.toMap();
+            total += item.totalTtc();
+        }
+        map.insert(QStringLiteral("items_json"), QString::fromUtf8(JsonText::write(items)));
+        const double sign = refund ? -1 : 1;
+        for (const char* key : {"total_ttc", "cash_amount", "amount_paid"})
+            map.insert(QString::fromLatin1(key), sign * total);
+        map.insert(QStringLiteral("total_ht"), sign * total / 1.2);
+        map.insert(QStringLiteral("total_vat"), sign * (total - total / 1.2));
+        return map;
+    };
+    const QString ref = QStringLiteral("TK-C02-2026-000011");
+    // One unit at the full price, one at half price.
+    ASSERT_TRUE(post("/api/pos/sales/submit", {{QStringLiteral("sale"), sale(ref, {{9001, 12}, {9001, 6}}, false)}})
+                    .json().value(QStringLiteral("inserted")).toBool());
+    const auto refund = [&](const QString& refundRef, const QList<std::pair<qint64, double>>& lines) {
+        return post("/api/pos/sales/refund", {{QStringLiteral("original_local_ref"), ref}, {QStringLiteral("refund_sale"), sale(refundRef, lines, true)}});
+    };
+    const RawAnswer halfPrice = refund(QStringLiteral("AV-") + ref, {{9001, 6}});
+    ASSERT_EQ(halfPrice.status, 200) << halfPrice.body.toStdString();
+
+    struct Case {
+        const char* name;
+        QList<std::pair<qint64, double>> lines;
+    };
+    const Case refused[] = {
+        {"the half-price unit again", {{9001, 6}}},
+        {"the full-price unit twice in one refund", {{9001, 12}, {9001, 12}}},
+    };
+    for (const Case& k : refused) {
+        SCOPED_TRACE(k.name);
+        const RawAnswer answer = refund(QStringLiteral("AV-") + ref + QStringLiteral("-R2"), k.lines);
+        EXPECT_EQ(answer.status, 409) << answer.body.toStdString();
+        EXPECT_EQ(answer.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("ALREADY_REFUNDED"));
+    }
+    EXPECT_EQ(refund(QStringLiteral("AV-") + ref + QStringLiteral("-R2"), {{9001, 6}}).json().value(QStringLiteral("message")).toString(),
+        QStringLiteral("Article \"Article LAIT\" déjà remboursé sur une autre caisse (reste 0)."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-%'")), 1);
+    // The full-price unit is still there to refund.
+    EXPECT_EQ(refund(QStringLiteral("AV-") + ref + QStringLiteral("-R2"), {{9001, 12}}).status, 200);
+    EXPECT_DOUBLE_EQ(stockOf(9001), 10);
+}
+
 TEST_F(LaneMaster, AShiftSyncStoresTheRemoteShiftAndAnnouncesIt)
 {
     WsPeer screen;
