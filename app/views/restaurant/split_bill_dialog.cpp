@@ -21,12 +21,14 @@
 #include "config/root_holders.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/tpe_service.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
+#include "views/restaurant/billiard_time_on_check.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -247,6 +249,10 @@ void SplitBillDialog::_startUp()
     const std::optional<QString> activeTable = cart->activeTab().tableId;
     if (!tableId.isEmpty() && tableId != u"temp_counter" && activeTable.value_or(QString()) != tableId && cart->findTabForTable(tableId))
         cart->openOrSwitchToTableTab(_table);
+    // A game still running on the table is part of its bill, whichever button pays it: its time
+    // goes on the check before the shares are worked out from it.
+    if (RootHolders* h = holders(parentWidget()); h && h->hasCart() && &h->cart() == cart)
+        putBilliardTimeOnActiveCheck(*h);
     _tabId = cart->activeTab().id;
     if (cart->activeTab().guestCount > 1)
         _splitGuestCount = int(std::clamp<qint64>(cart->activeTab().guestCount, 2, 20));
@@ -638,7 +644,22 @@ void SplitBillDialog::_executePartialPayment(PaymentMethodType method, const QSt
         request.mealVoucherAmount = method == PaymentMethodType::mealVoucher ? amount : 0.0;
         request.partAmount = amount;
         request.tpeAuthNumber = authCode;
+        const std::optional<OrderTab> paidTab = _ownTab();
         const SaleOrder sale = cart->completePartialSplitCheckout(request);
+
+        // The part that holds the game's time pays the game: it ends there, at the amount put on
+        // the check, as after a single payment; left open it would be charged again.
+        if (h && paidTab && paidTab->isTableOrder() && holdsBilliardTime(sale.items)) {
+            QStringList paidLines;
+            for (const CartItem& line : sale.items)
+                if (line.lineId)
+                    paidLines << *line.lineId;
+            try {
+                h->billiard().markSessionBilledForTable(*paidTab->tableId, sale.localRef, paidLines);
+            } catch (const std::exception& error) {
+                kWarning("SplitBillDialog") << "game not billed after its part:" << exceptionText(error);
+            }
+        }
 
         // Lowered only once the sale stands: a refused write leaves the shown stock as it was.
         if (removePaidItemsFromTab && !paidItems.isEmpty() && catalog) {

@@ -497,3 +497,65 @@ TEST_F(SplitBillTest, ALongCheckScrollsAndItsLastLineCanBeChosen)
     savePicture(dialog, QStringLiteral("split_bill_by_item_thirty_lines.png"));
     dialog->reject();
 }
+
+// A game running on the table is part of its bill: the split puts its time on the check as the
+// other payment buttons do, and the part that pays that time ends the game, so that it is neither
+// left unpaid on a freed table nor charged again at the table's next payment.
+class SplitBillGameTest : public SplitBillTest {
+protected:
+    void splitATableWithAGame(bool byItem)
+    {
+        setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+        SalesScreen* screen = startRestaurant();
+        ASSERT_NE(screen, nullptr);
+        const RestaurantTable table = openTable(screen, 5);
+        addDish(soda);
+        holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Samira"), 0);
+        const double game = holders().billiard().sessionForTable(table.id)->calculateCurrentAmount(QDateTime::currentDateTime());
+        ASSERT_GT(game, 0);
+        SplitBillDialog* dialog = openSplit(screen);
+        ASSERT_NE(dialog, nullptr);
+        QPointer<SplitBillDialog> guard(dialog);
+        EXPECT_NEAR(dialog->currentFigures().total, 15 + game, 0.005);
+        if (byItem) {
+            // The guest who played pays the game alone: it ends, the drink stays on the check.
+            const QList<CartItem> lines = dialog->currentFigures().lines;
+            const auto time = std::find_if(lines.cbegin(), lines.cend(), [](const CartItem& line) { return line.product.id < 0; });
+            ASSERT_NE(time, lines.cend());
+            dialog->onRowTap(int(time - lines.cbegin()));
+            click(dialog, QStringLiteral("splitPrimary"));
+            ASSERT_EQ(sales().size(), 1);
+            EXPECT_NEAR(sales().first().totalTtc, game, 0.005);
+            EXPECT_FALSE(holders().billiard().sessionForTable(table.id).has_value());
+            ASSERT_TRUE(waitFor([&] { return rows(dialog, QStringLiteral("splitItemRow")).size() == 1; }));
+            click(dialog, QStringLiteral("splitSelectAll"));
+            click(dialog, QStringLiteral("splitPrimary"));
+        } else {
+            click(dialog, QStringLiteral("splitTabEqual"));
+            click(dialog, QStringLiteral("splitGuestTile2"));
+            click(dialog, QStringLiteral("splitPrimary"));
+            ASSERT_EQ(sales().size(), 1);
+            // Half paid: the game runs on until its time is paid.
+            EXPECT_TRUE(holders().billiard().sessionForTable(table.id).has_value());
+            ASSERT_TRUE(waitFor([&] { return control(dialog, QStringLiteral("splitPrimary"))->isEnabled(); }));
+            click(dialog, QStringLiteral("splitPrimary"));
+        }
+        ASSERT_TRUE(waitFor([&] { return !guard || !guard->isVisible(); }));
+        const QList<SaleOrder> paid = sales();
+        ASSERT_EQ(paid.size(), 2);
+        EXPECT_NEAR(paid.at(0).totalTtc + paid.at(1).totalTtc, 15 + game, 0.01);
+        EXPECT_FALSE(holders().billiard().sessionForTable(table.id).has_value());
+        EXPECT_FALSE(people.db->hospitality().getOpenBilliardSessionForTable(table.id).has_value());
+        EXPECT_EQ(statusOf(table.id), TableStatus::free);
+    }
+};
+
+TEST_F(SplitBillGameTest, EqualShares)
+{
+    splitATableWithAGame(false);
+}
+
+TEST_F(SplitBillGameTest, ByItem)
+{
+    splitATableWithAGame(true);
+}
