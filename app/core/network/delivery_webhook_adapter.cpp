@@ -133,6 +133,15 @@ QString orderIdOf(const QVariantMap& payload, std::initializer_list<const char*>
     return {};
 }
 
+bool anyGiven(const QVariantMap& map, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        if (present(map, key) && !(isText(map.value(QLatin1String(key))) && map.value(QLatin1String(key)).toString().trimmed().isEmpty()))
+            return true;
+    }
+    return false;
+}
+
 QString lineContext(const QString& label)
 {
     return QStringLiteral("Article « %1 »").arg(label);
@@ -426,6 +435,7 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariant
             if (amount > 0)
                 optionsSum += amount * quantity;
         }
+        item.priceGiven = anyGiven(*line, {"unit_price_ttc", "price_ttc", "unitPriceTtc", "price_cents", "price_centimes", "unit_price_cents", "price"});
         item.unitPriceTtc = _round2(
             glovoAmount(*line, {"price_cents", "price_centimes", "unit_price_cents"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit, context) + optionsSum);
         item.note = noteOf(*line);
@@ -489,6 +499,7 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseYassirPayload(const QVarian
         else
             price = yassirAmount(*line, {"unit_price_ttc", "price_ttc", "unitPriceTtc", "unit_price", "price"}, plainDivisor, context);
         item.unitPriceTtc = _round2(clampedAmount(price));
+        item.priceGiven = anyGiven(*line, {"price_cents", "unit_price_cents", "unit_price_ttc", "price_ttc", "unitPriceTtc", "unit_price", "price"});
         for (const QVariant& option : listOf(firstPresent(*line, {"modifiers", "options", "extras", "attributes"}))) {
             QString text;
             if (isText(option))

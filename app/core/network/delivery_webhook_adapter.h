@@ -31,6 +31,9 @@ struct IncomingAggregatorItem {
     QString label;
     double quantity = 1;
     double unitPriceTtc = 0;
+    // The platform wrote a price for the line (0 included); without one, only the catalogue
+    // can price it.
+    bool priceGiven = false;
     QStringList modifiers;
     std::optional<QString> note;
 };

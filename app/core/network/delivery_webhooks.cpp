@@ -291,6 +291,9 @@ MeshHttpResponse DeliveryWebhookService::handleDeliveryWebhook(const MeshHttpReq
     Built built;
     try {
         built = _writeOrder(provider, order, key);
+    } catch (const DeliveryPayloadError& error) {
+        // An order the shop cannot price: nothing was kept, and its retry would fail the same way.
+        return refusal(400, "INVALID_WEBHOOK_PAYLOAD", error.message());
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
         kWarning("LanMeshServer") << "Delivery webhook (" + provider + ") error: " + message;
@@ -391,6 +394,11 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
         const QString skuPart = sanitizedRefPart(item.sku);
         if (!product && !skuPart.isEmpty() && byRef.contains((upper + u'-' + skuPart).toLower()))
             product = byRef.value((upper + u'-' + skuPart).toLower());
+        // Created at 0 DH, the line would be settled for nothing and the article sold so at the
+        // counter afterwards.
+        if (!product && !item.priceGiven && !(item.unitPriceTtc > 0))
+            throw DeliveryPayloadError(QStringLiteral("Article « %1 » : aucun prix dans la commande et aucun article du catalogue sous ce code ou ce nom.")
+                                           .arg(label.isEmpty() ? item.label : label));
         if (!product) {
             Product created;
             const double ttc = item.unitPriceTtc > 0 && std::isfinite(item.unitPriceTtc) ? item.unitPriceTtc : 0;

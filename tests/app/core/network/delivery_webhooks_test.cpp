@@ -243,6 +243,33 @@ TEST(DeliveryWebhooks, AFailedPushLeavesNothingBehindAndItsRetryStartsClean)
     EXPECT_EQ(master.kitchenOrders(), 2);
 }
 
+// A line the platform sent without any price and that names no article of the catalogue would
+// go on the ticket, and into the catalogue as a new article, at 0 DH: the order is refused with
+// the article named. A line priced 0 on purpose, or one the catalogue prices, is taken.
+TEST(DeliveryWebhooks, ALineWithNoPriceAndNoArticleIsRefusedNotSoldForNothing)
+{
+    DeliveryMaster master;
+    const int products = master.products();
+    const QByteArray unpriced = R"({"order_id": "P1", "products": [
+        {"id": "BURGER", "name": "Burger", "quantity": 2},
+        {"id": "MYSTERE", "name": "Plat mystère", "unit_price": 45}]})";
+    const RawAnswer refused = push(master.port, "glovo", unpriced, signedWith(unpriced, kGlovoSecret));
+    EXPECT_EQ(refused.status, 400) << refused.body.toStdString();
+    EXPECT_EQ(refused.json().value(QStringLiteral("error_code")).toString().toStdString(), "INVALID_WEBHOOK_PAYLOAD");
+    EXPECT_EQ(refused.json().value(QStringLiteral("message")).toString().toStdString(),
+        "Article « Plat mystère » : aucun prix dans la commande et aucun article du catalogue sous ce code ou ce nom.");
+    EXPECT_EQ(master.products(), products);
+    EXPECT_EQ(master.kitchenOrders(), 0);
+    EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-P1")));
+
+    const QByteArray priced = R"({"order_id": "P2", "products": [
+        {"id": "BURGER", "name": "Burger", "quantity": 2},
+        {"id": "CADEAU", "name": "Dessert offert", "price": 0}]})";
+    const RawAnswer taken = push(master.port, "glovo", priced, signedWith(priced, kGlovoSecret));
+    ASSERT_EQ(taken.status, 201) << taken.body.toStdString();
+    EXPECT_DOUBLE_EQ(taken.json().value(QStringLiteral("total_ttc")).toDouble(), 2 * 60.0);
+}
+
 // The article a push created keeps serving its platform code once renamed, on the platform or in
 // the catalogue: creating it a second time would be refused, and every order with it.
 TEST(DeliveryWebhooks, AnArticleCreatedByAnEarlierPushServesItsCodeAfterARename)
