@@ -46,6 +46,13 @@ void FloorCardOccupied::split()
     auto partPaid = [cart, restaurant, tableId, total](double amount, const QString&) {
         if (total <= 0 || amount < total - 0.01)
             return;
+        // The check grew while its split was open (a tablet's dish, the game's time): what it
+        // still owes keeps it and its table.
+        if (cart) {
+            const std::optional<OrderTab> left = cart->findTabForTable(tableId);
+            if (left && !left->items.isEmpty() && left->remainingBalanceTtc(cart->settings()) > 0.01)
+                return;
+        }
         // The part is already stored: a table that cannot be freed now is no failed payment.
         try {
             if (cart)

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 #include "views/restaurant/split_bill_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -140,4 +142,27 @@ TEST_F(FloorCardsMendTest, TheChecksLinesReadAsWrittenInArabic)
     host->unsetLayoutDirection();
     TestSupport::settleLayouts();
     EXPECT_NE(list->grab().toImage(), wholeStation);
+}
+
+// A dish put on the check while its split is open (from a tablet, or the game's time) is still
+// owed after a part of the total the card saw: the card leaves that check and its table alone.
+TEST_F(FloorCardsMendTest, APartOfTheTotalSeenAtTheCardFreesNothingWhileTheCheckStillOwes)
+{
+    startCard();
+    const RestaurantTable table = tableAt(0);
+    const double total = showSteakCheck(table);
+
+    QPointer<SplitBillDialog> dialog(openSplit());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(cart().activeTab().tableId.value_or(QString()), table.id);
+    addDish(tiramisu);
+    dialog->_executePartialPayment(PaymentMethodType::cash, QStringLiteral("Espèces"), total);
+    ASSERT_EQ(people.db->sales().getRecentSales(5).size(), 1);
+    const std::optional<OrderTab> left = cart().findTabForTable(table.id);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_NEAR(left->remainingBalanceTtc(cart().settings()), 45, 0.005);
+    EXPECT_TRUE(people.db->hospitality().getOpenOrderTabForTable(table.id).has_value());
+    EXPECT_NE(statusOf(table.id), TableStatus::free);
+    if (dialog)
+        dialog->reject();
 }
