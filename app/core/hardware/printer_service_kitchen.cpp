@@ -72,7 +72,8 @@ QString orderLine(const KitchenOrder& order, const QString& number)
     QString table = order.tableName.value_or(QString()).trimmed();
     if (table.isEmpty())
         table = order.tableId.value_or(QString()).trimmed();
-    QString line = QStringLiteral("TABLE: ") + clean(table, QStringLiteral("Comptoir"));
+    // A table named in Arabic keeps its name: the ticket prints that line as an image.
+    QString line = QStringLiteral("TABLE: ") + (isArabic(table) ? table : clean(table, QStringLiteral("Comptoir")));
     const QString floor = order.floorName.value_or(QString()).trimmed();
     if (!floor.isEmpty())
         line += QStringLiteral(" [") + floor + QLatin1Char(']');
@@ -181,8 +182,15 @@ QByteArray PrinterService::generateKitchenTicketBytes(const KitchenOrder& order,
     bytes += builder.feed(1);
 
     const QString number = orderNumberText(order);
-    const QString line = clean(options.orderLabel ? *options.orderLabel : orderLine(order, number), QStringLiteral("COMMANDE"));
-    bytes += builder.text(line, bannerStyle(line, width, false));
+    // Where the dish goes: a table or floor named in Arabic would lose its name to the text
+    // printer's character set, and the kitchen would read "Comptoir" or empty brackets.
+    const QString where = options.orderLabel ? options.orderLabel->trimmed() : orderLine(order, number);
+    if (isArabic(where)) {
+        bytes += _emitTextOrArabicRaster(builder, where, width, bannerStyle(where, width, false));
+    } else {
+        const QString line = clean(where, QStringLiteral("COMMANDE"));
+        bytes += builder.text(line, bannerStyle(line, width, false));
+    }
 
     if (!isVoid && order.isPaid && settings.showPaidBadgeOnKds)
         bytes += builder.text(QStringLiteral("*** PAYE / ENCAISSE ***"), kAlert);

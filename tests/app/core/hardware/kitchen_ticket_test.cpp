@@ -375,3 +375,59 @@ TEST(KitchenTicket, FixedBarTicketAsTheStationPrinterReceivesIt)
     ASSERT_EQ(bar.connections.size(), 1u);
     EXPECT_EQ(bar.connections[0].toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }
+
+// Tables and floors are named by the shop, in Arabic as often as not: the kitchen must read
+// where the dish goes, not "Comptoir" or an empty pair of brackets.
+TEST(KitchenTicket, ArabicTableAndFloorNamesReachTheStationPrinter)
+{
+    FakeTcpPeer hot;
+    PrinterService service;
+    service.setKitchenSettingsReader([&] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [&](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            config.printerType = QStringLiteral("network");
+            config.printerIp = QStringLiteral("127.0.0.1");
+            config.printerPort = hot.port();
+            return config;
+        };
+        return settings;
+    });
+    const auto raster = [](const QString& text) {
+        return ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(text, 576, false, true, true, true);
+    };
+
+    struct Case {
+        QString table;
+        QString floor;
+        QString printed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("تراس"), QStringLiteral("Salle"), QStringLiteral("TABLE: تراس [Salle]")},
+        {QStringLiteral("T5"), QStringLiteral("الحديقة"), QStringLiteral("TABLE: T5 [الحديقة]")},
+    };
+    int printed = 0;
+    for (const Case& c : cases) {
+        KitchenOrder order = tableOrder();
+        order.tableName = c.table;
+        order.floorName = c.floor;
+        order.items = {item(QStringLiteral("Tajine"), 1, CourseType::main)};
+        const PrinterResult result = waitFor(service.printKitchenTicket(order, QStringLiteral("hotKitchen"), std::nullopt, PaperSizeWidth::mm80));
+        EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+        ASSERT_TRUE(hot.waitForClosed(++printed));
+        ASSERT_EQ(hot.connections.size(), size_t(printed));
+        const QByteArray& bytes = hot.connections.back();
+        EXPECT_TRUE(bytes.contains(raster(c.printed))) << c.printed.toStdString();
+        EXPECT_FALSE(bytes.contains("Comptoir")) << c.printed.toStdString();
+        EXPECT_FALSE(bytes.contains("[ ]")) << c.printed.toStdString();
+    }
+
+    const std::vector<KitchenOrderItem> mains = {item(QStringLiteral("Tajine"), 2, CourseType::main)};
+    const PrinterResult fired =
+        waitFor(service.printKitchenCourseFireTicket(CourseType::main, 2, mains, QStringLiteral("Table تراس"), QStringLiteral("Karim")));
+    EXPECT_TRUE(fired.success) << fired.errorMessage.value_or(QString()).toStdString();
+    ASSERT_TRUE(hot.waitForClosed(++printed));
+    ASSERT_EQ(hot.connections.size(), size_t(printed));
+    EXPECT_TRUE(hot.connections.back().contains(raster(QStringLiteral("Table تراس - SUITE"))));
+}
