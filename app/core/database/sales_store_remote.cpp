@@ -13,11 +13,17 @@
 #include "models/product_variant.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 // A refund ticket of another till puts its restocked goods back; it takes no fiscal link.
 void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order)
 {
     insertRowMap(txn, QStringLiteral("sales"), order.toMap());
+    // The ticket's credit reached this station's balance with the ticket; the share the till
+    // refunded to the account leaves it with the credit note (its cancellation here puts it back).
+    if (order.customerId > 0 && Money::isNegative(order.creditAmount))
+        txn.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
+            { -order.creditAmount, order.customerId });
     const QString tag = order.tpeAuthNumber.value_or(QString());
     if (RefundTags::isNoRestock(tag))
         return;

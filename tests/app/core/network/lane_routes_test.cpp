@@ -7,6 +7,7 @@
 #include "app/models/shift.h"
 #include "app/models/shift.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "core/network/lane_sale_routes.h"
 #include "utils/iso_date_time.h"
@@ -290,6 +291,46 @@ TEST_F(LaneMaster, RefundsAcrossLanesAreCountedPerSoldLine)
     // The full-price unit is still there to refund.
     EXPECT_EQ(refund(QStringLiteral("AV-") + ref + QStringLiteral("-R2"), {{9001, 12}}).status, 200);
     EXPECT_DOUBLE_EQ(stockOf(9001), 10);
+}
+
+// A lane's sale on account raises the customer's balance on the master; its refund to the
+// account lowers it there too, or the master's credit desk would ask the customer for what the
+// credit note gave back (and cancelling that note on the master would count it twice).
+TEST_F(LaneMaster, ALanesRefundToTheAccountLowersTheCustomersBalanceOnTheMaster)
+{
+    master.db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (7, 'Karim', 0, 50)"));
+    const auto balance = [&] { return master.db->writer()->scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(); };
+    const QString ref = QStringLiteral("TK-C02-2026-000021");
+    QVariantMap sale = laneSale(ref, {{9001, 2}});
+    sale.insert(QStringLiteral("customer_id"), 7);
+    sale.insert(QStringLiteral("customer_name"), QStringLiteral("Karim"));
+    sale.insert(QStringLiteral("payment_method"), QStringLiteral("credit"));
+    sale.insert(QStringLiteral("credit_amount"), 24.0);
+    sale.insert(QStringLiteral("cash_amount"), 0.0);
+    ASSERT_TRUE(post("/api/pos/sales/submit", {{QStringLiteral("sale"), sale}}).json().value(QStringLiteral("inserted")).toBool());
+    ASSERT_DOUBLE_EQ(balance(), 74);
+
+    QVariantMap refund = laneSale(QStringLiteral("AV-") + ref, {{9001, 1}});
+    const QString refundId = refund.value(QStringLiteral("id")).toString();
+    refund.insert(QStringLiteral("customer_id"), 7);
+    refund.insert(QStringLiteral("customer_name"), QStringLiteral("Karim"));
+    refund.insert(QStringLiteral("payment_method"), QStringLiteral("credit"));
+    for (const char* key : {"total_ttc", "amount_paid", "credit_amount"})
+        refund.insert(QString::fromLatin1(key), -12.0);
+    refund.insert(QStringLiteral("total_ht"), -10.0);
+    refund.insert(QStringLiteral("total_vat"), -2.0);
+    refund.insert(QStringLiteral("cash_amount"), 0.0);
+    refund.insert(QStringLiteral("tpe_auth_number"), QStringLiteral("REFUND-Casse"));
+    const auto send = [&] {
+        return post("/api/pos/sales/refund", {{QStringLiteral("original_local_ref"), ref}, {QStringLiteral("refund_sale"), refund}});
+    };
+    ASSERT_EQ(send().status, 200);
+    EXPECT_DOUBLE_EQ(balance(), 62);
+    // Sent again, it is acknowledged and the balance moves once.
+    EXPECT_TRUE(send().json().value(QStringLiteral("deduplicated")).toBool());
+    EXPECT_DOUBLE_EQ(balance(), 62);
+    ASSERT_TRUE(master.db->sales().deleteSale(refundId, true));
+    EXPECT_DOUBLE_EQ(balance(), 74);
 }
 
 TEST_F(LaneMaster, AShiftSyncStoresTheRemoteShiftAndAnnouncesIt)
