@@ -1,10 +1,12 @@
 #include "providers/kiosk_provider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/database/pos_database.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
+#include "core/network/kiosk_order_route.h"
 #include "utils/figure_limits.h"
 #include "utils/log.h"
 
@@ -68,6 +70,18 @@ CourseType KioskProvider::courseFor(const Product& product) const
     if (_inferCourse)
         return _inferCourse(product);
     return product.defaultCourse && !product.defaultCourse->trimmed().isEmpty() ? courseTypeFromString(*product.defaultCourse) : CourseType::main;
+}
+
+double KioskProvider::unitPriceOf(const Product& product) const
+{
+    // The till and the master's kiosk route sell at the price rule running now (happy hour);
+    // a kiosk that did not would charge the customer more for the same dish at the same hour.
+    try {
+        return KioskOrderRoute::resolveAuthoritativeUnitPrice(product, _db.hospitality().getActivePricingRulesAt(QDateTime::currentDateTime()));
+    } catch (const std::exception& error) {
+        kWarning("KioskProvider") << "Error reading the price rules: " + QString::fromUtf8(error.what());
+        return product.priceTtc;
+    }
 }
 
 double KioskProvider::subtotalTtc() const
@@ -219,6 +233,9 @@ void KioskProvider::addToCartDirect(const Product& product)
     } else {
         CartItem::Init init;
         init.course = courseFor(product);
+        const double unit = unitPriceOf(product);
+        if (unit != product.priceTtc)
+            init.customUnitPriceTtc = unit;
         _cartLines.append(CartItem(product, 1, init));
     }
     if (_beep)
@@ -306,6 +323,13 @@ void KioskProvider::confirmCustomizer(double quantity)
     if (!note.isEmpty())
         init.note = note;
     init.course = courseFor(*_customizingProduct);
+    const double base = unitPriceOf(*_customizingProduct);
+    if (base != _customizingProduct->priceTtc) {
+        double unit = base;
+        for (const ProductModifier& option : std::as_const(_selectedModifiers))
+            unit += option.price_delta;
+        init.customUnitPriceTtc = std::round(std::max(0.0, unit) * 100) / 100;
+    }
     _cartLines.append(CartItem(*_customizingProduct, quantity, init));
     _customizingProduct.reset();
     _selectedModifiers.clear();

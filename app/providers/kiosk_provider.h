@@ -79,6 +79,8 @@ public:
     bool isSuccessTimerRunning() const { return _successTimer.isActive(); }
 
     double subtotalTtc() const;
+    // The unit price with tax a new line of the product takes: the price rule running now, if any.
+    double unitPriceOf(const Product& product) const;
     qint64 totalItemCount() const;
     int effectiveInactivityTimeoutSeconds() const;
     QList<ModifierGroup> missingRequiredModifierGroups() const;

@@ -7,6 +7,9 @@
 #include "utils/json_text.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/pos_database.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -16,10 +19,12 @@ struct CardTerminal : KioskTerminal {
     bool approve = true;
     QString message;
     int payments = 0;
+    double charged = 0;
     bool isManualMode() const override { return false; }
-    Result processPayment(double) override
+    Result processPayment(double amount) override
     {
         ++payments;
+        charged = amount;
         return { approve, message };
     }
 };
@@ -238,4 +243,68 @@ TEST(KioskSubmit, AnOrderIsTakenOnceAndTheCustomisersNoteAndQuantityAreTheCustom
     f.kiosk.submitOrder(KioskPaymentMethod::card);
     EXPECT_EQ(f.ledger.sales.size(), 1);
     EXPECT_EQ(f.terminal.payments, 1);
+}
+
+// A happy hour running now: the till sells at its price, so the kiosk's cart, the amount the
+// card is charged and the stored order take it too, options on top of the lowered price.
+TEST(KioskSubmit, TheHappyHourRunningNowPricesTheKiosksLinesAsAtTheTill)
+{
+    KioskFixture f;
+    PricingRule rule;
+    rule.id = QStringLiteral("hh");
+    rule.name = QStringLiteral("Happy hour");
+    rule.discountType = QStringLiteral("percent");
+    rule.discountValue = 10;
+    rule.targetScope = QStringLiteral("all");
+    const QTime now = QTime::currentTime();
+    rule.startTime = now.addSecs(-2 * 3600).toString(QStringLiteral("HH:mm"));
+    rule.endTime = now.addSecs(2 * 3600).toString(QStringLiteral("HH:mm"));
+    f.d.db->hospitality().savePricingRule(rule);
+
+    f.order(KioskOrderType::takeaway, { product(1, "bar", 22) });
+    ASSERT_EQ(f.kiosk.cartItems().size(), 1);
+    EXPECT_DOUBLE_EQ(f.kiosk.cartItems().first().unitPriceTtc, 19.8);
+
+    ModifierGroup sizes;
+    sizes.id = QStringLiteral("taille");
+    sizes.max_selections = 1;
+    ProductModifier large;
+    large.id = QStringLiteral("xl");
+    large.group_id = sizes.id;
+    large.name = QStringLiteral("Grand");
+    large.price_delta = 2.5;
+    f.kiosk.openCustomizer(product(2, "hotKitchen", 22));
+    f.kiosk.toggleModifier(large, sizes);
+    f.kiosk.confirmCustomizer(2);
+    ASSERT_EQ(f.kiosk.cartItems().size(), 2);
+    EXPECT_DOUBLE_EQ(f.kiosk.cartItems().last().unitPriceTtc, 22.3);
+    EXPECT_NEAR(f.kiosk.subtotalTtc(), 64.4, 1e-9);
+
+    f.kiosk.goToPayment();
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    ASSERT_EQ(f.ledger.sales.size(), 1);
+    EXPECT_NEAR(f.terminal.charged, 64.4, 1e-9);
+    EXPECT_NEAR(f.ledger.sales.first().totalTtc, 64.4, 1e-9);
+    EXPECT_NEAR(f.ledger.sales.first().totalHt + f.ledger.sales.first().totalVat, 64.4, 1e-9);
+
+    // Without a rule running, the catalogue's price.
+    f.d.db->hospitality().deletePricingRule(rule.id);
+    f.order(KioskOrderType::takeaway, { product(1, "bar", 22) });
+    EXPECT_DOUBLE_EQ(f.kiosk.cartItems().first().unitPriceTtc, 22);
+}
+
+// A counter order that cannot be stored: the customer is told so on the payment step instead
+// of tapping a screen that does nothing, and the cart stays for the retry.
+TEST(KioskSubmit, AnOrderThatCannotBeStoredSaysSo)
+{
+    KioskFixture f;
+    ASSERT_TRUE(f.d.db->hospitality().getOpenOrderTabs().isEmpty());
+    f.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT,'disque plein'); END"));
+    f.order(KioskOrderType::takeaway, { product(1, "bar", 10) });
+    f.kiosk.submitOrder(KioskPaymentMethod::counter);
+    EXPECT_EQ(f.kiosk.step(), KioskStep::payment);
+    EXPECT_EQ(f.kiosk.paymentError().value_or(QString()),
+        QStringLiteral("Votre commande n'a pas pu être enregistrée. Veuillez réessayer ou appeler un membre du personnel."));
+    EXPECT_EQ(f.kiosk.cartItems().size(), 1);
+    EXPECT_TRUE(f.d.db->hospitality().getOpenOrderTabs().isEmpty());
 }

@@ -235,7 +235,9 @@ void KioskProductCustomizerDialog::refresh()
 
     _minus->setEnabled(_quantity > 1);
     _quantityLabel->setText(QString::number(qint64(std::trunc(_quantity))));
-    const double total = KioskCustomizerRules::lineTotal(_product, selected, _quantity);
+    Product priced = _product;
+    priced.priceTtc = _context.kiosk.unitPriceOf(_product); // the price the cart will take
+    const double total = KioskCustomizerRules::lineTotal(priced, selected, _quantity);
     _add->setText(QStringLiteral("Ajouter au panier • ") + AppTheme::formatCurrency(total));
     const QColor fill = complete ? _palette.primary : withAlpha(_palette.primary, 0.72);
     const QColor ink = KioskPalette::inkOn(_palette.primary);

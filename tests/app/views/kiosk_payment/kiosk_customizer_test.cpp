@@ -290,4 +290,31 @@ TEST_F(KioskCustomizerTest, PicturesWideAndPortraitInBothStyles)
     EXPECT_EQ(KioskProductCustomizerDialog::sizeFor(QSize(3000, 2000)), QSize(840, 860));
 }
 
+// A happy hour running now: the add button shows what the cart will charge, options on top of
+// the lowered price, not the catalogue's.
+TEST_F(KioskCustomizerTest, TheAddButtonShowsTheHappyHourPrice)
+{
+    saveGroup(QStringLiteral("g1"), QStringLiteral("Suppléments"), burger.id, false, 0, 0,
+              { option(QStringLiteral("x1"), QStringLiteral("g1"), QStringLiteral("Cheddar"), 5) });
+    PricingRule rule;
+    rule.id = QStringLiteral("hh");
+    rule.name = QStringLiteral("Happy hour");
+    rule.discountValue = 20;
+    rule.targetScope = QStringLiteral("all");
+    const QTime now = QTime::currentTime();
+    rule.startTime = now.addSecs(-2 * 3600).toString(QStringLiteral("HH:mm"));
+    rule.endTime = now.addSecs(2 * 3600).toString(QStringLiteral("HH:mm"));
+    db().hospitality().savePricingRule(rule);
+
+    KioskProductCustomizerDialog* dialog = open(burger);
+    QPushButton* add = button(dialog, "kioskCustomizerAdd");
+    tapOption(dialog, QStringLiteral("x1"));
+    QTest::mouseClick(button(dialog, "kioskCustomizerPlus"), Qt::LeftButton);
+    EXPECT_EQ(add->text(), QStringLiteral("Ajouter au panier • ") + AppTheme::formatCurrency(90));
+    picture(dialog, QStringLiteral("kiosk_customizer_happy_hour"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(kiosk().cartItems().size(), 1);
+    EXPECT_DOUBLE_EQ(kiosk().subtotalTtc(), 90);
+}
+
 } // namespace
