@@ -202,9 +202,19 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
         }
     } catch (const std::exception& error) {
         kWarning("KioskProvider") << "Error submitting kiosk order: " + QString::fromUtf8(error.what());
-        if (cardApproved)
+        if (cardApproved) {
             recordUnstoredCardOrder(orderId, lines.isEmpty() ? _cartLines : lines, reference, customerName, customerId, serviceType, totalTtc > 0 ? totalTtc : charged,
                 QString::fromUtf8(error.what()));
+            return;
+        }
+        // Nothing was charged here: the customer must see that the order did not go through,
+        // not a screen that stays as it was while no ticket is printed and no order is kept.
+        // A card taken on a terminal in manual mode is not offered again: the staff settle it.
+        _paymentError = method == KioskPaymentMethod::card
+            ? QStringLiteral("Votre commande n'a pas pu être enregistrée. Veuillez appeler un membre du personnel.")
+            : QStringLiteral("Votre commande n'a pas pu être enregistrée. Veuillez réessayer ou appeler un membre du personnel.");
+        playErrorSound();
+        notify();
         return;
     }
     if (_beep)
