@@ -156,6 +156,13 @@ bool DeliveryWebhookService::listen(const QHostAddress& address, quint16 port)
 {
     close();
     auto* server = new MeshHttpServer(this);
+    // This port faces the internet through the shop's router: an order is a few kilobytes, and
+    // the store network's allowance (8 MiB on each of 512 connections) would let anyone fill
+    // the master's memory.
+    MeshHttpServer::Limits limits;
+    limits.maxBodyBytes = 1024 * 1024;
+    limits.maxConnections = 64;
+    server->setLimits(limits);
     server->setRequestHandler([this](const MeshHttpRequest& request) { return handleOwnListenerRequest(request); });
     server->setUpgradeHandler([](const MeshHttpRequest&) -> std::optional<MeshHttpResponse> {
         return MeshHttpResponse::refusal(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Route inconnue."));

@@ -348,6 +348,23 @@ TEST(DeliveryWebhooks, AListenerOfItsOwnServesTheWebhooksAndNothingElse)
     outside.close();
 }
 
+// The platforms' listener faces the internet: a body far larger than any order is refused before
+// it is held, so that a few connections cannot fill the master's memory.
+TEST(DeliveryWebhooks, ThePlatformsListenerHoldsNoBodyLargerThanAnOrder)
+{
+    DeliveryMaster master;
+    DeliveryWebhookService outside({master.station.db.get(), master.station.store.get(), master.station.vault.get(), master.station.mesh.get()});
+    ASSERT_TRUE(outside.listen(QHostAddress::LocalHost, 0));
+    const QByteArray huge = glovoOrder("\"BIG-1\"", QByteArray(2 * 1024 * 1024, 'x'));
+    const RawAnswer answer = push(outside.serverPort(), "glovo", huge, signedWith(huge, kGlovoSecret));
+    EXPECT_EQ(answer.status, 413) << answer.body.left(200).toStdString();
+    EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-BIG-1")));
+    // An order of ordinary size still passes.
+    const QByteArray body = glovoOrder("\"BIG-2\"", QByteArray(20 * 1024, 'x'));
+    EXPECT_EQ(push(outside.serverPort(), "glovo", body, signedWith(body, kGlovoSecret)).status, 201);
+    outside.close();
+}
+
 TEST(DeliveryWebhooks, TheShopsWebhookPortLivesAndDiesWithTheMaster)
 {
     DeliveryMaster master;
