@@ -25,6 +25,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/billiard_time_on_check.h"
 #include "views/restaurant/widgets/order_panel_style.h"
+#include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/pos_dialog_shell.h"
@@ -268,7 +269,7 @@ void TableActionDialog::dispatchTableOrderToKitchen(CartProvider& cart, QWidget*
         if (guard && guard->isVisible())
             showNotice(guard, text, tone, ms, tint);
     };
-    const std::optional<OrderTab> tab = cart.findTabForTable(table.id);
+    std::optional<OrderTab> tab = cart.findTabForTable(table.id);
     if (!tab || tab->items.isEmpty()) {
         say(QStringLiteral("Aucun article à envoyer en cuisine sur cette table."), NoticeTone::warning, 4000);
         return;
@@ -280,6 +281,16 @@ void TableActionDialog::dispatchTableOrderToKitchen(CartProvider& cart, QWidget*
         const double unsent = std::clamp(line.quantity - line.sentToKitchenQty, 0.0, std::max(line.quantity, 0.0));
         newWork = newWork || (!line.isHeld && unsent > 0.000001);
         heldWork = heldWork || line.isHeld;
+    }
+    if (!newWork && !heldWork) {
+        // Everything is in the kitchen already: a second tap on the card (or a tap by a waiter
+        // who did not see the first) would have the whole table cooked again unasked.
+        if (!guard || !RestaurantOrderPanel::confirmWholeCheckResend(guard) || !guard)
+            return;
+        // The check may have been paid or closed while the question was open.
+        tab = cart.findTabForTable(table.id);
+        if (!tab || tab->items.isEmpty())
+            return;
     }
     KitchenDispatchOptions options;
     options.targetTab = tab;

@@ -52,6 +52,8 @@ public:
     // how many stations and, after a table check (when the setting asks for it), runs
     // `onAfterFire`. True when something was sent.
     static bool dispatchCurrentTabToKitchen(QWidget* context, const std::function<void()>& onAfterFire = {});
+    // "Renvoyer en cuisine ?": true when the user confirms sending a check already all sent.
+    static bool confirmWholeCheckResend(QWidget* context);
 
     // "Table 4" / "Commande #012", or the check's title when it has neither name nor number.
     static QString orderLabel(const OrderTab& tab);

@@ -135,6 +135,14 @@ QString RestaurantOrderPanel::dispatchMessage(const QString& label, const QList<
     return label + QStringLiteral(" envoyée en cuisine ") + TableActionDialog::dispatchCounts(orders);
 }
 
+bool RestaurantOrderPanel::confirmWholeCheckResend(QWidget* context)
+{
+    return askKitchenQuestion(
+        context, QStringLiteral("Renvoyer en cuisine ?"), QStringLiteral("soup_kitchen"), rgb(OrderPanelStyle::blue),
+        QStringLiteral("Tous les articles de cette commande ont déjà été envoyés. Voulez-vous renvoyer l'intégralité du bon en cuisine ?"),
+        QStringLiteral("Renvoyer"), QStringLiteral("send"), "orderPanelResendQuestion");
+}
+
 bool RestaurantOrderPanel::dispatchCurrentTabToKitchen(QWidget* context, const std::function<void()>& onAfterFire)
 {
     RootHolders* h = context ? RootHolders::of(context) : nullptr;
@@ -160,10 +168,7 @@ bool RestaurantOrderPanel::dispatchCurrentTabToKitchen(QWidget* context, const s
                 return false;
             includeHeld = true;
         } else {
-            const bool yes = askKitchenQuestion(
-                context, QStringLiteral("Renvoyer en cuisine ?"), QStringLiteral("soup_kitchen"), rgb(OrderPanelStyle::blue),
-                QStringLiteral("Tous les articles de cette commande ont déjà été envoyés. Voulez-vous renvoyer l'intégralité du bon en cuisine ?"),
-                QStringLiteral("Renvoyer"), QStringLiteral("send"), "orderPanelResendQuestion");
+            const bool yes = confirmWholeCheckResend(context);
             if (!yes || !guard)
                 return false;
             options.forceResendAll = true;

@@ -6,6 +6,7 @@
 #include "views/restaurant/split_bill_dialog.h"
 #include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/restaurant/table_action_dialog.h"
+#include "views/widgets/pos_dialog_shell.h"
 
 // The quick actions of a table in service on the floor plan.
 class TableActionsTest : public OrderPanelFloorTest {
@@ -37,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWholeCheckAgain)
+TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseAsksBeforeTheWholeCheckAgain)
 {
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
@@ -62,8 +63,20 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     EXPECT_EQ(notice(), QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine (1 art. • 1 poste)."));
     ASSERT_EQ(kitchenOrders().size(), 3);
 
-    // Everything sent and nothing held: the whole check goes again, at full quantities.
+    // Everything sent and nothing held: a second tap on the card is asked about first, so the
+    // kitchen does not cook the table twice; confirmed, the whole check goes again.
+    int asked = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        QTest::mouseClick(control(dialog, QStringLiteral("kitchenQuestionCancel")), Qt::LeftButton);
+    }, &asked, 5000, QStringLiteral("orderPanelResendQuestion"));
     choose(screen, row, QStringLiteral("Cuisine"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(kitchenOrders().size(), 3);
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        QTest::mouseClick(control(dialog, QStringLiteral("kitchenQuestionConfirm")), Qt::LeftButton);
+    }, &asked, 5000, QStringLiteral("orderPanelResendQuestion"));
+    choose(screen, row, QStringLiteral("Cuisine"));
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(notice(), QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine (4 art. • 3 postes)."));
     EXPECT_EQ(kitchenOrders().size(), 6);
     picture(QStringLiteral("floor_plan_card_kitchen_sent.png"));
