@@ -151,9 +151,14 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
         OrderTab paid = tab;
         paid.items = request.paidItems.isEmpty() ? linesTakenByMap(tab, *request.qtyToRemoveByIndex) : request.paidItems;
         // The part that takes the last lines takes the check's delivery fee and service charge too:
-        // nothing else would ever charge them.
+        // nothing else would ever charge them. Any other part takes the service charge on its own
+        // articles, which the check's charge no longer counts once they leave it.
         const bool last = after.items.isEmpty();
-        lines = _checkoutLines(paid, exempt, last ? tab.effectiveDeliveryFee() : 0, last ? tab.serviceChargeAmount(s) : 0);
+        double articles = 0;
+        for (const CartItem& line : paid.items)
+            articles += line.totalTtc();
+        lines = _checkoutLines(paid, exempt, last ? tab.effectiveDeliveryFee() : 0,
+            last ? tab.serviceChargeAmount(s) : tab.serviceChargeAmountForItems(s, articles));
         double t = 0;
         double h = 0;
         for (const CartItem& line : lines) {

@@ -170,7 +170,8 @@ QString SplitBillDialog::methodCode(PaymentMethodType method)
 }
 
 SplitBillDialog::Figures SplitBillDialog::figuresFor(const QList<CartItem>& lines, double total, double paidSoFar, double remaining,
-                                                     const Selection& selection, int guestCount)
+                                                     const Selection& selection, int guestCount,
+                                                     const std::function<double(double)>& chargeOnArticles)
 {
     Figures f;
     f.lines = lines;
@@ -190,10 +191,13 @@ SplitBillDialog::Figures SplitBillDialog::figuresFor(const QList<CartItem>& line
     }
     // What the part charges: never more than is still owed (amount parts may have been paid
     // before), and, when it takes every line left, exactly that, its delivery fee and service
-    // charge with it.
-    if (f.selectedTotal > 0.005)
+    // charge with it. Any other part takes the service charge on its own articles: the check's
+    // charge falls with the articles that leave it, and would otherwise be charged to nobody.
+    if (f.selectedTotal > 0.005) {
+        const double charged = f.selectedTotal + (chargeOnArticles ? chargeOnArticles(f.selectedTotal) : 0.0);
         f.selectedCharge = !lines.isEmpty() && wholeLines == lines.size() ? std::max(0.0, remaining)
-                                                                           : std::min(f.selectedTotal, std::max(0.0, remaining));
+                                                                           : std::min(charged, std::max(0.0, remaining));
+    }
     const int count = std::clamp(guestCount, 2, 20);
     f.share = total > 0 ? Rounding::roundTo(total / count, 2) : 0.0;
     f.sharesPaid = f.share > 0.005 ? std::clamp(int(std::floor(paidSoFar / f.share + kTiny)), 0, count) : 0;
@@ -428,6 +432,7 @@ void SplitBillDialog::refresh()
     double total = _totalAmount;
     double paid = 0;
     double remaining = _totalAmount;
+    std::function<double(double)> chargeOnArticles;
     if (cart) {
         // Once the check is gone (settled here or elsewhere) nothing is left to pay on it.
         const std::optional<OrderTab> tab = _ownTab();
@@ -436,10 +441,12 @@ void SplitBillDialog::refresh()
         total = tab ? tab->totalTtc(s) : 0.0;
         paid = tab ? tab->paidPartialAmount : 0.0;
         remaining = tab ? tab->remainingBalanceTtc(s) : 0.0;
+        if (tab)
+            chargeOnArticles = [tab = *tab, s](double articles) { return tab.serviceChargeAmountForItems(s, articles); };
     }
     const int count = int(lines.size());
     std::erase_if(_selectedQtyByIndex, [count](const auto& entry) { return entry.first >= count; });
-    _figures = figuresFor(lines, total, paid, remaining, _selectedQtyByIndex, _splitGuestCount);
+    _figures = figuresFor(lines, total, paid, remaining, _selectedQtyByIndex, _splitGuestCount, chargeOnArticles);
     refreshFrame();
     refreshMethodChips();
     refreshItemTab();

@@ -66,8 +66,9 @@ public:
     };
     // The line index and chosen quantity of the next by-item part, in the order they were chosen.
     using Selection = std::vector<std::pair<int, double>>;
+    // `chargeOnArticles`: the check's service charge on an amount of its articles, none without one.
     static Figures figuresFor(const QList<CartItem>& lines, double total, double paidSoFar, double remaining, const Selection& selection,
-                              int guestCount);
+                              int guestCount, const std::function<double(double)>& chargeOnArticles = {});
     // The amount of guest row k (1-based) of the equal shares.
     static double guestRowAmount(int k, const Figures& figures, int guestCount);
 

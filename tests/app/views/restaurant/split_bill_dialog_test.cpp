@@ -559,3 +559,36 @@ TEST_F(SplitBillGameTest, ByItem)
 {
     splitATableWithAGame(true);
 }
+
+// The table's service charge is on the bill of every guest paying his own dishes: each part by
+// article takes the charge on what it takes, and the parts add up to the bill.
+TEST_F(SplitBillTest, EachArticlePartTakesTheServiceChargeOnItsDishes)
+{
+    ASSERT_TRUE(store.setDouble(QStringLiteral("pos_service_charge_percent"), 10.0));
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 3);
+    addDish(steak);
+    addDish(soda);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    QPointer<SplitBillDialog> guard(dialog);
+    EXPECT_NEAR(dialog->currentFigures().total, 176, 0.005);
+    dialog->onRowTap(0);
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 159,50 DH"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 1);
+    const SaleOrder first = sales().first();
+    EXPECT_NEAR(first.totalTtc, 159.5, 0.005);
+    double lines = 0;
+    for (const CartItem& line : first.items)
+        lines += line.totalTtc();
+    EXPECT_NEAR(lines, first.totalTtc, 0.005);
+    ASSERT_TRUE(waitFor([&] { return rows(dialog, QStringLiteral("splitItemRow")).size() == 1; }));
+    EXPECT_NEAR(dialog->currentFigures().remaining, 16.5, 0.005);
+    click(dialog, QStringLiteral("splitSelectAll"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_TRUE(waitFor([&] { return !guard || !guard->isVisible(); }));
+    ASSERT_EQ(sales().size(), 2);
+    EXPECT_NEAR(sales().at(0).totalTtc + sales().at(1).totalTtc, 176, 0.005);
+}
