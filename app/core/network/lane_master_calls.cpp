@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/refund_request.h"
 #include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "utils/log.h"
@@ -45,6 +46,13 @@ std::optional<RemoteSaleLookup> lookupRemoteSaleByRef(LanMeshService& mesh, cons
             if (ok && id > 0)
                 found.refundedQtyByProduct.insert(id, it.value().isNull() ? 0.0 : it.value().toDouble());
         }
+    }
+    const QVariant byLine = reply->body.value(QStringLiteral("refunded_qty_by_line"));
+    if (byLine.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = byLine.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (RefundLines::productOfKey(it.key()) > 0 && it.value().toDouble() > 0)
+                found.refundedQtyByLine.insert(it.key(), it.value().toDouble());
     }
     return found;
 }

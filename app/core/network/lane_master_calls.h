@@ -25,6 +25,8 @@ bool submitSaleToMaster(LanMeshService& mesh, PosDatabase& database, const SaleO
 
 struct RemoteSaleLookup {
     QHash<qint64, double> refundedQtyByProduct;
+    // By sold line (RefundLines::keyOf); empty from a master that does not tell.
+    QHash<QString, double> refundedQtyByLine;
     SaleOrder sale;
 };
 std::optional<RemoteSaleLookup> lookupRemoteSaleByRef(LanMeshService& mesh, const QString& ref);

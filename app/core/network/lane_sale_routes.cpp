@@ -109,17 +109,23 @@ public:
         if (!sale)
             return MeshHttpResponse::json(404, failure(QStringLiteral("Ticket introuvable sur le Hub (") + ref + QStringLiteral(").")));
         const QList<SaleOrder> refunds = database.sales().getRefundsForOriginalRef(sale->localRef);
-        QHash<QString, double> refunded;
+        Remainders refunded;
         for (const SaleOrder& refund : refunds)
             for (const CartItem& item : refund.items)
-                refunded[QString::number(item.product.id)] += std::abs(item.quantity);
+                refunded.add(item);
         QVariantMap refundedMap;
-        for (auto it = refunded.cbegin(); it != refunded.cend(); ++it)
-            refundedMap.insert(it.key(), it.value());
+        for (auto it = refunded.byProduct.cbegin(); it != refunded.byProduct.cend(); ++it)
+            refundedMap.insert(QString::number(it.key()), it.value());
+        // Also by sold line, so that the till's refund dialog takes each earlier refund off the
+        // line it gave back (a size, a unit price), as it does for a ticket of its own.
+        QVariantMap byLine;
+        for (auto it = refunded.byLine.cbegin(); it != refunded.byLine.cend(); ++it)
+            byLine.insert(it.key(), it.value());
         return MeshHttpResponse::json(200, QVariantMap {
             {QStringLiteral("success"), true},
             {QStringLiteral("sale"), sale->toMap()},
             {QStringLiteral("refunded_qty_by_product"), refundedMap},
+            {QStringLiteral("refunded_qty_by_line"), byLine},
             {QStringLiteral("refunds_count"), refunds.size()},
         });
     }

@@ -89,6 +89,7 @@ void RefundDialog::searchTicket(const QString& text)
     try {
         std::optional<SaleOrder> found = database().sales().getSaleByRefOrBarcode(trimmed);
         QHash<qint64, double> remoteRefunded;
+        QHash<QString, double> remoteRefundedByLine;
         bool remote = false;
         if (!found && isSecondaryPos()) {
             const std::optional<LaneMasterCalls::RemoteSaleLookup> answer = LaneMasterCalls::lookupRemoteSaleByRef(holders()->mesh(), trimmed);
@@ -97,6 +98,7 @@ void RefundDialog::searchTicket(const QString& text)
             if (answer) {
                 found = answer->sale;
                 remoteRefunded = answer->refundedQtyByProduct;
+                remoteRefundedByLine = answer->refundedQtyByLine;
                 remote = true;
             }
         }
@@ -106,7 +108,11 @@ void RefundDialog::searchTicket(const QString& text)
             _state->setErrorMessage(QStringLiteral("Le ticket ") + found->localRef + QStringLiteral(" est déjà un avoir : scannez le ticket de vente d'origine."));
         } else if (found) {
             playBeep(this);
-            if (remote)
+            if (remote && !remoteRefundedByLine.isEmpty())
+                // Each earlier refund taken off the line it gave back; the article totals would
+                // count the same units a second time.
+                _state->loadOrder(*found, {}, true, remoteRefundedByLine);
+            else if (remote)
                 _state->loadOrder(*found, remoteRefunded, true);
             else
                 loadWithRefunds(*found);

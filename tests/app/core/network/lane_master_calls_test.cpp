@@ -14,6 +14,7 @@
 #include "models/cart_item.h"
 #include "test_support.h"
 #include "core/database/catalog_store.h"
+#include "core/database/refund_request.h"
 #include "core/database/sales_store.h"
 
 namespace {
@@ -429,4 +430,38 @@ TEST(LaneMasterCalls, TheMastersNoticeOfAClaimLeavesTheClaimingTillsCopy)
     // Taken up here, it is gone, and a late notice finds nothing to drop.
     EXPECT_TRUE(till.db->sales().claimParkedOrder(QStringLiteral("p-8")).has_value());
     EXPECT_FALSE(heldByTill(QStringLiteral("p-8")));
+}
+
+// A till that does not hold the ticket learns from the master which sold line each earlier
+// refund gave back: counted by article alone, the refund dialog would take a refunded
+// half-price unit off the full-price line and offer the half-price unit again.
+TEST(LaneMasterCalls, ALookupTellsWhichSoldLinesWereAlreadyRefunded)
+{
+    MeshStation master;
+    MeshStation till(MeshStation::tillOf(master.startMaster()));
+    addProduct(*master.db, 9201, 10);
+    addProduct(*till.db, 9201, 10);
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+
+    const Product tea = master.db->catalog().getProductById(9201).value();
+    CartItem::Init half;
+    half.customUnitPriceTtc = 6;
+    SaleOrder sale;
+    sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sale.localRef = QStringLiteral("TK-C03-2026-000005");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.cashierName = QStringLiteral("Sara");
+    sale.items << CartItem(tea, 1) << CartItem(tea, 1, half);
+    sale.totalTtc = sale.cashAmount = sale.amountPaid = 18;
+    sale.totalHt = 15;
+    sale.totalVat = 3;
+    ASSERT_TRUE(master.db->sales().insertSaleAtomic(sale, false));
+    master.db->sales().createRefundSale(sale, {CartItem(tea, 1, half)}, 6, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+
+    const std::optional<LaneMasterCalls::RemoteSaleLookup> found = LaneMasterCalls::lookupRemoteSaleByRef(*till.mesh, sale.localRef);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_DOUBLE_EQ(found->refundedQtyByProduct.value(9201), 1);
+    const QHash<QString, double> expected {{RefundLines::keyOf(CartItem(tea, 1, half)), 1.0}};
+    EXPECT_EQ(found->refundedQtyByLine, expected);
 }
