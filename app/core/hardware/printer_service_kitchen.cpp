@@ -195,8 +195,12 @@ QByteArray PrinterService::generateKitchenTicketBytes(const KitchenOrder& order,
     if (!isVoid && order.isPaid && settings.showPaidBadgeOnKds)
         bytes += builder.text(QStringLiteral("*** PAYE / ENCAISSE ***"), kAlert);
     if (isVoid) {
-        const QString reason = clean(order.voidReason.value_or(QString()).trimmed());
-        if (!reason.isEmpty()) {
+        const QString given = order.voidReason.value_or(QString()).trimmed();
+        const QString reason = clean(given);
+        if (isArabic(given)) {
+            bytes += builder.feed(1);
+            bytes += _emitTextOrArabicRaster(builder, QStringLiteral("MOTIF: ") + given, width, kAlert);
+        } else if (!reason.isEmpty()) {
             bytes += builder.feed(1);
             bytes += builder.text(QStringLiteral("MOTIF: ") + reason, kAlert);
         } else {
@@ -209,7 +213,9 @@ QByteArray PrinterService::generateKitchenTicketBytes(const KitchenOrder& order,
                           {6, order.createdAt.toString(QStringLiteral("dd/MM HH:mm")), PosStyles::righted()}});
     if (order.guestCount > 0)
         bytes += builder.text(QStringLiteral("Couverts: ") + QString::number(order.guestCount), kLabel);
-    if (const QString server = clean(order.serverName.trimmed()); !server.isEmpty())
+    if (isArabic(order.serverName))
+        bytes += _emitTextOrArabicRaster(builder, QStringLiteral("Serveur: ") + order.serverName.trimmed(), width, PosStyles{});
+    else if (const QString server = clean(order.serverName.trimmed()); !server.isEmpty())
         bytes += builder.text(QStringLiteral("Serveur: ") + server);
     if (station != KitchenStation::all)
         bytes += builder.text(QStringLiteral("Poste: ") + clean(kitchenStationDisplayName(station).toUpper()), kLabel);

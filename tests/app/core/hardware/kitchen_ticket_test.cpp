@@ -431,3 +431,20 @@ TEST(KitchenTicket, ArabicTableAndFloorNamesReachTheStationPrinter)
     ASSERT_EQ(hot.connections.size(), size_t(printed));
     EXPECT_TRUE(hot.connections.back().contains(raster(QStringLiteral("Table تراس - SUITE"))));
 }
+
+// A waiter's name or a void reason typed in Arabic is printed as an image, not left out: a
+// void notice would otherwise read "NE PAS PREPARER / ANNULE" without the reason given.
+TEST(KitchenTicket, ArabicServerNameAndVoidReasonArePrinted)
+{
+    KitchenOrder order = tableOrder();
+    order.serverName = QStringLiteral("كريم");
+    order.items = {item(QStringLiteral("Tajine"), 1, CourseType::main)};
+    const QByteArray sent = ticket(order);
+    EXPECT_TRUE(sent.contains(ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(QStringLiteral("Serveur: كريم"), 576, true, false, false, false)));
+
+    order.isVoidNotice = true;
+    order.voidReason = QStringLiteral("خطأ في الطلب");
+    const QByteArray voided = ticket(order);
+    EXPECT_TRUE(voided.contains(ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(QStringLiteral("MOTIF: خطأ في الطلب"), 576, false, true, true, false)));
+    EXPECT_FALSE(voided.contains("NE PAS PREPARER"));
+}
