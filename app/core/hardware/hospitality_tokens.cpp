@@ -12,6 +12,15 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words)
     return false;
 }
 
+// Water only as a word of its own ("eau", "eaux", "l'eau"): as a part of a word it is lamb,
+// veal, leeks or a cake (agneau, veau, poireaux, gâteau), dishes the bar does not make. The
+// boundaries are ASCII ones, so the accented letter before "eau" in a word keeps it inside.
+bool namesWater(const QString& text)
+{
+    static const QRegularExpression water(QStringLiteral("\\beaux?\\b"));
+    return water.match(text).hasMatch();
+}
+
 } // namespace
 
 const QRegularExpression& HospitalityTokens::_frenchTeaPattern()
@@ -42,10 +51,7 @@ CourseType HospitalityTokens::inferCourseForProduct(const Product& product)
         return courseTypeFromString(defaultCourse);
 
     const QString text = (product.category + QLatin1Char(' ') + product.label).toLower();
-    // "eau" inside a cake's name is no water.
-    QString withoutCakes = text;
-    withoutCakes.remove(QString::fromUtf8("gâteau")).remove(QStringLiteral("gateau"));
-    if (containsAny(text, {"boisson", "soda", "jus"}) || withoutCakes.contains(QLatin1String("eau"))
+    if (containsAny(text, {"boisson", "soda", "jus"}) || namesWater(text)
         || containsAny(text, {"café", "cafe", "espresso", "expresso", "cappuccino", "latte"}) || _isTeaDrink(text)
         || containsAny(text, {"citronnade", "limonade", "milkshake", "smoothie", "mojito", "cocktail", "drink"}))
         return CourseType::drinks;
@@ -68,7 +74,7 @@ KitchenStation HospitalityTokens::inferStationForProduct(const Product& product,
     if (course == CourseType::drinks)
         return KitchenStation::bar;
     if (containsAny(text, {"boisson", "café", "cafe", "espresso", "expresso", "cappuccino", "latte"}) || _isTeaDrink(text)
-        || containsAny(text, {"eau", "jus", "soda", "citronnade", "limonade", "milkshake", "smoothie", "mojito", "cocktail"}))
+        || namesWater(text) || containsAny(text, {"jus", "soda", "citronnade", "limonade", "milkshake", "smoothie", "mojito", "cocktail"}))
         return KitchenStation::bar;
     static const QRegularExpression barWord(QStringLiteral("\\bbar\\b"));
     if (barWord.match(text).hasMatch())
