@@ -322,7 +322,6 @@ private:
     bool _isWalkInCustomer(const Customer& customer) const;
     QList<CartItem> _checkoutLines(const OrderTab& tab, bool exempt, double deliveryFee, double serviceCharge) const;
     static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
-    static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
     void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
     // Takes the voucher and the points on the master; each flag is set as soon as the master took
     // (or may have taken) that part, even when the check then fails.
@@ -332,7 +331,6 @@ private:
     void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
     void _retryPendingLinkedOrderUpdates();
     void _propagateSale(const SaleOrder& order, const CheckoutSettings& settings, double pointsToEarn, bool earnOnMaster);
-    static CartItem _syntheticLine(qint64 id, const QString& ref, const QString& label, const QString& category, double price, double rate);
     void _releaseTableAfterSplit(const QString& tableId, const SaleOrder& order, const CheckoutSettings& settings);
     // The line index of the active tab, the tail of line edits, audit entries.
     // The index brought in step with the active tab's lines (rebuilt when they changed since).

@@ -11,6 +11,7 @@
 #include "core/database/sales_store.h"
 #include "core/database/fiscal_store.h"
 #include "models/billiard_session.h"
+#include "models/split_share_lines.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -56,25 +57,6 @@ QList<SaleWriteOptions::PaidGame> paidGamesOf(const QList<CartItem>& lines)
 
 } // namespace
 
-CartItem CartProvider::_syntheticLine(qint64 id, const QString& ref, const QString& label, const QString& category, double price, double rate)
-{
-    Product product;
-    product.id = id;
-    product.ref = ref;
-    product.label = label;
-    product.category = category;
-    product.vatRate = rate;
-    product.priceTtc = price;
-    product.priceHt = rate > 0 ? price / (1 + rate / 100) : price;
-    product.stockReel = 999;
-    product.isService = 1;
-    CartItem::Init init;
-    init.customUnitPriceTtc = price;
-    init.vatRateOverride = rate;
-    init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return CartItem(product, 1, init);
-}
-
 QList<CartItem> CartProvider::_checkoutLines(const OrderTab& tab, bool exempt, double deliveryFee, double serviceCharge) const
 {
     const CartSettings s = settings();
@@ -92,10 +74,10 @@ QList<CartItem> CartProvider::_checkoutLines(const OrderTab& tab, bool exempt, d
     }
     const auto rateFor = [&](double channelRate) { return exempt ? 0.0 : (s.useServiceChannelVat ? channelRate : s.defaultVatRate); };
     if (deliveryFee > Money::kTolerance && !hasRef(lines, QStringLiteral("FRAIS-LIVRAISON")))
-        lines.append(_syntheticLine(-9850, QStringLiteral("FRAIS-LIVRAISON"), QStringLiteral("Frais de livraison"), QStringLiteral("Livraison"),
+        lines.append(SplitShareLines::synthetic(-9850, QStringLiteral("FRAIS-LIVRAISON"), QStringLiteral("Frais de livraison"), QStringLiteral("Livraison"),
             deliveryFee, rateFor(s.deliveryVatRate)));
     if (serviceCharge > Money::kTolerance && !hasRef(lines, QStringLiteral("FRAIS-SERVICE")))
-        lines.append(_syntheticLine(-9851, QStringLiteral("FRAIS-SERVICE"), QStringLiteral("Frais de service") + serviceSuffix(s.serviceChargePercent),
+        lines.append(SplitShareLines::synthetic(-9851, QStringLiteral("FRAIS-SERVICE"), QStringLiteral("Frais de service") + serviceSuffix(s.serviceChargePercent),
             QStringLiteral("Service"), serviceCharge, rateFor(s.dineInVatRate)));
     return lines;
 }
@@ -295,7 +277,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     // spread over the articles: the lines then add up to what this ticket charges, and over all
     // the tickets of the tab each rate counts once.
     if (hasDeposit)
-        lines.append(_splitShareLines(lines, -tab.paidPartialAmount, QStringLiteral("Acomptes déjà encaissés")));
+        lines.append(SplitShareLines::of(lines, -tab.paidPartialAmount, QStringLiteral("Acomptes déjà encaissés")));
     if (loyaltyApplied > Money::kTolerance)
         lines = _prorateLoyaltyDiscountOnItems(lines, loyaltyApplied);
 

@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "models/split_share_lines.h"
 #include "utils/money.h"
 #include "core/database/sales_store.h"
 #include "utils/number_text.h"
@@ -74,12 +75,6 @@ QList<CartItem> linesTakenByMap(const OrderTab& tab, const QHash<int, double>& q
     return taken;
 }
 
-QString rateText(double rate)
-{
-    const double whole = std::round(rate);
-    return std::abs(rate - whole) < 0.005 ? QString::number(qint64(whole)) : Rounding::fixedText(rate, 2);
-}
-
 // An in-memory key of a part on a tab as it stands: equal only for the same call repeated on an
 // unchanged tab.
 QString partFingerprint(const OrderTab& tab, const PartialSplitRequest& request)
@@ -98,34 +93,6 @@ QString partFingerprint(const OrderTab& tab, const PartialSplitRequest& request)
 }
 
 } // namespace
-
-QList<CartItem> CartProvider::_splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate)
-{
-    QList<std::pair<double, double>> byRate; // VAT rate, total with tax, in the order the rates first appear
-    double sum = 0;
-    for (const CartItem& line : lines) {
-        const double total = line.totalTtc();
-        const double rate = line.effectiveVatRate();
-        auto it = std::find_if(byRate.begin(), byRate.end(), [&](const auto& entry) { return std::abs(entry.first - rate) < 0.0001; });
-        if (it == byRate.end())
-            byRate.append({ rate, total });
-        else
-            it->second += total;
-        sum += total;
-    }
-    byRate.erase(std::remove_if(byRate.begin(), byRate.end(), [](const auto& entry) { return std::abs(entry.second) < 1e-9; }), byRate.end());
-    const auto line = [&](const QString& text, double price, double rate) {
-        return _syntheticLine(-9800, QStringLiteral("SPLIT-PART"), text, QStringLiteral("Division Addition"), price, rate);
-    };
-    if (std::abs(sum) <= Money::kTolerance || byRate.isEmpty())
-        return { line(label, amount, fallbackRate) };
-    QList<CartItem> result;
-    for (const auto& [rate, total] : byRate) {
-        const QString text = byRate.size() > 1 ? label + QStringLiteral(" (TVA ") + rateText(rate) + QStringLiteral("%)") : label;
-        result.append(line(text, amount * total / sum, rate));
-    }
-    return result;
-}
 
 SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& request)
 {
@@ -174,7 +141,7 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
         const double vat = exempt ? 0.0 : std::clamp(amount - totalHt, 0.0, amount);
         const double effectiveRate = !exempt && totalHt > 0.001 ? vat / totalHt * 100 : 0.0;
         if (!closes)
-            lines = _splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), amount, request.label,
+            lines = SplitShareLines::of(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), amount, request.label,
                 effectiveRate);
     }
     if (closes && !after.items.isEmpty())
@@ -182,7 +149,7 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     // The earlier amount parts took their shares at the rates of the whole check: they are
     // deducted at those rates, whatever this part takes or leaves.
     if (closes && tab.paidPartialAmount > Money::kTolerance) {
-        lines.append(_splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), -tab.paidPartialAmount,
+        lines.append(SplitShareLines::of(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), -tab.paidPartialAmount,
             QStringLiteral("Acomptes déjà encaissés")));
         // Its VAT is that of the lines it holds, net of the deductions: with the shares' VAT of
         // the earlier parts, the tickets then declare the check's VAT, not that of this part's articles.

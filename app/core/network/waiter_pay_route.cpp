@@ -3,7 +3,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "core/database/catalog_store.h"
@@ -18,6 +17,7 @@
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
 #include "models/billiard_session.h"
+#include "models/split_share_lines.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -45,50 +45,6 @@ std::optional<double> amount(const QVariantMap& body, const QString& key, bool& 
 QString twoDecimals(double value)
 {
     return Rounding::fixedText(value, 2);
-}
-
-// What the till already took on this check in equal shares or free amounts, taken off at the
-// check's own rates as the till's closing ticket does: the dishes are on this ticket, and without
-// it the guests who paid their share would be charged again.
-QList<CartItem> deductionOfPaidParts(const QList<CartItem>& lines, double paidBefore)
-{
-    QList<std::pair<double, double>> byRate; // VAT rate, total with tax
-    double sum = 0;
-    for (const CartItem& line : lines) {
-        const double total = line.isComp ? 0.0 : line.totalTtc();
-        const double rate = line.effectiveVatRate();
-        auto it = std::find_if(byRate.begin(), byRate.end(), [&](const auto& entry) { return std::abs(entry.first - rate) < 0.0001; });
-        if (it == byRate.end())
-            byRate.append({rate, total});
-        else
-            it->second += total;
-        sum += total;
-    }
-    byRate.erase(std::remove_if(byRate.begin(), byRate.end(), [](const auto& entry) { return std::abs(entry.second) < 1e-9; }), byRate.end());
-    if (std::abs(sum) <= Money::kTolerance || byRate.isEmpty()) {
-        byRate = {{0.0, 1.0}};
-        sum = 1.0;
-    }
-    QList<CartItem> deductions;
-    for (const auto& [rate, total] : byRate) {
-        const double price = -paidBefore * total / sum;
-        Product product;
-        product.id = -9800;
-        product.ref = QStringLiteral("SPLIT-PART");
-        product.label = QStringLiteral("Acomptes déjà encaissés");
-        product.category = QStringLiteral("Division Addition");
-        product.vatRate = rate;
-        product.priceTtc = price;
-        product.priceHt = rate > 0 ? price / (1 + rate / 100) : price;
-        product.stockReel = 999;
-        product.isService = 1;
-        CartItem::Init init;
-        init.customUnitPriceTtc = price;
-        init.vatRateOverride = rate;
-        init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        deductions << CartItem(product, 1, init);
-    }
-    return deductions;
 }
 
 class Handler {
@@ -214,8 +170,10 @@ public:
             return MeshHttpResponse::refusal(400, QStringLiteral("EMPTY_TABLE"), QStringLiteral("Aucun article ou session billard à encaisser sur cette table."));
 
         const double paidBefore = tab ? std::max(0.0, tab->value(QStringLiteral("paid_partial_amount")).toDouble()) : 0.0;
+        // What the till already took in equal shares or free amounts is taken off at the check's
+        // own rates, as the till's closing part does: without it those guests would pay again.
         if (paidBefore > Money::kTolerance)
-            lines << deductionOfPaidParts(lines, std::min(paidBefore, totalTtc(lines)));
+            lines << SplitShareLines::of(lines, -std::min(paidBefore, totalTtc(lines)), QStringLiteral("Acomptes déjà encaissés"));
 
         const bool exempt = settings.vatDisabled || settings.removeVatForPassager;
         const double total = Rounding::cents(totalTtc(lines));
