@@ -79,7 +79,9 @@ KitchenStation HospitalityTokens::inferStationForProduct(const Product& product,
     static const QRegularExpression barWord(QStringLiteral("\\bbar\\b"));
     if (barWord.match(text).hasMatch())
         return KitchenStation::bar;
-    if (containsAny(text, {"pizza", "four", "calzone"}))
+    // The oven as a word ("au four", "four à bois"): a stuffed pastry (fourré) is no pizza.
+    static const QRegularExpression oven(QStringLiteral("\\bfour\\b"));
+    if (containsAny(text, {"pizza", "calzone"}) || oven.match(text).hasMatch())
         return KitchenStation::pizza;
     if (course == CourseType::dessert
         || containsAny(text, {"dessert", "glace", "pâtisserie", "patisserie", "gaufre", "crêpe", "crepe"}))

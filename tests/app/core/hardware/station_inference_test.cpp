@@ -36,6 +36,10 @@ TEST(StationInference, OwnStationThenCourseAndWordsInTheirOrder)
         {"Général", "Eau minérale", std::nullopt, std::nullopt, KitchenStation::bar},
         {"Général", "Bouteille d'eau", std::nullopt, std::nullopt, KitchenStation::bar},
         {"Général", "Eaux gazeuses", std::nullopt, std::nullopt, KitchenStation::bar},
+        // The oven is a word too: stuffed pastries (fourré) are no pizzas.
+        {"Plats", "Poulet au four", std::nullopt, std::nullopt, KitchenStation::pizza},
+        {"Desserts", "Crêpe fourrée", std::nullopt, std::nullopt, KitchenStation::dessert},
+        {"Petit déjeuner", "Msemen fourré", std::nullopt, CourseType::starter, KitchenStation::coldKitchen},
         {"Plats", "Tajine", std::nullopt, CourseType::drinks, KitchenStation::bar},
         {"Plats", "Tajine", std::nullopt, CourseType::dessert, KitchenStation::dessert},
         {"Plats", "Tajine", std::nullopt, CourseType::main, KitchenStation::hotKitchen},
