@@ -12,6 +12,7 @@
 #include "core/database/fiscal_store.h"
 #include "models/billiard_session.h"
 #include "models/split_share_lines.h"
+#include "providers/cart_paid_games.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -41,18 +42,6 @@ bool isBlank(const std::optional<QString>& text)
 std::optional<QString> nonBlank(const std::optional<QString>& text)
 {
     return isBlank(text) ? std::nullopt : text;
-}
-
-// The billiard games whose time lines the check holds: the sale that pays them ends them.
-QList<SaleWriteOptions::PaidGame> paidGamesOf(const QList<CartItem>& lines)
-{
-    QList<SaleWriteOptions::PaidGame> games;
-    const QString prefix = QStringLiteral("billiard-");
-    for (const CartItem& line : lines) {
-        if (BilliardSession::isTimeLine(line.product.id, line.product.ref) && line.lineId && line.lineId->startsWith(prefix))
-            games.append({ line.lineId->mid(prefix.size()), line.product.priceTtc });
-    }
-    return games;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include "core/database/pos_database.h"
 #include "models/split_share_lines.h"
+#include "providers/cart_paid_games.h"
 #include "utils/money.h"
 #include "core/database/sales_store.h"
 #include "utils/number_text.h"
@@ -203,6 +204,8 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     }
     // Every stored ticket can be changed on another station, a counter ticket as well as a table's.
     options.expectedOpenTabVersion = tab.tabVersion;
+    // The part that holds a game's time ends the game in its own write, as a whole payment does.
+    options.paidGames = paidGamesOf(order.items);
     try {
         // False: this part is already stored; nothing is written twice.
         _database.sales().insertSaleAtomic(order, true, options);

@@ -485,6 +485,33 @@ TEST(BilliardProvider, AGamePaidIsNeverBilledAgain)
     }
 }
 
+// The split bill's part that takes a game's time ends the game in its own write, as a whole
+// payment does: the till stopping before the dialog's follow-up leaves no game running on the
+// paid table to be charged again.
+TEST(BilliardProvider, TheSplitPartThatPaysAGamesTimeEndsItInItsOwnWrite)
+{
+    TillFixture f;
+    const BilliardSession game = f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.now = f.now.addSecs(40 * 60);
+    ASSERT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 40.0);
+    drainEvents();
+    PartialSplitRequest half;
+    half.label = QStringLiteral("Part 1/2");
+    half.amountPaid = half.cashAmount = half.partAmount = 20;
+    f.till->completePartialSplitCheckout(half);
+    EXPECT_EQ(f.storedGame(game.id).status, BilliardSessionStatus::active) << "a share of the amount pays no game";
+    PartialSplitRequest rest = half;
+    rest.label = QStringLiteral("Part 2/2");
+    const SaleOrder last = f.till->completePartialSplitCheckout(rest);
+    // The follow-up never ran: the till starts again on its file.
+    f.restart();
+    EXPECT_FALSE(f.billiard->sessionForTable(f.pool.id));
+    const BilliardSession billed = f.storedGame(game.id);
+    EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+    EXPECT_DOUBLE_EQ(billed.computedAmount, 40.0);
+    EXPECT_EQ(billed.saleRef.value_or(QString()), last.localRef);
+}
+
 // A tablet adds a game while the till's payment of the table is open: the check's time line
 // follows it, so the payment asks for the games played; one already under way on the old amount
 // is refused and taken again.
