@@ -186,7 +186,11 @@ void SalesDocumentsTab::confirmDeleteSale(const SaleOrder& sale)
             return;
         }
         self->_context.loadData(true);
-        self->showMessage(QStringLiteral("Vente ") + reference + QStringLiteral(" supprimée avec succès."), true);
+        // Nothing reversed: another station cancelled it meanwhile, or it is gone.
+        if (outcome.deleted)
+            self->showMessage(QStringLiteral("Vente ") + reference + QStringLiteral(" supprimée avec succès."), true);
+        else
+            self->showMessage(QStringLiteral("Vente ") + reference + QStringLiteral(" déjà annulée ou introuvable : rien n'a été modifié."), false);
         emit self->deletionFinished(outcome.deleted);
     });
     watcher->setFuture(QtConcurrent::run([db, id, putBack]() -> Outcome {

@@ -427,6 +427,25 @@ TEST_F(SalesDocumentsTabTest, DeletingCancelsTheSaleAndPutsTheGoodsBackWhenTicke
     EXPECT_EQ(tab->model()->actionsOf(rowOf(sale.localRef)), (QList<Action>{Action::invoicePdf, Action::duplicate}));
 }
 
+// Another station cancelled the ticket while this list still showed it: nothing is done here,
+// and the cashier is not told that it was.
+TEST_F(SalesDocumentsTabTest, ATicketCancelledElsewhereMeanwhileIsNotToldAsCancelledHere)
+{
+    const SaleOrder sale = sell(QStringLiteral("TK-2026-000451"), 2, 10);
+    open();
+    ASSERT_TRUE(db().sales().deleteSale(sale.id, true));
+    ASSERT_EQ(product()->stockReel, 10);
+    QSignalSpy finished(tab, &SalesDocumentsTab::deletionFinished);
+    whenModal<PosDialogShell>([](PosDialogShell* d) { d->findChild<QPushButton*>(QStringLiteral("salesDocumentsDeleteConfirm"))->click(); });
+    tapAction(sale.localRef, Action::deleteSale);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.last().at(0).toBool());
+    EXPECT_EQ(notice(), QStringLiteral("Vente TK-2026-000451 déjà annulée ou introuvable : rien n'a été modifié."));
+    EXPECT_EQ(product()->stockReel, 10);
+    KAVRI_WAIT_EQ(tab->model()->data(tab->model()->index(rowOf(sale.localRef)), SalesDocumentsModel::StateRole).toString(),
+                  QStringLiteral("Annulée"), 10000);
+}
+
 TEST_F(SalesDocumentsTabTest, ACashierIsAskedForASupervisorBeforeDeleting)
 {
     const SaleOrder sale = sell(QStringLiteral("TK-2026-000501"), 1, 10);
