@@ -153,8 +153,12 @@ QString ReturnsTabFollowUpDialog::initialAmountText(const ProductReturn& r)
 
 double ReturnsTabFollowUpDialog::amountOf(const QString& text)
 {
+    // Thousands may be written apart, as the till shows amounts ("1 234,50"): read as a failure,
+    // the supplier's refund would be stored as nothing.
+    QString figures = text;
+    figures.remove(u' ').remove(QChar(0x00a0)).remove(QChar(0x202f));
     bool ok = false;
-    const double value = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    const double value = figures.replace(u',', u'.').trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
 

@@ -88,7 +88,9 @@ TEST(ReturnsTabModelTest, FiltersFiguresAndTexts)
     EXPECT_EQ(ReturnsTabFollowUpDialog::initialAmountText(all.at(0)), QStringLiteral("300.00"));
     EXPECT_EQ(ReturnsTabFollowUpDialog::initialAmountText(all.at(1)), QStringLiteral("80.00"));
     for (const auto& [text, value] : QList<QPair<QString, double>>{
-             {QStringLiteral("12,5"), 12.5}, {QStringLiteral("12.5"), 12.5}, {QStringLiteral("abc"), 0}, {QString(), 0}, {QStringLiteral("inf"), 0}})
+             {QStringLiteral("12,5"), 12.5}, {QStringLiteral("12.5"), 12.5}, {QStringLiteral("abc"), 0}, {QString(), 0}, {QStringLiteral("inf"), 0},
+             // Thousands written apart, as amounts are shown (a plain space, a no-break space).
+             {QStringLiteral("1 234,50"), 1234.5}, {QString::fromUtf8("12\u00a0500"), 12500}, {QString::fromUtf8("1\u202f000,00"), 1000}})
         EXPECT_DOUBLE_EQ(ReturnsTabFollowUpDialog::amountOf(text), value) << text.toStdString();
 }
 
