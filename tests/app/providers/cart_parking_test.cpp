@@ -337,6 +337,18 @@ void addLineFromAnotherStation(ParkingFixture& f, const QString& tableId)
     other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
 }
 
+// The ticket parked whole, this till's line and then the other station's, and the table's stored
+// check gone with the park.
+void expectParkedWithTheirLine(ParkingFixture& f, const QString& tableId)
+{
+    const QList<QVariantMap> rows = f.parked();
+    ASSERT_EQ(rows.size(), 1);
+    const QList<CartItem> parkedLines = f.d.db->sales().parseParkedItems(rows.first().value("items_json").toString());
+    ASSERT_EQ(parkedLines.size(), 2);
+    EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
+    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(tableId));
+}
+
 } // namespace
 
 // A line another station added to the table's stored check is parked with the ticket instead of
@@ -350,12 +362,7 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     addLineFromAnotherStation(f, QStringLiteral("t5"));
 
     f.cart.parkCurrentOrder(QStringLiteral("Attente"));
-    const QList<QVariantMap> rows = f.parked();
-    ASSERT_EQ(rows.size(), 1);
-    const QList<CartItem> parkedLines = f.d.db->sales().parseParkedItems(rows.first().value("items_json").toString());
-    ASSERT_EQ(parkedLines.size(), 2);
-    EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
-    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
+    expectParkedWithTheirLine(f, QStringLiteral("t5"));
 }
 
 // A stored ticket is parked and its open check goes in one write: a check that cannot be removed
@@ -426,12 +433,7 @@ TEST(CartParking, ACheckChangedElsewhereSinceTheLastSaveIsNotParked)
     f.d.db->writer()->execute(QStringLiteral("DROP TRIGGER no_save"));
     f.cart.parkCurrentOrder(QStringLiteral("Attente"));
     drainEvents();
-    const QList<QVariantMap> rows = f.parked();
-    ASSERT_EQ(rows.size(), 1);
-    const QList<CartItem> parkedLines = f.d.db->sales().parseParkedItems(rows.first().value("items_json").toString());
-    ASSERT_EQ(parkedLines.size(), 2);
-    EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
-    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
+    expectParkedWithTheirLine(f, QStringLiteral("t5"));
 }
 
 // A table's check paid or deleted on another station since this till read it is not parked:

@@ -8,6 +8,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
+#include "running_happy_hour.h"
 
 #include <QDateTime>
 
@@ -250,15 +251,7 @@ TEST(KioskSubmit, AnOrderIsTakenOnceAndTheCustomisersNoteAndQuantityAreTheCustom
 TEST(KioskSubmit, TheHappyHourRunningNowPricesTheKiosksLinesAsAtTheTill)
 {
     KioskFixture f;
-    PricingRule rule;
-    rule.id = QStringLiteral("hh");
-    rule.name = QStringLiteral("Happy hour");
-    rule.discountType = QStringLiteral("percent");
-    rule.discountValue = 10;
-    rule.targetScope = QStringLiteral("all");
-    const QTime now = QTime::currentTime();
-    rule.startTime = now.addSecs(-2 * 3600).toString(QStringLiteral("HH:mm"));
-    rule.endTime = now.addSecs(2 * 3600).toString(QStringLiteral("HH:mm"));
+    const PricingRule rule = happyHourRunningNow(QStringLiteral("hh"), 10);
     f.d.db->hospitality().savePricingRule(rule);
 
     f.order(KioskOrderType::takeaway, { product(1, "bar", 22) });

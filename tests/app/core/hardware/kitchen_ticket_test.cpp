@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "core/hardware/printer_service.h"
 #include "hardware_test_helpers.h"
@@ -57,6 +59,26 @@ QByteArray ticket(const KitchenOrder& order, PaperSizeWidth width = PaperSizeWid
                   KitchenTicketOptions options = {}, KitchenTicketSettings settings = {})
 {
     return PrinterService::generateKitchenTicketBytes(order, width, station, options, settings);
+}
+
+// Every station printing over the network to one printer on loopback, `adjust` changing what
+// a test needs of each station's configuration.
+std::function<KitchenTicketSettings()> stationsPrintingTo(quint16 port, std::function<void(StationPrinterConfig&)> adjust = {})
+{
+    return [port, adjust] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [port, adjust](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            config.printerType = QStringLiteral("network");
+            config.printerIp = QStringLiteral("127.0.0.1");
+            config.printerPort = port;
+            if (adjust)
+                adjust(config);
+            return config;
+        };
+        return settings;
+    };
 }
 
 } // namespace
@@ -216,18 +238,11 @@ TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
     FakeTcpPeer hot;
     const quint16 deadPort = closedPort();
     PrinterService service;
-    service.setKitchenSettingsReader([&] {
-        KitchenTicketSettings settings;
-        settings.stationConfig = [&](KitchenStation station) {
-            StationPrinterConfig config;
-            config.stationCode = enumName(station);
-            config.printerType = QStringLiteral("network");
-            config.printerIp = QStringLiteral("127.0.0.1");
-            config.printerPort = station == KitchenStation::hotKitchen ? hot.port() : deadPort;
-            return config;
-        };
-        return settings;
-    });
+    // The hot kitchen's printer answers; every other station's is a closed port.
+    service.setKitchenSettingsReader(stationsPrintingTo(hot.port(), [deadPort](StationPrinterConfig& config) {
+        if (config.stationCode != enumName(KitchenStation::hotKitchen))
+            config.printerPort = deadPort;
+    }));
 
     const std::vector<KitchenOrderItem> mains = {item(QStringLiteral("Tajine"), 2, CourseType::main)};
     PrinterResult result = waitFor(service.printKitchenCourseFireTicket(CourseType::main, 4, mains, QStringLiteral("Table 5"), QStringLiteral("Karim")));
@@ -328,20 +343,10 @@ TEST(KitchenTicket, FixedBarTicketAsTheStationPrinterReceivesIt)
 {
     FakeTcpPeer bar;
     PrinterService service;
-    service.setKitchenSettingsReader([&] {
-        KitchenTicketSettings settings;
-        settings.stationConfig = [&](KitchenStation station) {
-            StationPrinterConfig config;
-            config.stationCode = enumName(station);
-            config.printerType = QStringLiteral("network");
-            config.printerIp = QStringLiteral("127.0.0.1");
-            config.printerPort = bar.port();
-            config.paperWidthMm = 58;
-            config.ringBuzzer = false;
-            return config;
-        };
-        return settings;
-    });
+    service.setKitchenSettingsReader(stationsPrintingTo(bar.port(), [](StationPrinterConfig& config) {
+        config.paperWidthMm = 58;
+        config.ringBuzzer = false;
+    }));
     KitchenOrder drinks = tableOrder();
     drinks.items = {item(QStringLiteral("Jus d'orange"), 1, CourseType::drinks, KitchenStation::bar,
                          {QStringLiteral("sans glaçons")})};
@@ -382,18 +387,7 @@ TEST(KitchenTicket, ArabicTableAndFloorNamesReachTheStationPrinter)
 {
     FakeTcpPeer hot;
     PrinterService service;
-    service.setKitchenSettingsReader([&] {
-        KitchenTicketSettings settings;
-        settings.stationConfig = [&](KitchenStation station) {
-            StationPrinterConfig config;
-            config.stationCode = enumName(station);
-            config.printerType = QStringLiteral("network");
-            config.printerIp = QStringLiteral("127.0.0.1");
-            config.printerPort = hot.port();
-            return config;
-        };
-        return settings;
-    });
+    service.setKitchenSettingsReader(stationsPrintingTo(hot.port()));
     const auto raster = [](const QString& text) {
         return ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(text, 576, false, true, true, true);
     };

@@ -26,6 +26,15 @@ void addProduct(PosDatabase& db, qint64 id, double stock)
         {id, stock});
 }
 
+// The till connected to its master, both holding the tea (9201) in stock.
+void connectBothSellingTea(MeshStation& master, MeshStation& till)
+{
+    addProduct(*master.db, 9201, 10);
+    addProduct(*till.db, 9201, 10);
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+}
+
 // Passes a till's connections on to the master; `onRequest` sees what the till sends and may
 // answer it itself (true), or mark the master's answer to be lost on the way back.
 class MasterRelay : public QObject {
@@ -133,10 +142,7 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
 {
     MeshStation master;
     MeshStation till(MeshStation::tillOf(master.startMaster()));
-    addProduct(*master.db, 9201, 10);
-    addProduct(*till.db, 9201, 10);
-    till.mesh->startClient(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(connectBothSellingTea(master, till));
 
     SaleOrder sale;
     sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -314,10 +320,7 @@ TEST(LaneMasterCalls, ATillVerifiesVouchersSharesParkedTicketsReportsItsShiftAnd
 {
     MeshStation master;
     MeshStation till(MeshStation::tillOf(master.startMaster()));
-    addProduct(*master.db, 9201, 10);
-    addProduct(*till.db, 9201, 10);
-    till.mesh->startClient(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(connectBothSellingTea(master, till));
 
     // Vouchers: the master's row comes back, also with the reason it cannot be used.
     const QString code = master.db->sales().createStoreVoucher(20, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
@@ -439,10 +442,7 @@ TEST(LaneMasterCalls, ALookupTellsWhichSoldLinesWereAlreadyRefunded)
 {
     MeshStation master;
     MeshStation till(MeshStation::tillOf(master.startMaster()));
-    addProduct(*master.db, 9201, 10);
-    addProduct(*till.db, 9201, 10);
-    till.mesh->startClient(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(connectBothSellingTea(master, till));
 
     const Product tea = master.db->catalog().getProductById(9201).value();
     CartItem::Init half;

@@ -8,6 +8,7 @@
 #include "views/kiosk/widgets/kiosk_customizer_option_chip.h"
 #include "views/kiosk/widgets/kiosk_customizer_rules.h"
 #include "views/kiosk/widgets/kiosk_product_customizer_dialog.h"
+#include "running_happy_hour.h"
 
 namespace {
 
@@ -296,15 +297,7 @@ TEST_F(KioskCustomizerTest, TheAddButtonShowsTheHappyHourPrice)
 {
     saveGroup(QStringLiteral("g1"), QStringLiteral("Suppléments"), burger.id, false, 0, 0,
               { option(QStringLiteral("x1"), QStringLiteral("g1"), QStringLiteral("Cheddar"), 5) });
-    PricingRule rule;
-    rule.id = QStringLiteral("hh");
-    rule.name = QStringLiteral("Happy hour");
-    rule.discountValue = 20;
-    rule.targetScope = QStringLiteral("all");
-    const QTime now = QTime::currentTime();
-    rule.startTime = now.addSecs(-2 * 3600).toString(QStringLiteral("HH:mm"));
-    rule.endTime = now.addSecs(2 * 3600).toString(QStringLiteral("HH:mm"));
-    db().hospitality().savePricingRule(rule);
+    db().hospitality().savePricingRule(happyHourRunningNow(QStringLiteral("hh"), 20));
 
     KioskProductCustomizerDialog* dialog = open(burger);
     QPushButton* add = button(dialog, "kioskCustomizerAdd");

@@ -22,6 +22,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
+#include "running_happy_hour.h"
 
 namespace {
 
@@ -615,15 +616,8 @@ TEST_F(ProductGridTest, AnEditedPriceRuleRepaintsTheCardsPrices)
                 return true;
         return false;
     };
-    PricingRule rule;
-    rule.id = QStringLiteral("happy");
-    rule.name = QStringLiteral("Happy hour");
-    rule.discountValue = 20;
-    rule.targetScope = QStringLiteral("all");
+    PricingRule rule = happyHourRunningNow(QStringLiteral("happy"), 20);
     rule.weekdays = {};
-    // In force for two hours either side of now (the window may run over midnight).
-    rule.startTime = QTime::currentTime().addSecs(-2 * 3600).toString(QStringLiteral("HH:mm"));
-    rule.endTime = QTime::currentTime().addSecs(2 * 3600).toString(QStringLiteral("HH:mm"));
     for (const double percent : { 20.0, 30.0 }) {
         SCOPED_TRACE(percent);
         changed.clear();
