@@ -5,6 +5,7 @@
 
 #include <QUuid>
 
+#include "models/billiard_session.h"
 #include "providers/restaurant_provider.h"
 
 namespace {
@@ -340,7 +341,9 @@ void CartProvider::mergeTableTabs(const QString& sourceTableId, const Restaurant
     for (const CartItem& line : source.items) {
         const QString signature = line.hospitalitySignature();
         int match = -1;
-        if (!separateRows && !line.product.isPhone()) {
+        // A game's time stays its own line: folded into another game's, it would be charged
+        // again beside the fresh line its billing puts on the check.
+        if (!separateRows && !line.product.isPhone() && !BilliardSession::isTimeLine(line.product.id, line.product.ref)) {
             for (int i = 0; i < target.items.size() && match < 0; ++i) {
                 // A dish sold at another price (a happy hour, a customer's tariff) stays its own
                 // line: folded, its units would take the other line's price.

@@ -4,6 +4,7 @@
 #include "cart_test_support.h"
 #include "providers/restaurant_provider.h"
 #include "core/database/hospitality_store.h"
+#include "models/billiard_session.h"
 
 TEST(CartTabs, TicketAndCallNumbers)
 {
@@ -167,6 +168,18 @@ CartItem phone(double quantity, const QString& lineId)
     return item;
 }
 
+// The time of one game on its table's check, at the minimum charge.
+CartItem gameTime(const QString& table, const QString& sessionId)
+{
+    CartItem item = line(1, 1, QStringLiteral("billiard-") + sessionId, 0, 1);
+    item.product.id = BilliardSession::timeArticleIdOf(TableKind::billiardPool);
+    item.product.ref = QStringLiteral("LOISIR-") + table;
+    item.product.label = QStringLiteral("Billard ") + table + QStringLiteral(" \u00B7 15 min");
+    item.product.priceTtc = 15;
+    item.unitPriceTtc = 15;
+    return item;
+}
+
 } // namespace
 
 TEST(CartTableMoves, TransferMovesTheCheckToTheNewTable)
@@ -231,6 +244,9 @@ TEST(CartTableMoves, MergedLinesJoinBySignatureAndDiscount)
         { "another price is another line", false, { line(1, 2, QStringLiteral("t1")) }, { happyHour }, { 2, 1 }, { 0, 0 } },
         { "separate rows keep every line", true, { line(1, 2, QStringLiteral("t1")) }, { line(1, 1, QStringLiteral("s1")) }, { 2, 1 }, { 0, 0 } },
         { "phones never join", false, { phone(1, QStringLiteral("t1")) }, { phone(1, QStringLiteral("s1")) }, { 1, 1 }, { 0, 0 } },
+        // Each game's line is the one its billing replaces or looks for on the paid sale.
+        { "two games' time never join", false, { gameTime(QStringLiteral("B1"), QStringLiteral("billed")) },
+            { gameTime(QStringLiteral("B2"), QStringLiteral("running")) }, { 1, 1 }, { 1, 1 } },
         { "the first matching line takes it", false, { line(2, 1, QStringLiteral("t1")), line(1, 1, QStringLiteral("t2")), line(1, 4, QStringLiteral("t3")) },
             { line(1, 2, QStringLiteral("s1")), line(3, 1, QStringLiteral("s2")) }, { 1, 3, 4, 1 }, { 0, 0, 0, 0 } },
     };
