@@ -1171,6 +1171,9 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
             candidates.append({due, *invoiceId});
     }
     bool listUnanswered = false;
+    // The status of a list the ERP refused (busy, rate-limited, the key refused): that is no
+    // "nothing owed", and the queue's own rule for that status applies.
+    std::optional<int> listRefused;
     if (isErpId(customerId) && (candidates.isEmpty() || amount > candidates.first().due + 0.01)) {
         try {
             DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?thirdparty_ids=%1&sqlfilters=").arg(customerId)
@@ -1180,20 +1183,27 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                 reply = _get(base + QStringLiteral("/invoices?thirdparty_ids=%1&sqlfilters=").arg(customerId)
                         + encoded(QString::fromLatin1(kOwedInvoicesFilter)) + QStringLiteral("&limit=100"),
                     headers, 6000);
-            if (reply.status == 200)
-                if (const std::optional<QJsonArray> list = listOf(reply))
-                    for (const QJsonValue& value : *list) {
-                        if (!value.isObject())
-                            continue;
-                        const QVariantMap invoice = value.toObject().toVariantMap();
-                        const qint64 id = intOf(invoice.value(QStringLiteral("id")));
-                        if (id < 1 || intOf(invoice.value(QStringLiteral("type"))) == 2 || !isOwedInvoice(invoice)
-                            || std::any_of(candidates.begin(), candidates.end(), [id](const Candidate& c) { return c.id == id; }))
-                            continue;
-                        const double due = std::max(0.0, dueOf(invoice));
-                        if (due > 0.001)
-                            candidates.append({due, id});
-                    }
+            const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt;
+            if (reply.status == 200 && !list) {
+                listUnanswered = true;
+                result.lastError = QStringLiteral("Liste des factures impayées du client illisible dans la réponse de Dolibarr : règlement reporté.");
+            } else if (reply.status != 200 && reply.status != 404) {
+                listRefused = reply.status;
+                result.lastError = QString::fromUtf8(reply.body);
+            }
+            if (list)
+                for (const QJsonValue& value : *list) {
+                    if (!value.isObject())
+                        continue;
+                    const QVariantMap invoice = value.toObject().toVariantMap();
+                    const qint64 id = intOf(invoice.value(QStringLiteral("id")));
+                    if (id < 1 || intOf(invoice.value(QStringLiteral("type"))) == 2 || !isOwedInvoice(invoice)
+                        || std::any_of(candidates.begin(), candidates.end(), [id](const Candidate& c) { return c.id == id; }))
+                        continue;
+                    const double due = std::max(0.0, dueOf(invoice));
+                    if (due > 0.001)
+                        candidates.append({due, id});
+                }
         } catch (const std::exception& error) {
             result.lastError = QString::fromUtf8(error.what());
             listUnanswered = true;
@@ -1202,8 +1212,8 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
     if (candidates.isEmpty()) {
         // An ERP that did not answer has not said the customer owes nothing: no status, so that
         // the settlement waits for it instead of being set aside as refused.
-        result.lastStatusCode = listUnanswered ? 0 : 404;
-        if (result.lastError.isEmpty())
+        result.lastStatusCode = listUnanswered ? 0 : listRefused.value_or(404);
+        if (result.lastError.isEmpty() && !listRefused)
             result.lastError = QStringLiteral("Aucune facture client impayée trouvée dans Dolibarr");
         return result;
     }

@@ -495,6 +495,45 @@ TEST_F(InvoiceItemsTest, AnUnansweredSettlementIsNeitherPaidTwiceNorSetAside)
     EXPECT_EQ(queueRow(unread).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
 }
 
+// A busy ERP, a rate limit or a page that is no list has not said that the customer owes
+// nothing: the settlement keeps waiting for it (a refusal of the key still ends as one).
+TEST_F(InvoiceItemsTest, AnInvoiceListTheErpDidNotGiveIsNoDebtPaidOff)
+{
+    struct Case {
+        int status;
+        QByteArray body;
+        const char* waits; // "pending", else "failed" after the fifth try
+        const char* error; // start of the error kept
+    };
+    const QList<Case> cases = {
+        {503, "maintenance", "pending", "HTTP 503: maintenance"},
+        {429, "slow down", "pending", "HTTP 429: slow down"},
+        {200, "<html>portail</html>", "pending", "HTTP 0: Liste des factures"},
+        {401, "bad key", "failed", "HTTP 401: bad key"},
+    };
+    qint64 customer = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        ++customer;
+        const QString list = api(QStringLiteral("/invoices?thirdparty_ids=%1").arg(customer));
+        erp.handler = [this, list, c](const FakeErpServer::Seen& seen) -> std::optional<FakeErpServer::Answer> {
+            if (seen.method == "GET" && seen.path.startsWith(list))
+                return FakeErpServer::Answer{c.status, c.body, {}};
+            return dolibarr.handle(seen);
+        };
+        const qint64 item = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
+            {{QStringLiteral("customer_id"), customer}, {QStringLiteral("amount"), 25.0}}, customer);
+        db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = 4, next_retry_at = NULL WHERE id = ?"), {item});
+        EXPECT_EQ(run(), 0);
+        const QVariantMap row = queueRow(item);
+        EXPECT_EQ(row.value(QStringLiteral("status")).toString(), QString::fromLatin1(c.waits));
+        EXPECT_TRUE(row.value(QStringLiteral("last_error")).toString().startsWith(QString::fromLatin1(c.error)))
+            << row.value(QStringLiteral("last_error")).toString().toStdString();
+        EXPECT_TRUE(dolibarr.payments.isEmpty());
+        db->writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), {item});
+    }
+}
+
 } // namespace
 
 namespace {
