@@ -38,11 +38,40 @@ bool isBlankRow(const QStringList& row)
 
 QString CsvProductReader::decodeBytes(const QByteArray& bytes)
 {
+    const auto startsWith = [&bytes](char first, char second) {
+        return bytes.size() >= 2 && bytes.at(0) == first && bytes.at(1) == second;
+    };
+    // The spreadsheet's "Unicode text" export, the usual way Arabic names leave it: read as
+    // single bytes it gives names full of NUL characters.
+    const bool utf16le = startsWith('\xFF', '\xFE');
+    if (utf16le || startsWith('\xFE', '\xFF')) {
+        QStringDecoder utf16(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf16.decode(bytes);
+        if (!utf16.hasError())
+            return text;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(bytes);
+    return fromWindows1252(bytes);
+}
+
+QString CsvProductReader::fromWindows1252(const QByteArray& bytes)
+{
+    // Bytes 80 to 9F are control characters in Latin-1, never text; the spreadsheets of the
+    // shop's PC write there the apostrophe of "d'orange", the euro sign, the "oe" of "boeuf"...
+    // The five bytes Windows-1252 leaves unassigned keep their Latin-1 reading.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(high[c.unicode() - 0x80]);
+    return text;
 }
 
 QString CsvProductReader::detectDelimiter(const QString& content)

@@ -21,9 +21,11 @@ struct ParsedCsvData {
 // splitter and the automatic column mapping. Pure functions, safe on any thread.
 class CsvProductReader {
 public:
-    // Strict UTF-8, or Latin-1 (one character per byte) when the bytes are not valid UTF-8. A
-    // byte-order mark survives as U+FEFF.
+    // UTF-16 when the bytes open with its byte-order mark, else strict UTF-8, or Windows-1252
+    // (Latin-1 with the spreadsheet's characters at 80 to 9F) when the bytes are not valid
+    // UTF-8. A byte-order mark survives as U+FEFF.
     static QString decodeBytes(const QByteArray& bytes);
+    static QString fromWindows1252(const QByteArray& bytes);
     static ParsedCsvData parseCsvContent(const QString& content);
     // ";", "," or a TAB, decided from the first non-blank line, ";" winning every tie with it.
     static QString detectDelimiter(const QString& content);

@@ -94,6 +94,31 @@ TEST(CsvProductReader, DecodesUtf8OrElseLatin1FromRealFiles)
     EXPECT_EQ(latin, QStringLiteral("ref;Désignation;Café\n"));
 }
 
+// Spreadsheets on the shop's PC write the typographic apostrophe, the euro sign and the
+// "oe" ligature as Windows-1252 bytes 80 to 9F, and their "Unicode text" export is UTF-16.
+TEST(CsvProductReader, DecodesTheSpreadsheetsOwnEncodings)
+{
+    const struct {
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        { QByteArray("Jus d\x92orange;B\x9C" "uf;5\x80;\x85;\x96\n"),
+          QStringLiteral("Jus d\u2019orange;B\u0153uf;5\u20AC;\u2026;\u2013\n") },
+        // Bytes Windows-1252 leaves unassigned keep their Latin-1 reading.
+        { QByteArray("a\x81\x8D\x8F\x90\x9D" "b"), QString::fromLatin1("a\x81\x8D\x8F\x90\x9D" "b") },
+        { QByteArray("\xFF\xFEr\0e\0f\0\t\0'\x06\n\0", 14), QStringLiteral("\uFEFFref\t\u0627\n") },
+        { QByteArray("\xFE\xFF\0r\0e\0f\0\t\x06'\0\n", 14), QStringLiteral("\uFEFFref\t\u0627\n") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromFile(c.bytes), c.expected) << c.bytes.toHex().toStdString();
+    // An Excel "Unicode text" file reads as its columns.
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(u"D\u00E9signation\tPrix TTC\r\n\u0634\u0627\u064A\t12,50\r\n"), 2 * 33);
+    const ParsedCsvData parsed = CsvProductReader::parseCsvContent(fromFile(utf16));
+    EXPECT_EQ(parsed.headers, (QStringList{ "Désignation", "Prix TTC" }));
+    EXPECT_EQ(parsed.rows, (QList<QStringList>{ { QStringLiteral("\u0634\u0627\u064A"), "12,50" } }));
+}
+
 TEST(CsvProductReader, HeaderKeys)
 {
     EXPECT_EQ(CsvProductReader::normalizeHeaderKey(QStringLiteral(" Prix Achat HT ")), QStringLiteral("prix_achat_ht"));
