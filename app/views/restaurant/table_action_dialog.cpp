@@ -207,12 +207,14 @@ void TableActionDialog::printTablePreBill(CartProvider& cart, QWidget* context, 
     const qint64 guests = tab ? tab->guestCount : (table.guestCount >= 1 ? table.guestCount : table.seats);
     restaurant.markTableBillRequested(table.id);
     RootHolders* holders = RootHolders::of(context);
-    // The game's time is on the bill as the payment will put it there; the check itself is left
+    // The game's time is on the bill as the payment will put it there: a line of it left on the
+    // check by a payment closed unpaid holds the game as it stood then. The check itself is left
     // as it is.
     if (tab && holders) {
         if (const std::optional<BilliardSession> game = runningBilliardGame(*holders, table.id)) {
             const Product time = holders->billiard().buildSyntheticProductForSession(*game, QDateTime::currentDateTime());
-            if (!holdsBilliardTime(tab->items) && time.priceTtc > 0.005)
+            tab->items = BilliardProvider::withoutTimeOf(*game, tab->items);
+            if (time.priceTtc > 0.005)
                 tab->items.prepend(CartItem(time, 1));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "log_capture.h"
 #include "loopback_devices.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_settings.h"
 #include "views/restaurant/split_bill_dialog.h"
 #include "views/restaurant/table_transfer_merge_dialog.h"
@@ -148,6 +149,31 @@ TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCh
     EXPECT_EQ(notice(), QStringLiteral("Pré-addition imprimée pour la Table ") + empty.name + u'.');
     EXPECT_EQ(statusOf(empty.id), TableStatus::billRequested);
     EXPECT_TRUE(printer.bytes.isEmpty());
+}
+
+// A game's time put on the check by a payment that was then closed holds the game as it was: the
+// card's bill asks for what it costs now, as its payment will.
+TEST_F(TableActionsTest, TheBillEntryAsksForTheGameAsItStandsNow)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    FakePrinter printer;
+    receiptPrinterOnLoopback(printer.port());
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTableWithDishes(screen, 1);
+    BilliardProvider& billiard = holders().billiard();
+    billiard.startSession(table, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
+    const double oneGame = billiard.syncSessionLineIntoCart(table, std::nullopt);
+    ASSERT_GT(oneGame, 0);
+    billiard.addGame(table.id, 2, table);
+    backToFloor(screen);
+
+    choose(screen, rowOf(screen, table.id), QStringLiteral("Addition"));
+    const QByteArray total = QByteArray::number(175 + 3 * oneGame, 'f', 2);
+    EXPECT_TRUE(waitFor([&] { return printer.bytes.contains(total); })) << total.constData();
+    EXPECT_TRUE(printer.bytes.contains("3 parties"));
+    EXPECT_FALSE(printer.bytes.contains("1 partie"));
+    billiard.cancelSession(table.id, QStringLiteral("Samira"), QStringLiteral("Fin du test"), std::nullopt, table);
 }
 
 TEST_F(TableActionsTest, ThePreBillRecordTakesTheChecksCoversAndTheWalkInsVatRemoval)
