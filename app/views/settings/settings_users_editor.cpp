@@ -1,10 +1,12 @@
 #include "views/settings/settings_users_editor.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "providers/auth_provider.h"
+#include "views/auth/lock_screen_dialog.h"
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/settings/settings_dialog.h"
 #include "views/settings/settings_users_permissions.h"
@@ -396,6 +398,7 @@ void SettingsUsersEditor::deleteUser()
         if (confirm.exec() != QDialog::Accepted || !dialog || !_dialog.isVisible())
             return;
     }
+    const bool ownAccount = a->currentUser() && a->currentUser()->id == target.id;
     bool removed = false;
     try {
         removed = a->deleteUser(target.id);
@@ -414,4 +417,24 @@ void SettingsUsersEditor::deleteUser()
     _dialog.showMessage(QStringLiteral("Utilisateur ") + quoted(target.name) + QStringLiteral(" supprimé."), false);
     resetEmpty();
     emit changed();
+    if (ownAccount && !a->currentUser())
+        lockWhenClosed();
+}
+
+// Deleting one's own account logs out, and nobody else opens a lock screen for that: the till
+// would stay on sale under nobody once this window is gone. The window itself stays up for
+// whatever was being done in it.
+void SettingsUsersEditor::lockWhenClosed()
+{
+    const QPointer<QWidget> till(_dialog.parentWidget());
+    if (!till)
+        return;
+    connect(&_dialog, &QDialog::finished, till, [till] {
+        QTimer::singleShot(0, till, [till] {
+            AuthProvider* auth = AuthProvider::of(till);
+            if (!till || !auth || (auth->currentUser() && !auth->isLocked()))
+                return;
+            LockScreenDialog::show(till, std::nullopt);
+        });
+    }, Qt::SingleShotConnection);
 }

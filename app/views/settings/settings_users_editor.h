@@ -72,6 +72,7 @@ signals:
 private:
     void load(const PosUser& user);
     void resetEmpty();
+    void lockWhenClosed();
     void warn(const QString& text);
     void refuse(const QString& text, int ms = 4000);
     // The stored row when it still is as this editor loaded it; else says why and answers false.

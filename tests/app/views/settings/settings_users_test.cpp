@@ -13,6 +13,7 @@
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/settings/settings_users_editor.h"
 #include "views/settings/settings_users_list_model.h"
+#include "views/auth/lock_screen_dialog.h"
 
 class SettingsUsersTest : public SettingsWindowTest {
 protected:
@@ -246,6 +247,30 @@ TEST_F(SettingsUsersTest, DeletingAsksFirstAndRemovesTheOperatorForGood)
     // The next frame selects the logged-in operator again.
     ASSERT_TRUE(QTest::qWaitFor([this] { return editor().selected().has_value(); }, 5000));
     EXPECT_EQ(editor().selected()->name, QStringLiteral("Amina"));
+}
+
+TEST_F(SettingsUsersTest, DeletingOnesOwnAccountLeavesTheTillToTheLockScreen)
+{
+    openAsAdmin();
+    people.addUser(QStringLiteral("Omar"), QStringLiteral("admin"), QStringLiteral("7193"));
+    settle();
+    ASSERT_EQ(editor().selected()->name, QStringLiteral("Amina"));
+    whenModal<CustomersTabDeleteDialog>([](CustomersTabDeleteDialog* d) { d->accept(); });
+    click(QStringLiteral("settingsUserDelete"));
+    EXPECT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Utilisateur \"Amina\" supprimé."));
+    EXPECT_FALSE(people.auth->currentUser());
+    // The window stays for what the operator was doing in it; nothing covers it meanwhile.
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(window->findChild<LockScreenDialog*>(), nullptr);
+
+    // Once it closes, the till is nobody's: the lock screen asks who works on it now.
+    dialog->reject();
+    KAVRI_WAIT_TRUE(window->findChild<LockScreenDialog*>() != nullptr && window->findChild<LockScreenDialog*>()->isVisible(), 5000);
+    LockScreenDialog* lock = window->findChild<LockScreenDialog*>();
+    EXPECT_FALSE(lock->cashierName());
+    QTest::keyClicks(lock, QStringLiteral("7193"));
+    KAVRI_WAIT_TRUE(people.auth->currentUser() && !people.auth->isLocked(), 5000);
+    EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Omar"));
 }
 
 TEST_F(SettingsUsersTest, AnOperatorChangedOrDeletedOnAnotherStationIsNeitherOverwrittenNorRevived)
