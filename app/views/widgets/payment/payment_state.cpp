@@ -337,6 +337,12 @@ void PaymentState::selectMethod(PaymentMethodType method, double total, bool fro
     case PaymentMethodType::cash:
         numericTarget = NumericInputTarget::cashReceived;
         replaceOnNextKey = true;
+        // Points or a tip taken while another tender was on show moved the total: a field the
+        // cashier never typed in still proposes it, or Enter would record change never owed.
+        if (cashFollowsTotal) {
+            cashReceived = total;
+            cashReceivedText = twoDecimals(total);
+        }
         break;
     case PaymentMethodType::mealVoucher:
         numericTarget = NumericInputTarget::voucherAmount;

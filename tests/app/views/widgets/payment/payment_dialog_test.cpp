@@ -214,6 +214,57 @@ TEST_F(PaymentDialogTest, SplitExcessIsGivenBackFromCashOnlyAndRefusedOnTheCard)
     EXPECT_DOUBLE_EQ(sale.cardAmount, 0.0);
 }
 
+// The cash field holds the total until the cashier types an amount: a total that moved while
+// another tender was on show (points redeemed, a tip) is what the cash pane proposes on coming
+// back, and its change, the stored sale and its receipt stay true to what the customer owes.
+TEST_F(PaymentDialogTest, TheCashFieldFollowsATotalThatMovedUnderAnotherTender)
+{
+    save([] {
+        SettingsUpdate u;
+        u.enableTips = true;
+        return u;
+    }());
+    customer(41, QStringLiteral("Nadia Fidèle"));
+    db.writer()->execute(QStringLiteral("UPDATE customers SET loyalty_points = 20 WHERE id = 41"));
+    cart().selectCustomer(*db.people().getCustomerById(41));
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    ASSERT_FALSE(dialog->isCompactLayout());
+    click(dialog, QStringLiteral("methodButton_card"));
+    click(dialog, QStringLiteral("loyaltyTile"));
+    click(dialog, QStringLiteral("methodButton_cash"));
+    EXPECT_EQ(dialog->state().cashReceivedText, QStringLiteral("80.00"));
+    EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("changeBox"))->text(), QStringLiteral("0,00 DH"));
+    EXPECT_TRUE(find<QPushButton>(dialog, QStringLiteral("quickTender_0"))->property("selected").toBool());
+    picture(dialog, QStringLiteral("payment_cash_follows_points_taken_on_card"));
+
+    // A tip given on the check pane: back on cash, the exact amount is the one with the tip.
+    click(dialog, QStringLiteral("methodButton_check"));
+    click(dialog, QStringLiteral("tipChip_1"));
+    click(dialog, QStringLiteral("methodButton_cash"));
+    EXPECT_EQ(dialog->state().cashReceivedText, QStringLiteral("85.00"));
+
+    QSignalSpy written(dialog, &PaymentDialog::saleRecorded);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(written.count(), 1);
+    const SaleOrder sale = sales().first();
+    EXPECT_DOUBLE_EQ(sale.amountPaid, 85.0);
+    EXPECT_DOUBLE_EQ(sale.cashAmount, 85.0);
+    EXPECT_DOUBLE_EQ(sale.changeGiven, 0.0);
+    EXPECT_DOUBLE_EQ(sale.tipAmount, 5.0);
+
+    // Once the cashier typed what was handed over, that amount stays, whatever the tender did.
+    ticketOf(100);
+    PaymentDialog* second = open();
+    typeOnVisibleNumpad(second, QStringLiteral("200"));
+    click(second, QStringLiteral("methodButton_card"));
+    click(second, QStringLiteral("tipChip_1"));
+    click(second, QStringLiteral("methodButton_cash"));
+    EXPECT_EQ(second->state().cashReceivedText, QStringLiteral("200"));
+    EXPECT_EQ(find<QLabel>(second, QStringLiteral("changeBox"))->text(), QStringLiteral("95,00 DH"));
+    second->reject();
+}
+
 // F12 held on the sales screen opens the dialog; the key's repeats, and a held Enter's, pay nothing.
 TEST_F(PaymentDialogTest, AHeldConfirmKeyDoesNotPayBeforeATenderIsChosen)
 {
