@@ -95,9 +95,11 @@ const RemapPlan kCustomerPlan {
     // An open check keeps its customer too: left on the old id, it came back at the next reload
     // with a customer no row holds, and a credit payment then booked the debt on no one.
     // So do the cake and repair orders booked for it: their ticket is charged to that customer.
+    // And its points journal: a ticket cancelled later takes its points back from whom the
+    // journal names.
     { { "product_returns", "customer_id" }, { "parked_orders", "customer_id" }, { "customer_vehicles", "customer_id" },
         { "open_order_tabs", "customer_id" }, { "cake_orders", "customer_id" }, { "repair_orders", "customer_id" },
-        { "consigne_deposits", "customer_id" } },
+        { "consigne_deposits", "customer_id" }, { "loyalty_transactions", "customer_id" } },
     { QStringLiteral("customer"), QStringLiteral("credit_payment"), QStringLiteral("sale"), QStringLiteral("product_return") },
     "customer_id",
 };

@@ -10,6 +10,7 @@
 #include "sync_fixture.h"
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/utils/exception_text.h"
 #include "utils/json_text.h"
@@ -74,6 +75,32 @@ TEST_F(QueueItemsTest, ThirdPartiesAreCreatedWithTheirRulesAndRemappedToTheErpId
         found = found || (s.id == 57 && s.name == draft.name);
     EXPECT_TRUE(found);
     EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
+}
+
+// A customer made at the till earns points on the ticket that follows, and the ERP renumbers it
+// a moment later: cancelling that ticket still takes its points back from the customer.
+TEST_F(QueueItemsTest, PointsEarnedBeforeTheErpRenumberedTheCustomerGoBackWithTheirTicket)
+{
+    const qint64 temporary = DolibarrSyncService::kFirstTempId + 70;
+    db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, loyalty_points) VALUES (?, 'Nadia', 1, 10)"), {temporary});
+    db->writer()->execute(QStringLiteral("INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, total_vat, "
+                                         "total_ttc, discount_total, payment_method, amount_paid, change_given, cash_amount, card_amount, "
+                                         "sync_status, cashier_name) VALUES ('S-PTS', 'TK-9', '2026-12-01T10:00:00.000', ?, 'Nadia', '[]', 100, 0, "
+                                         "100, 0, 'cash', 100, 0, 100, 0, 'pending', 'Sara')"),
+        {temporary});
+    db->writer()->execute(QStringLiteral("INSERT INTO loyalty_transactions (id, customer_id, sale_id, sale_ref, type, points_delta, balance_after, "
+                                         "amount_equivalent, created_at, cashier_name, notes) VALUES ('L1', ?, 'S-PTS', 'TK-9', 'earn', 10, 10, 0, "
+                                         "'2026-12-01T10:00:00.000', 'Sara', '')"),
+        {temporary});
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/thirdparties")), {{201, "\"57\"", {}}});
+    enqueue(QStringLiteral("customer"), QStringLiteral("create"), {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Nadia")}},
+        temporary);
+    ASSERT_EQ(run(), 1);
+    ASSERT_TRUE(db->people().getCustomerById(57).has_value());
+
+    ASSERT_TRUE(db->sales().deleteSale(QStringLiteral("S-PTS"), false));
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(57)->loyaltyPoints, 0.0);
+    EXPECT_EQ(db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE customer_id = ?"), {temporary}).toInt(), 0);
 }
 
 // A customer created and then corrected while the ERP was away: one pass creates it once and
