@@ -91,7 +91,8 @@ public:
     // One unit of a price label's article at the printed price: no pricing rule lowers it, and it
     // joins only a line of the article at that same price.
     bool addLabelledProduct(const Product& product, double unitPriceTtc);
-    // An article sold at the price the cashier typed ("Article Divers"): no pricing rule lowers it.
+    // An article sold at the price it carries (the cashier's "Article Divers", a pack's unit): no
+    // pricing rule lowers it, and it joins only a line of the article at that same price.
     bool addFreePricedProduct(const Product& product, double quantity);
     bool addComboSelection(const ComboMenu& menu, const QList<Product>& products, qint64 quantity);
     double effectivePriceForProduct(const Product& product, std::optional<bool> isWholesaleCustomer = std::nullopt) const;

@@ -365,13 +365,13 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
         packed.priceTtc = unit;
         packed.priceHt = product.vatRate > 0 ? unit / (1 + product.vatRate / 100) : unit;
         packed.priceWholesale = 0;
-        if (!_addToCart(packed, n, hospitality)) {
+        _showTicketFirst();
+        // At the pack's own unit price: a rule lowering the article would otherwise join the
+        // pack's units to a bottle's line at the rule's price, and the whole line be repriced.
+        if (!cart.addFreePricedProduct(packed, n)) {
             showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour ce pack.")), AppTheme::Outcome::refusal, 380);
             return true;
         }
-        const int selected = cart.selectedItemIndex();
-        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - unit) > Money::kTolerance)
-            cart.setItemPrice(selected, unit);
         showBar(QStringLiteral("Pack (") + QString::number(qint64(n)) + QStringLiteral("×) ajouté — ") + product.label
                     + QStringLiteral(" (") + AppTheme::formatCurrency(packPrice) + QStringLiteral(")"),
                 AppTheme::Outcome::success, 420, 1600, QStringLiteral("inventory_2"));

@@ -361,6 +361,41 @@ TEST_F(SalesScreenScanTest, PriceLabelsKeepTheirOwnPricesUnderAPricingRule)
     EXPECT_NEAR(cart().totalTtc(), 139.5, 1e-9);
 }
 
+// A pack sells at its own unit price under a rule lowering the article: its units do not join
+// the line of a bottle sold at the rule's price, repricing that bottle to the pack's unit.
+TEST_F(SalesScreenScanTest, APackUnderAPricingRuleLeavesTheBottlesLineAtItsPrice)
+{
+    Product pack = waterPack(100);
+    pack.packPriceTtc = 36; // six bottles at the bottle's own price
+    upsert(pack);
+    PricingRule rule;
+    rule.id = QStringLiteral("moins-1");
+    rule.name = QStringLiteral("Happy hour");
+    rule.discountType = QStringLiteral("fixed_amount");
+    rule.discountValue = 1;
+    rule.targetScope = QStringLiteral("all");
+    rule.weekdays = {};
+    rule.startTime = QStringLiteral("08:00");
+    rule.endTime = QStringLiteral("20:00");
+    people.db->hospitality().savePricingRule(rule);
+    CartProviderTestAccess::setClock(cart(), [] { return QDateTime(QDate(2026, 12, 29), QTime(12, 0)); });
+    cart().refreshActivePricingRules();
+    ASSERT_EQ(cart().activePricingRules().size(), 1);
+
+    scan(QStringLiteral("6111000000017"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    ASSERT_NEAR(cart().items().at(0).unitPriceTtc, 5, 1e-9);
+    scan(QStringLiteral("6111000000024"));
+    ASSERT_TRUE(routed());
+    ASSERT_TRUE(waitFor([&] { return barText(screen).startsWith(QStringLiteral("Pack (6×)")); }));
+    EXPECT_NEAR(cart().totalTtc(), 5 + 36, 1e-9);
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 5, 1e-9);
+    EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 6);
+    EXPECT_NEAR(cart().items().at(1).unitPriceTtc, 6, 1e-9);
+}
+
 TEST_F(SalesScreenScanTest, AnEightySixArticleIsRefusedBeforeAnyStockQuestion)
 {
     Product dish;
