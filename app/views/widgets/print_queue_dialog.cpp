@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -170,12 +171,23 @@ void PrintQueueDialog::rebuild()
     const QModelIndex current = _list->currentIndex();
     const QString currentId = current.isValid() ? current.data(PrintQueueJobModel::JobIdRole).toString() : QString();
     qsizetype currentRow = current.isValid() ? current.row() : 0;
+    // The automatic retry reloads the list while the cashier looks at a card further down: the
+    // cards stay where they were scrolled, or the tap meant for one lands on another (its
+    // "Supprimer" deleting a ticket still to print). Only the keyboard moves the view to its card.
+    QScrollBar* bar = _list->verticalScrollBar();
+    const int scrolled = bar->value();
     _model->setJobs(jobs);
     for (qsizetype i = 0; i < jobs.size(); ++i)
         if (!currentId.isEmpty() && jobs.at(i).id == currentId)
             currentRow = i;
-    if (!jobs.isEmpty())
+    if (!jobs.isEmpty()) {
+        const bool followsCurrent = _list->hasAutoScroll();
+        _list->setAutoScroll(false);
         _list->setCurrentIndex(_model->index(int(std::min(currentRow, jobs.size() - 1))));
+        _list->setAutoScroll(followsCurrent);
+        _list->doItemsLayout();
+        bar->setValue(scrolled);
+    }
     const bool empty = jobs.isEmpty();
     _pages->setCurrentIndex(empty ? 0 : 1);
     _retryAllButton->setVisible(!empty);

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -399,4 +400,26 @@ TEST_F(PrintQueueDialogTest, ReroutePickerOffersTargetsOrATypedOne)
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(picker.choice(), QStringLiteral("10.0.0.9:9100"));
     }
+}
+
+// The queue is read again at every attempt of the automatic retry, while the cashier has the
+// dialog open: the cards stay where the cashier scrolled them, so a tap lands on the card seen.
+TEST_F(PrintQueueDialogTest, AReloadLeavesTheCardsWhereTheCashierScrolledThem)
+{
+    for (int i = 0; i < 12; ++i)
+        queue.enqueueFailedJob("K", QStringLiteral("kitchen"), {}, QStringLiteral("T%1").arg(i), printerTarget());
+    PrintQueueDialog dialog(queue);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("print_queue_list"));
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const QModelIndex seen = list->indexAt(list->viewport()->rect().center());
+
+    queue.refresh();
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(list->indexAt(list->viewport()->rect().center()).data(PrintQueueJobModel::JobIdRole),
+              seen.data(PrintQueueJobModel::JobIdRole));
 }
