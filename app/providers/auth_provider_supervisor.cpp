@@ -159,6 +159,9 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
     _lastError.reset();
     _playBeep();
     emit changed();
+    // The operator's rights decided; the name is the store PIN's own, as the store network
+    // writes it: journals and void logs must not say that this operator authorised.
+    standIn->name = QStringLiteral("Superviseur");
     return standIn;
 }
 

@@ -100,8 +100,13 @@ TEST(AuthProviderSupervisor, TheStoreSupervisorPinStandsForTheFirstActiveSupervi
 
     const std::optional<PosUser> who = t.auth->verifyManagerOrAdminPin(QStringLiteral("731946"));
     ASSERT_TRUE(who.has_value());
+    // Karim's rights decide, but the journal must not say that Karim authorised: whoever knows
+    // the store's PIN did.
     EXPECT_EQ(who->id, karim);
+    EXPECT_EQ(who->name, QStringLiteral("Superviseur"));
     EXPECT_EQ(t.auth->maxActiveSupervisorPinLength(), 6);
+    // Karim's own PIN still names him.
+    EXPECT_EQ(t.auth->verifyManagerOrAdminPin(QStringLiteral("4815"))->name, QStringLiteral("Karim"));
     EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("731946"), QStringLiteral("manageUsers")).has_value());
     EXPECT_EQ(t.lastError(), QStringLiteral("Cet opérateur (Karim) n'a pas cette permission activée."));
 }
