@@ -106,6 +106,9 @@ public:
     static QByteArray generateBarcodeLabelBytes(const Product& product, const QString& currencySuffix,
                                                 const BarcodeLabelOptions& options, PaperSizeWidth width,
                                                 const ReceiptSettings& settings);
+    // The amount a label shows before its currency mention: the price without tax under a
+    // mention ending in "HT", the price with tax under any other.
+    static double labelPrice(const Product& product, const QString& currencySuffix);
 
     // --- vouchers of the back office: one copy each on the main printer ---
     QFuture<PrinterResult> printSupplierRmaVoucher(const ProductReturn& productReturn);

@@ -18,6 +18,18 @@ bool isThirteenDigits(const QString& text)
 
 } // namespace
 
+double PrinterService::labelPrice(const Product& product, const QString& currencySuffix)
+{
+    const QStringList words = currencySuffix.simplified().split(QLatin1Char(' '));
+    if (words.last().compare(QLatin1String("HT"), Qt::CaseInsensitive) != 0)
+        return product.priceTtc;
+    // A shelf reading "12.50 DH HT" for an article sold 12.50 with tax states the price 20 % too
+    // high to the trade customers who read prices without tax.
+    if (product.priceHt > 0)
+        return product.priceHt;
+    return product.vatRate > 0 ? product.priceTtc / (1 + product.vatRate / 100) : product.priceTtc;
+}
+
 QByteArray PrinterService::generateBarcodeLabelBytes(const Product& product, const QString& currencySuffix,
                                                      const BarcodeLabelOptions& options, PaperSizeWidth width,
                                                      const ReceiptSettings& settings)
@@ -42,7 +54,7 @@ QByteArray PrinterService::generateBarcodeLabelBytes(const Product& product, con
         QString suffix = sanitizeForPrinter(currencySuffix);
         if (suffix.isEmpty())
             suffix = printerCurrency(settings) + QStringLiteral(" TTC");
-        bytes += builder.text(Rounding::fixedText(product.priceTtc, 2) + QLatin1Char(' ') + suffix,
+        bytes += builder.text(Rounding::fixedText(labelPrice(product, currencySuffix), 2) + QLatin1Char(' ') + suffix,
                               PosStyles{PosAlign::center, true, false, 1, 2});
     }
     bytes += builder.emptyLines(1);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "core/hardware/printer_service.h"
 #include "utils/ean_barcode_helper.h"
 #include "views/management/barcode_label_layout.h"
 
@@ -321,7 +322,7 @@ void paintLabel(QPainter& p, const QRectF& box, const BarcodeLabelState& state, 
         pieces.append({textPiece({EanBarcodeHelper::formatEan13(code)}, f, Qt::black, 1.0, align), state.showPrice ? g : 0});
     }
     if (state.showPrice)
-        pieces.append({pricePiece(state, compact, product.priceTtc), 0});
+        pieces.append({pricePiece(state, compact, PrinterService::labelPrice(product, state.currencySuffix)), 0});
 
     p.save();
     p.setPen(state.showBorder ? QPen(Qt::black, 1) : Qt::NoPen);

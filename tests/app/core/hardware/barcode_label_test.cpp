@@ -62,6 +62,27 @@ TEST(BarcodeLabel, ElementsOfTheLabel)
     price.price = true;
     EXPECT_TRUE(label(labelProduct(), price, QStringLiteral("€ TTC")).contains("12.50 EUR TTC\n"));
     EXPECT_TRUE(label(labelProduct(), price, QStringLiteral("  ")).contains("12.50 DH TTC\n"));
+    // A mention ending in HT prints the price without tax: the stored one, or the one the rate
+    // gives when none is stored.
+    const struct {
+        double priceHt;
+        double vatRate;
+        QString suffix;
+        QByteArray printed;
+    } mentions[] = {
+        { 10.4167, 20, QStringLiteral("DH HT"), "10.42 DH HT\n" },
+        { 0, 20, QStringLiteral("DH HT"), "10.42 DH HT\n" },
+        { 0, 0, QStringLiteral("DH HT"), "12.50 DH HT\n" },
+        { 11.3636, 10, QStringLiteral(" € ht "), "11.36 EUR ht\n" },
+        { 10.4167, 20, QStringLiteral("DH"), "12.50 DH\n" },
+        { 10.4167, 20, QStringLiteral("DH TTC"), "12.50 DH TTC\n" },
+    };
+    for (const auto& m : mentions) {
+        Product taxed = labelProduct();
+        taxed.priceHt = m.priceHt;
+        taxed.vatRate = m.vatRate;
+        EXPECT_TRUE(label(taxed, price, m.suffix).contains(m.printed)) << m.printed.toStdString();
+    }
     PrinterService::BarcodeLabelOptions name = none;
     name.productName = true;
     name.reference = true;

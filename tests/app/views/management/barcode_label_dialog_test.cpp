@@ -186,7 +186,10 @@ TEST_F(BarcodeLabelDialogTest, PrintingSendsOneLabelPerCopyToTheReceiptPrinter)
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(p->printButton()->isEnabled());
     EXPECT_EQ(u8(CartViews::currentNoticeText(d.get())), u8(QStringLiteral("2 étiquette(s) [40×25 mm] envoyée(s) à l'imprimante !")));
-    KAVRI_WAIT_TRUE(printer.bytes.count(QByteArray("12.50 DH HT")) == 2, 10000);
+    // 12.50 with tax at 20 %: the mention HT takes the price without tax.
+    KAVRI_WAIT_TRUE(printer.bytes.count(QByteArray("10.42 DH HT")) == 2, 10000);
+    EXPECT_FALSE(printer.bytes.contains(QByteArray("12.50")));
+    picture(d.get(), QStringLiteral("barcode_label_mention_ht"));
     EXPECT_EQ(printer.bytes.count(QByteArray("REF: R11")), 2);
 }
 
