@@ -368,9 +368,19 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     // secondary till's is taken on the master at the checkout, which refuses a spent one.
     const bool checkedHere = settings.deviceRole() != DeviceRole::secondaryPos;
     if (voucherTender && !typedCode.isEmpty() && (!_state.validatedVoucher || checkedHere)) {
+        const std::optional<StoreVoucher> shown = _state.validatedVoucher;
         checkStoreVoucher(true);
         if (!self || !isVisible())
             return;
+        // Spent in part elsewhere since the cashier read it: the voucher pays less and the
+        // complement grew. The pane now shows it; the cashier collects it before confirming.
+        const std::optional<StoreVoucher>& now = _state.validatedVoucher;
+        if (_state.selectedMethod == PaymentMethodType::voucher && shown && shown->isRedeemable() && now && now->isRedeemable()
+            && Rounding::cents(std::min(total, now->remaining_amount)) < Rounding::cents(std::min(total, shown->remaining_amount)) - Money::kTolerance) {
+            showRefusal(QStringLiteral("Le solde du bon d'avoir a changé depuis sa vérification (") + PaymentUi::money(now->remaining_amount)
+                        + QStringLiteral(" restant) : encaissez le complément affiché puis validez à nouveau."));
+            return;
+        }
     }
 
     CheckoutTender tender = CheckoutTender::compute(_state, total, walkIn, settings.currencySymbol());

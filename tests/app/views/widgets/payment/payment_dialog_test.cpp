@@ -792,6 +792,32 @@ TEST_F(PaymentDialogTest, AVoucherSpentElsewhereAfterItsCheckIsReadAgainAtTheSub
     dialog->reject();
 }
 
+// Part of the voucher spent elsewhere after its check: the rest now due is shown to the
+// cashier before anything is recorded, not taken as cash the customer never handed over.
+TEST_F(PaymentDialogTest, AVoucherPartlySpentElsewhereAfterItsCheckShowsTheNewComplementFirst)
+{
+    const StoreVoucher voucher = db.sales().createStoreVoucher(100, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    checkVoucher(dialog, voucher.code);
+    ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
+    EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("voucherComplementBox"))->isVisible());
+    ASSERT_EQ(db.sales().redeemStoreVoucherForLaneSale(voucher.code, QStringLiteral("lane-sale-1"), 60).outcome,
+        SalesStore::LaneVoucherSpend::Outcome::spent);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty()) << "recorded " << sales().first().cashAmount << " in cash nobody was asked for";
+    EXPECT_TRUE(noticeText(dialog).contains(QStringLiteral("40,00 DH"))) << noticeText(dialog).toStdString();
+    EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("voucherComplementBox"))->isVisible());
+    picture(dialog, QStringLiteral("payment_voucher_partly_spent_elsewhere"));
+
+    // Shown the complement, the cashier collects it and confirms.
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_DOUBLE_EQ(sales().first().voucherAmount, 40.0);
+    EXPECT_DOUBLE_EQ(sales().first().cashAmount, 60.0);
+    EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
+}
+
 // A code typed over the one checked is the voucher the customer handed over.
 TEST_F(PaymentDialogTest, ACodeTypedOverTheCheckedOneIsTheVoucherSpent)
 {
