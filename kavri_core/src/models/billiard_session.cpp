@@ -222,10 +222,11 @@ double BilliardSession::calculateCurrentAmount(const QDateTime& now) const
                 const int nightStart = static_cast<int>(std::clamp<qint64>(nightStartHour, 0, 23));
                 const qint64 day = dayMinutes(startedAt, n, nightStart);
                 const qint64 night = n - day;
-                base = (static_cast<double>(day) / 60.0) * hourlyRate
-                       + (static_cast<double>(night) / 60.0) * nightHourlyRate;
+                // Divided last: a minute's share of the rate is never exact in binary, and its
+                // error would take a price falling on a half centime below it.
+                base = (static_cast<double>(day) * hourlyRate + static_cast<double>(night) * nightHourlyRate) / 60.0;
             } else {
-                base = (static_cast<double>(n) / 60.0) * hourlyRate;
+                base = static_cast<double>(n) * hourlyRate / 60.0;
             }
         }
     }

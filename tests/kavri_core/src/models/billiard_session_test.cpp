@@ -132,6 +132,28 @@ TEST(BilliardSession, AdjustmentFloorAndCentRounding)
     EXPECT_DOUBLE_EQ(third.calculateCurrentAmount(kStart.addSecs(60)), 0.17); // 1/60 x 10 = 0.1666..
 }
 
+// A rate in half dirhams makes some prices fall on a half centime exactly: it goes up, as any
+// other tie, however the minutes are cut.
+TEST(BilliardSession, HalfCentimePricesOfHalfDirhamRatesGoUp)
+{
+    const struct { double day; double night; qint64 minutes; double expected; } cases[] = {
+        {52.5, 0, 65, 56.88},   // 56.875
+        {13.5, 0, 65, 14.63},   // 14.625
+        {25.5, 0, 145, 61.63},  // 61.625
+        {52.5, 90, 65, 56.88},  // priced minute by minute, all of them by day
+        {60, 52.5, 75, 66.88},  // 10 day minutes from 17:50, then 65 night ones
+    };
+    for (const auto& c : cases) {
+        BilliardSession s = hourlySession(15, 5);
+        s.startedAt = QDateTime(QDate(2026, 1, 14), c.night > 0 && c.day == 60 ? QTime(17, 50) : QTime(12, 0));
+        s.hourlyRate = c.day;
+        s.nightHourlyRate = c.night;
+        const QDateTime now = s.startedAt.addSecs(c.minutes * 60);
+        ASSERT_EQ(s.billableMinutes(now), c.minutes);
+        EXPECT_DOUBLE_EQ(s.calculateCurrentAmount(now), c.expected) << c.day << "/h for " << c.minutes << " min";
+    }
+}
+
 TEST(BilliardSession, PlayedTimeWithPausesAndBounds)
 {
     BilliardSession s = hourlySession();
