@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -237,7 +238,12 @@ void KitchenQueuePill::openSheet()
         section(QStringLiteral("PRÊT À RETIRER"), ready, true);
         section(QStringLiteral("EN PRÉPARATION"), cooking, false);
         column->addStretch();
+        // Drawn again at every change of the kitchen and every 15 seconds: the cards stay where
+        // the cashier scrolled them, or "Remis au client" lands on the ticket now in that place
+        // (served and gone from the kitchen while the one meant is still waiting).
+        const int scrolled = scroll->verticalScrollBar()->value();
         scroll->setWidget(inner);
+        scroll->verticalScrollBar()->setValue(scrolled);
     };
     fill();
     const QMetaObject::Connection follow = connect(&kds, &KdsProvider::changed, &sheet, [&fill] { fill(); });

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "views/pos/widgets/auto_parts_lookup_dialog.h"
 #include "views/restaurant/combo_builder_dialog.h"
@@ -195,6 +197,66 @@ TEST_F(SalesScreenTest, TheKitchenQueueCountsActiveTicketsAndAHandOverTakesOneOu
     }, nullptr, 5000, QStringLiteral("kitchenQueueSheet"));
     QTest::mouseClick(pill(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return pill() && pill()->text() == QStringLiteral("Cuisine (1)"); }));
+}
+
+// The sheet is drawn again at every change of the kitchen (and every 15 seconds): the cards stay
+// where the cashier scrolled them, so "Remis au client" is tapped on the ticket seen.
+TEST_F(SalesScreenTest, TheKitchenSheetKeepsItsScrollAcrossTheKitchensChanges)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 14; ++i) {
+        KitchenOrder ticket;
+        ticket.id = QStringLiteral("k%1").arg(i);
+        ticket.orderNumber = QStringLiteral("%1").arg(i + 10);
+        ticket.orderType = QStringLiteral("kiosk");
+        ticket.status = KitchenStatus::preparing;
+        KitchenOrderItem line;
+        line.id = ticket.id + QStringLiteral("-1");
+        line.kitchenOrderId = ticket.id;
+        line.productLabel = QStringLiteral("Burger");
+        line.quantity = 1;
+        line.status = KitchenStatus::preparing;
+        ticket.items = {line};
+        people.db->kitchen().saveKitchenOrder(ticket, true);
+    }
+    holders().kds().loadOrders();
+    auto pill = [&] { return named<QPushButton>(screen, QStringLiteral("sales_active_kitchen_queue_pill")); };
+    ASSERT_TRUE(waitFor([&] { return pill() && pill()->isVisible(); }));
+
+    int kept = -1;
+    int scrolled = 0;
+    QString seen;
+    QString after;
+    onModal<PosDialogShell>([&](PosDialogShell* sheet) {
+        auto* area = sheet->findChild<QScrollArea*>();
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_TRUE(waitFor([&] { return bar->maximum() > 0; }));
+        bar->setValue(bar->maximum());
+        scrolled = bar->value();
+        const auto underCentre = [&] {
+            QWidget* hit = area->viewport()->childAt(area->viewport()->rect().center());
+            while (hit && hit->objectName() != QLatin1String("kitchenQueueCard"))
+                hit = hit->parentWidget();
+            const auto* button = hit ? hit->findChild<QPushButton*>() : nullptr;
+            return button ? button->objectName() : QString();
+        };
+        seen = underCentre();
+        QPointer<QWidget> before = area->widget();
+        holders().kds().loadOrders(true);
+        EXPECT_TRUE(waitFor([&] { return before.isNull(); }));
+        QCoreApplication::processEvents();
+        kept = bar->value();
+        after = underCentre();
+        sheet->reject();
+    }, nullptr, 5000, QStringLiteral("kitchenQueueSheet"));
+    QTest::mouseClick(pill(), Qt::LeftButton);
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(kept, scrolled);
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(after.toStdString(), seen.toStdString());
 }
 
 // A hand-over whose write fails keeps the ticket where it was, every line as it was, and the
