@@ -13,6 +13,19 @@ std::optional<QString> nonEmpty(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
+// How a spreadsheet writes a long number it shows in scientific form ("6,11104E+12"): the digits
+// of the code are gone, and every code of the column that starts alike reads the same.
+bool isScientificNotation(const std::optional<QString>& code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+([.,][0-9]+)?[eE][+-][0-9]+$"));
+    return code && pattern.match(*code).hasMatch();
+}
+
+QString scientificNotationMessage(const QString& what, const QString& code)
+{
+    return what + QStringLiteral(" illisible (\"") + code + QStringLiteral("\") : le tableur l'a écrit en notation scientifique");
+}
+
 double positiveOrZero(const std::optional<double>& value)
 {
     return value && *value > 0 ? *value : 0.0;
@@ -156,6 +169,11 @@ CsvImportDryRun CsvProductDryRun::analyzeRows(const QList<Product>& existingProd
             row.priceTtc = 0;
             row.message = priceCell.isEmpty() ? QStringLiteral("Prix TTC manquant")
                                               : QStringLiteral("Prix TTC invalide (\"") + priceCell + QStringLiteral("\")");
+        } else if (isScientificNotation(row.barcode) || isScientificNotation(row.packBarcode)) {
+            row.action = CsvDryRunAction::skip;
+            row.priceTtc = *price;
+            row.message = isScientificNotation(row.barcode) ? scientificNotationMessage(QStringLiteral("Code-barres"), *row.barcode)
+                                                            : scientificNotationMessage(QStringLiteral("Code-barres du pack"), *row.packBarcode);
         } else {
             row.priceTtc = *price;
             const QString barcodeKey = matchKey(row.barcode.value_or(QString()));

@@ -243,6 +243,28 @@ TEST(CsvProductImportWriter, AFailurePartWayWritesNothing)
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 1);
 }
 
+// A spreadsheet saves a long number column as it shows it: two articles whose barcodes it wrote
+// "6,11104E+12" would be one, the second overwriting the first.
+TEST(CsvProductImportWriter, BarcodesTheSpreadsheetWroteInScientificNotationAreRefused)
+{
+    ImportDatabase t;
+    const BulkCsvImportResult result = t.run(QStringLiteral("ref;label;barcode;price_ttc;pack_barcode\n"
+                                                            "E-1;Eau;6,11104E+12;6;\n"
+                                                            "T-1;Thé;6,11104E+12;8;\n"
+                                                            "J-1;Jus;6111035000018;7; 6.111035e+12 \n"
+                                                            "C-1;Café;6111245001234;9;\n"));
+    EXPECT_EQ(result.createdCount, 1);
+    EXPECT_EQ(result.updatedCount, 0);
+    EXPECT_EQ(result.errors, (QStringList{ "Ligne 2 : Code-barres illisible (\"6,11104E+12\") : le tableur l'a écrit en notation scientifique",
+                                           "Ligne 3 : Code-barres illisible (\"6,11104E+12\") : le tableur l'a écrit en notation scientifique",
+                                           "Ligne 4 : Code-barres du pack illisible (\"6.111035e+12\") : le tableur l'a écrit en notation scientifique" }));
+    const QList<Product> stored = t.db->catalog().getProducts();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].label, QStringLiteral("Café"));
+    // A letter E among digits without the sign the spreadsheet writes after it stays a code.
+    EXPECT_EQ(analyze(QStringLiteral("label;barcode;price_ttc\nA;12E45;1\nB;E12;1\n")).createCount, 2);
+}
+
 TEST(CsvProductImportWriter, StartsTheErpOnlyAfterAWriteWithTheLinkOnOutsideTests)
 {
     BulkCsvImportResult nothing;
