@@ -67,6 +67,9 @@ void AuthProvider::saveUser(const PosUser& user)
     _putUser(record);
     emit changed();
     refreshUsers();
+    // An account switched off may not log in: it does not keep the session it has either.
+    if (_currentUser && _currentUser->id == record.id && !record.isActive)
+        logout();
 }
 
 PosUser AuthProvider::createInitialAdmin(const QString& name, const QString& pin)

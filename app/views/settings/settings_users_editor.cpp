@@ -345,6 +345,7 @@ bool SettingsUsersEditor::saveUser(bool silent)
     record.pin.clear();
 
     QPointer<QuillonSettingsDialog> dialog(&_dialog);
+    const bool ownAccount = a->currentUser() && a->currentUser()->id == record.id;
     try {
         a->saveUser(record);
     } catch (const std::exception& e) {
@@ -354,6 +355,9 @@ bool SettingsUsersEditor::saveUser(bool silent)
     }
     if (!dialog)
         return true;
+    // Switched off, the logged-in account was logged out.
+    if (ownAccount && !a->currentUser())
+        lockWhenClosed();
     if (!silent) {
         playSuccess(&_dialog);
         showNotice(&_dialog, QStringLiteral("Opérateur ") + quoted(name) + QStringLiteral(" enregistré avec succès !"), NoticeTone::success, 3000);
@@ -421,9 +425,9 @@ void SettingsUsersEditor::deleteUser()
         lockWhenClosed();
 }
 
-// Deleting one's own account logs out, and nobody else opens a lock screen for that: the till
-// would stay on sale under nobody once this window is gone. The window itself stays up for
-// whatever was being done in it.
+// Deleting or switching off the logged-in account logs out, and nobody else opens a lock screen
+// for that: the till would stay on sale under nobody once this window is gone. The window
+// itself stays up for whatever was being done in it.
 void SettingsUsersEditor::lockWhenClosed()
 {
     const QPointer<QWidget> till(_dialog.parentWidget());

@@ -80,16 +80,35 @@ TEST(AuthProviderUsers, TheLastActiveAdminCannotBeDemotedDeactivatedOrDeleted)
     EXPECT_EQ(t.stored(adminId).role, QStringLiteral("manager"));
 }
 
-TEST(AuthProviderUsers, DeletingTheCurrentOperatorLogsOut)
+TEST(AuthProviderUsers, DeletingOrSwitchingOffTheCurrentOperatorLogsOut)
 {
     AuthFixture t;
     t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
     const qint64 sara = t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    const qint64 nadia = t.addUser(QStringLiteral("Nadia"), QStringLiteral("cashier"), QStringLiteral("3692"));
     ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
     EXPECT_TRUE(t.auth->deleteUser(sara));
     EXPECT_FALSE(t.auth->currentUser().has_value());
     EXPECT_TRUE(t.auth->isLocked());
-    EXPECT_EQ(t.db->people().getUsers().size(), 1);
+    EXPECT_EQ(t.db->people().getUsers().size(), 2);
+
+    // Another operator switched off leaves the session alone; one's own ends it.
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("9137")));
+    PosUser off = t.stored(nadia);
+    off.isActive = false;
+    t.auth->saveUser(off);
+    EXPECT_EQ(t.auth->currentUser()->name, QStringLiteral("Patron"));
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("9137")));
+    off = t.stored(nadia);
+    off.isActive = true;
+    t.auth->saveUser(off);
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("3692")));
+    off = t.stored(nadia);
+    off.isActive = false;
+    t.auth->saveUser(off);
+    EXPECT_FALSE(t.auth->currentUser().has_value());
+    EXPECT_TRUE(t.auth->isLocked());
+    EXPECT_FALSE(t.auth->hasPermission(QStringLiteral("parkOrder")));
 }
 
 TEST(AuthProviderUsers, PinConflictsAndCashierPolicies)

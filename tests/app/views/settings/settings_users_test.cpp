@@ -273,6 +273,30 @@ TEST_F(SettingsUsersTest, DeletingOnesOwnAccountLeavesTheTillToTheLockScreen)
     EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Omar"));
 }
 
+TEST_F(SettingsUsersTest, SwitchingOffTheLoggedInAccountEndsItsSessionAtTheWindowsClose)
+{
+    openAsAdmin();
+    people.addUser(QStringLiteral("Omar"), QStringLiteral("admin"), QStringLiteral("7193"));
+    settle();
+    ASSERT_EQ(editor().selected()->name, QStringLiteral("Amina"));
+    tap(QStringLiteral("settingsUserActiveRow"));
+    click(QStringLiteral("settingsUserSave"));
+    ASSERT_FALSE(storedNamed(QStringLiteral("Amina"))->isActive);
+    // An account that may no longer log in does not keep selling, nor its rights.
+    EXPECT_FALSE(people.auth->currentUser());
+    EXPECT_FALSE(people.auth->hasPermission(QStringLiteral("voidOrder")));
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->reject();
+    KAVRI_WAIT_TRUE(window->findChild<LockScreenDialog*>() != nullptr && window->findChild<LockScreenDialog*>()->isVisible(), 5000);
+    LockScreenDialog* lock = window->findChild<LockScreenDialog*>();
+    QTest::keyClicks(lock, QStringLiteral("4826"));
+    EXPECT_FALSE(people.auth->currentUser());
+    QTest::keyClicks(lock, QStringLiteral("7193"));
+    KAVRI_WAIT_TRUE(people.auth->currentUser() && !people.auth->isLocked(), 5000);
+    EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Omar"));
+}
+
 TEST_F(SettingsUsersTest, AnOperatorChangedOrDeletedOnAnotherStationIsNeitherOverwrittenNorRevived)
 {
     openAsAdmin();
