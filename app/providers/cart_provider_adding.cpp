@@ -390,6 +390,10 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
     }
     const QString tabId = tab.id;
     _pushItemAddedToDisplay(tab.items.at(tab.selectedItemIndex));
+    // A size on a check counts in its table's total as a dish does: the other stations' floor
+    // plans read the total from the table.
+    if (s.isHospitalityMode)
+        _syncBoundTableIfNeeded(tabId);
     _persistTabAsync(tabId);
     notify();
     return true;

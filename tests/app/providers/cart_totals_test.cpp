@@ -333,6 +333,11 @@ TEST(CartLineEdits, TableTabsAreMirroredOntoTheirTable)
     cart.openOrSwitchToTableTab(*d.db->hospitality().getTable(QStringLiteral("T1")), QStringLiteral("Salle"), 2);
     const QString tabId = cart.activeTab().id;
     const auto table = [&] { return *d.db->hospitality().getTable(QStringLiteral("T1")); };
+    ProductVariant large;
+    large.id = 4;
+    large.size_label = QStringLiteral("L");
+    large.stock_reel = 10;
+    large.price_ttc_override = 15;
 
     struct Step {
         const char* name;
@@ -353,6 +358,7 @@ TEST(CartLineEdits, TableTabsAreMirroredOntoTheirTable)
         { "covers", [&] { cart.setTabGuestCount(6); }, 24, 6 },
         { "line removed", [&] { cart.removeItem(0); }, 0, 6 },
         { "dish again", [&] { cart.addHospitalityProduct(rated(2, 7, 10)); }, 7, 6 },
+        { "size added", [&] { cart.addVariantProduct(rated(3, 12, 10), large); }, 22, 6 },
         { "cleared", [&] { cart.clearCart(); }, 0, 6 },
     };
     for (const Step& step : steps) {
