@@ -372,14 +372,19 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
         checkStoreVoucher(true);
         if (!self || !isVisible())
             return;
-        // Spent in part elsewhere since the cashier read it: the voucher pays less and the
-        // complement grew. The pane now shows it; the cashier collects it before confirming.
+        // The voucher leaves a complement the cashier was not shown: it was checked only now, or
+        // spent in part elsewhere since its check. Recorded at once, that complement would stand
+        // as cash (or card) nobody collected; the pane now shows it, the cashier confirms again.
         const std::optional<StoreVoucher>& now = _state.validatedVoucher;
-        if (_state.selectedMethod == PaymentMethodType::voucher && shown && shown->isRedeemable() && now && now->isRedeemable()
-            && Rounding::cents(std::min(total, now->remaining_amount)) < Rounding::cents(std::min(total, shown->remaining_amount)) - Money::kTolerance) {
-            showRefusal(QStringLiteral("Le solde du bon d'avoir a changé depuis sa vérification (") + PaymentUi::money(now->remaining_amount)
-                        + QStringLiteral(" restant) : encaissez le complément affiché puis validez à nouveau."));
-            return;
+        if (_state.selectedMethod == PaymentMethodType::voucher && now && now->isRedeemable()) {
+            const double part = Rounding::cents(std::min(total, now->remaining_amount));
+            const bool seen = shown && shown->isRedeemable() && part >= Rounding::cents(std::min(total, shown->remaining_amount)) - Money::kTolerance;
+            if (part < total - Money::kTolerance && !seen) {
+                showRefusal(QStringLiteral("Le bon d'avoir ") + now->code + QStringLiteral(" ne couvre que ") + PaymentUi::money(part)
+                            + QStringLiteral(" : encaissez le complément de ") + PaymentUi::money(Rounding::cents(total - part))
+                            + QStringLiteral(" puis validez à nouveau."));
+                return;
+            }
         }
     }
 

@@ -792,30 +792,46 @@ TEST_F(PaymentDialogTest, AVoucherSpentElsewhereAfterItsCheckIsReadAgainAtTheSub
     dialog->reject();
 }
 
-// Part of the voucher spent elsewhere after its check: the rest now due is shown to the
-// cashier before anything is recorded, not taken as cash the customer never handed over.
-TEST_F(PaymentDialogTest, AVoucherPartlySpentElsewhereAfterItsCheckShowsTheNewComplementFirst)
+// A voucher that leaves a complement the cashier was not shown (typed and paid at once without
+// its check, or spent in part on another till since its check): the complement is shown before
+// anything is recorded, not taken as cash the customer never handed over.
+TEST_F(PaymentDialogTest, AComplementTheCashierWasNotShownIsShownBeforeTheSale)
 {
-    const StoreVoucher voucher = db.sales().createStoreVoucher(100, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
-    ticketOf(100);
-    PaymentDialog* dialog = open();
-    checkVoucher(dialog, voucher.code);
-    ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
-    EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("voucherComplementBox"))->isVisible());
-    ASSERT_EQ(db.sales().redeemStoreVoucherForLaneSale(voucher.code, QStringLiteral("lane-sale-1"), 60).outcome,
-        SalesStore::LaneVoucherSpend::Outcome::spent);
-    QTest::keyClick(dialog, Qt::Key_Return);
-    EXPECT_TRUE(sales().isEmpty()) << "recorded " << sales().first().cashAmount << " in cash nobody was asked for";
-    EXPECT_TRUE(noticeText(dialog).contains(QStringLiteral("40,00 DH"))) << noticeText(dialog).toStdString();
-    EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("voucherComplementBox"))->isVisible());
-    picture(dialog, QStringLiteral("payment_voucher_partly_spent_elsewhere"));
+    for (const bool checkedFirst : { true, false }) {
+        SCOPED_TRACE(checkedFirst ? "checked, then spent in part elsewhere" : "typed and paid without its check");
+        db.writer()->execute(QStringLiteral("DELETE FROM sales"));
+        const StoreVoucher voucher = db.sales().createStoreVoucher(checkedFirst ? 100 : 40, QStringLiteral("Admin"), 0, std::nullopt, QString(),
+            std::nullopt);
+        ticketOf(100);
+        PaymentDialog* dialog = open();
+        if (checkedFirst) {
+            checkVoucher(dialog, voucher.code);
+            ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
+            EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("voucherComplementBox"))->isVisible());
+            ASSERT_EQ(db.sales().redeemStoreVoucherForLaneSale(voucher.code, QStringLiteral("lane-sale-1"), 60).outcome,
+                SalesStore::LaneVoucherSpend::Outcome::spent);
+        } else {
+            click(dialog, QStringLiteral("methodButton_voucher"));
+            QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
+            QTest::mouseClick(code, Qt::LeftButton);
+            QTest::keyClicks(code, voucher.code);
+            code->clearFocus();
+        }
+        QTest::keyClick(dialog, Qt::Key_F12);
+        EXPECT_TRUE(sales().isEmpty()) << "recorded " << sales().first().cashAmount << " in cash nobody was asked for";
+        EXPECT_EQ(noticeText(dialog), QStringLiteral("Le bon d'avoir ") + voucher.code
+                                          + QStringLiteral(" ne couvre que 40,00 DH : encaissez le complément de 60,00 DH puis validez à nouveau."));
+        EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("voucherComplementBox"))->isVisible());
+        if (checkedFirst)
+            picture(dialog, QStringLiteral("payment_voucher_partly_spent_elsewhere"));
 
-    // Shown the complement, the cashier collects it and confirms.
-    QTest::keyClick(dialog, Qt::Key_Return);
-    ASSERT_EQ(sales().size(), 1);
-    EXPECT_DOUBLE_EQ(sales().first().voucherAmount, 40.0);
-    EXPECT_DOUBLE_EQ(sales().first().cashAmount, 60.0);
-    EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
+        // Shown the complement, the cashier collects it and confirms.
+        QTest::keyClick(dialog, Qt::Key_F12);
+        ASSERT_EQ(sales().size(), 1);
+        EXPECT_DOUBLE_EQ(sales().first().voucherAmount, 40.0);
+        EXPECT_DOUBLE_EQ(sales().first().cashAmount, 60.0);
+        EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
+    }
 }
 
 // A code typed over the one checked is the voucher the customer handed over.
