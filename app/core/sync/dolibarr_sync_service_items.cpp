@@ -1147,9 +1147,22 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
         // The ticket's invoice replaced or written off since: the settlement goes to the invoices
         // still owed, the replacement among them.
         bool abandoned = false;
+        // An invoice that could not be read says nothing of what it still owes: the whole
+        // settlement booked onto it would overpay it and leave the customer's other invoices
+        // owed. The settlement waits for an answer (a time-out or an unreadable page carries no
+        // status; a refusal keeps its own). An invoice the ERP says it does not have goes on as before.
+        const auto unread = [&result](int status, const QString& error) {
+            result.lastStatusCode = status;
+            result.lastError = error;
+            return result;
+        };
         try {
             const DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices/%1").arg(*invoiceId), headers, 5000);
             const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+            if (reply.status == 200 && !document.isObject())
+                return unread(0, QStringLiteral("Facture Dolibarr #%1 illisible dans la réponse : règlement reporté.").arg(*invoiceId));
+            if (reply.status != 200 && reply.status != 404)
+                return unread(reply.status, QString::fromUtf8(reply.body));
             if (reply.status == 200 && document.isObject()) {
                 const QVariantMap invoice = document.object().toVariantMap();
                 if (intOf(invoice.value(QStringLiteral("paye"))) == 1) {
@@ -1166,6 +1179,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
             }
         } catch (const std::exception& error) {
             kWarning("DolibarrSyncService") << "Settled invoice unread:" << error.what();
+            return unread(0, QString::fromUtf8(error.what()));
         }
         if (!abandoned)
             candidates.append({due, *invoiceId});

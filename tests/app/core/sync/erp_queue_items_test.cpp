@@ -522,6 +522,33 @@ TEST_F(InvoiceItemsTest, AnUnansweredSettlementIsNeitherPaidTwiceNorSetAside)
     EXPECT_EQ(queueRow(unread).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
 }
 
+// The ticket's invoice that could not be read says nothing of what it still owes: the whole
+// settlement is not booked onto it (an invoice overpaid, the others left owed in the ERP).
+TEST_F(InvoiceItemsTest, ASettlementWhoseInvoiceCouldNotBeReadWaitsForIt)
+{
+    const QList<FakeErpServer::Answer> unread = {{503, "busy", {}}, {200, "<html>portail</html>", {}}};
+    qint64 customer = 90;
+    for (const FakeErpServer::Answer& answer : unread) {
+        SCOPED_TRACE(answer.status);
+        ++customer;
+        const qint64 given = invoice(customer, 40);
+        const qint64 other = invoice(customer, 60);
+        erp.scripted[QStringLiteral("GET ") + api(QStringLiteral("/invoices/%1").arg(given))] = {answer};
+        const qint64 item = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
+            {{QStringLiteral("customer_id"), customer}, {QStringLiteral("amount"), 100.0}, {QStringLiteral("dolibarr_invoice_id"), given}}, customer);
+        EXPECT_EQ(run(), 0);
+        EXPECT_DOUBLE_EQ(dolibarr.paidOn(given), 0.0);
+        EXPECT_DOUBLE_EQ(dolibarr.paidOn(other), 0.0);
+        EXPECT_EQ(queueRow(item).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+
+        // Read the next time: each invoice gets what it owes.
+        db->writer()->execute(QStringLiteral("UPDATE sync_queue SET next_retry_at = NULL WHERE id = ?"), {item});
+        EXPECT_EQ(run(), 1);
+        EXPECT_DOUBLE_EQ(dolibarr.paidOn(given), 40.0);
+        EXPECT_DOUBLE_EQ(dolibarr.paidOn(other), 60.0);
+    }
+}
+
 // A busy ERP, a rate limit or a page that is no list has not said that the customer owes
 // nothing: the settlement keeps waiting for it (a refusal of the key still ends as one).
 TEST_F(InvoiceItemsTest, AnInvoiceListTheErpDidNotGiveIsNoDebtPaidOff)
