@@ -317,7 +317,10 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         }
         order.totalTtc = Rounding::cents(ttc);
         order.totalHt = Rounding::cents(ht);
-        order.totalVat = exempt ? 0 : std::clamp(Rounding::cents(order.totalTtc - order.totalHt), 0.0, std::max(0.0, order.totalTtc));
+        // Not held between 0 and the total: beside a returned deposit (no VAT, a negative line)
+        // the parts sold keep their whole VAT, which may exceed what the ticket still asks for.
+        // Lines that are all zero or above leave it there by themselves.
+        order.totalVat = exempt ? 0 : Rounding::cents(order.totalTtc - order.totalHt);
         order.items = lines;
         order.discountTotal = totalDiscount() + loyaltyApplied;
         order.paymentMethod = request.method;

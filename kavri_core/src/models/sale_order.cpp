@@ -242,8 +242,11 @@ bool SaleOrder::refundsLinesAsSold() const
 {
     if (!(totalTtc < 0) || items.isEmpty())
         return false;
+    // A sale paying out a returned deposit larger than what it sells is below zero through that
+    // line's own negative amount: its other lines are sold, not given back.
+    const bool creditNote = localRef.trimmed().startsWith(QLatin1String("AV-"), Qt::CaseInsensitive);
     for (const CartItem& line : items)
-        if (line.quantity < 0)
+        if (line.quantity < 0 || (!creditNote && line.unitPriceDiscountedTtc() < 0))
             return false;
     return true;
 }

@@ -87,7 +87,8 @@ struct SaleOrder {
 
     bool isRefund() const;
     // A refund written as the refund write does: the returned lines as they were sold (positive
-    // quantities) under negative totals. Its lines count with the sign of its totals.
+    // quantities) under negative totals. Its lines count with the sign of its totals. A sale
+    // below zero through a negative line of its own (a returned deposit) is not one.
     bool refundsLinesAsSold() const;
 
     // What the customer still owes on a ticket: its credit part while one is recorded. A ticket

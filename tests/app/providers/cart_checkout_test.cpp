@@ -220,6 +220,28 @@ TEST(CartCheckout, VatExemptSaleAndServiceLabel)
 // At a table with a service charge, the points' discount goes to the dishes: the service line
 // keeps the amount the ticket, the invoice and the shift's figures name (it took its share, and
 // the ticket said 20,00 of service over a line of 18,00).
+// A returned deposit carries no VAT and takes none from the parts sold beside it: the ticket
+// keeps their whole VAT, its totals adding up, whether it still asks for money or pays some out.
+TEST(CartCheckout, AReturnedDepositLeavesTheVatOfThePartsSoldWhole)
+{
+    struct Case {
+        double part, deposit, ttc, ht, vat;
+    };
+    for (const Case& k : { Case { 100, 90, 10, -6.67, 16.67 }, Case { 250, 300, -50, -91.67, 41.67 } }) {
+        CheckoutCart c(cartSettings(false));
+        CartProvider& cart = *c.cart;
+        cart.addProduct(stockProduct(*c.d.db, 1, k.part, 20));
+        cart.addConsigneItem(QStringLiteral("Batterie 70Ah"), k.deposit, true);
+        const SaleOrder sale = cart.completeCheckout(cashTender(k.ttc));
+        EXPECT_DOUBLE_EQ(sale.totalTtc, k.ttc) << k.part;
+        EXPECT_DOUBLE_EQ(sale.totalHt, k.ht) << k.part;
+        EXPECT_DOUBLE_EQ(sale.totalVat, k.vat) << k.part;
+        const QList<SaleOrder> stored = c.d.db->sales().getRecentSales(1);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_DOUBLE_EQ(stored.first().totalVat, k.vat) << k.part;
+    }
+}
+
 TEST(CartCheckout, TheLoyaltyDiscountLeavesTheServiceChargeWhole)
 {
     CheckoutCart c(restaurantWithService(10));

@@ -182,6 +182,36 @@ TEST(SaleReceipt, VatBlockAndTotalLabel)
     EXPECT_TRUE(receipt(sale, cafeSettings(), PaperSizeWidth::mm58).contains("\x1C.HT"));
 }
 
+// A ticket paying out more for a returned deposit (no VAT) than its parts cost is a sale all
+// the same: its parts' VAT prints as sold, not turned round as a credit note's lines are.
+TEST(SaleReceipt, AReturnedDepositAboveThePartsLeavesTheirVatAsSold)
+{
+    SaleOrder sale = cafeSale();
+    Product deposit = product(-9902, QStringLiteral("CONSIGNE-RETOUR"), QStringLiteral("RETOUR CONSIGNE : Batterie"), -300.0, 0);
+    deposit.priceHt = -300.0;
+    sale.items = {item(product(1, QStringLiteral("PLQ"), QStringLiteral("Plaquettes"), 250.0), 1), item(deposit, 1)};
+    sale.totalTtc = -50.0;
+    sale.totalHt = -91.67;
+    sale.totalVat = 41.67;
+    sale.cashAmount = -50.0;
+    sale.amountPaid = -50.0;
+    sale.changeGiven = 0;
+    const QByteArray bytes = receipt(sale, cafeSettings());
+    EXPECT_TRUE(bytes.contains("\x1C.208.33")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\x1C.250.00"));
+    EXPECT_TRUE(bytes.contains("\x1C.-300.00"));
+    EXPECT_FALSE(bytes.contains("-208.33"));
+    EXPECT_FALSE(bytes.contains("-41.67"));
+
+    // A credit note keeps its lines as they were sold under its negative totals.
+    sale.localRef = QStringLiteral("AV-TK-2024-00012");
+    sale.items = {item(product(1, QStringLiteral("PLQ"), QStringLiteral("Plaquettes"), 250.0), 1)};
+    sale.totalTtc = -250.0;
+    sale.totalHt = -208.33;
+    sale.totalVat = -41.67;
+    EXPECT_TRUE(receipt(sale, cafeSettings()).contains("\x1C.-41.67 DH"));
+}
+
 TEST(SaleReceipt, ResolveVatLabel)
 {
     SaleOrder sale = cafeSale();
