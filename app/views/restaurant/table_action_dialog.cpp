@@ -110,16 +110,24 @@ bool TableActionDialog::confirmAndClearTable(CartProvider& cart, QWidget* contex
     RootHolders* holders = RootHolders::of(context);
     const std::optional<BilliardSession> game = holders ? runningBilliardGame(*holders, table.id) : std::nullopt;
     const std::optional<OrderTab> check = cart.findTabForTable(table.id);
+    // The check without the game's own time line: a line a payment closed unpaid left there holds
+    // the game as it stood then, and the game is owed, and journaled, on its own.
+    std::optional<OrderTab> dishes = check;
+    if (game && dishes)
+        dishes->items = BilliardProvider::withoutTimeOf(*game, dishes->items);
     double owed = unpaidTotal;
     if (game) {
-        const bool timeOnCheck = check && holdsBilliardTime(check->items);
         // An empty check's amount is the table's stored total, which already follows the game.
         const double time = game->calculateCurrentAmount(QDateTime::currentDateTime());
-        if (!timeOnCheck)
-            owed = check && !check->items.isEmpty() ? owed + time : std::max(owed, time);
+        if (check && !check->items.isEmpty()) {
+            const double timeOnCheck = check->remainingBalanceTtc(cart.settings()) - dishes->remainingBalanceTtc(cart.settings());
+            owed = std::max(0.0, owed - timeOnCheck) + time;
+        } else {
+            owed = std::max(owed, time);
+        }
     }
     // A table marked to be cleaned is taken as paid, unless its check still holds lines to pay.
-    const bool linesOwed = check && !check->items.isEmpty() && check->remainingBalanceTtc(cart.settings()) > 0.01;
+    const bool linesOwed = dishes && !dishes->items.isEmpty() && dishes->remainingBalanceTtc(cart.settings()) > 0.01;
     const bool unpaid = (owed > 0.01 && (table.status != TableStatus::paidCleaning || linesOwed)) || game;
     std::optional<PosUser> allowedBy;
     if (unpaid) {
@@ -139,8 +147,12 @@ bool TableActionDialog::confirmAndClearTable(CartProvider& cart, QWidget* contex
     }
     // What was given up unpaid is journaled as a void of the check, with who allowed it.
     if (allowedBy && linesOwed) {
-        if (const std::optional<OrderTab> given = cart.findTabForTable(table.id); given && !given->items.isEmpty())
-            journalVoidedTicket(context, *given, QStringLiteral(" · Table libérée avec "), *allowedBy);
+        if (std::optional<OrderTab> given = cart.findTabForTable(table.id); given && !given->items.isEmpty()) {
+            if (game)
+                given->items = BilliardProvider::withoutTimeOf(*game, given->items);
+            if (!given->items.isEmpty())
+                journalVoidedTicket(context, *given, QStringLiteral(" · Table libérée avec "), *allowedBy);
+        }
     }
     if (game)
         holders->billiard().cancelSession(table.id, operatorName(context), QStringLiteral("Table libérée"),

@@ -2,6 +2,8 @@
 
 #include "log_capture.h"
 #include "loopback_devices.h"
+#include "config/app_theme.h"
+#include "core/database/audit_store.h"
 #include "providers/billiard_provider.h"
 #include "providers/cart_settings.h"
 #include "views/restaurant/split_bill_dialog.h"
@@ -152,14 +154,15 @@ TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCh
 }
 
 // A game's time put on the check by a payment that was then closed holds the game as it was: the
-// card's bill asks for what it costs now, as its payment will.
-TEST_F(TableActionsTest, TheBillEntryAsksForTheGameAsItStandsNow)
+// card's bill, and its freeing, ask for what it costs now, as its payment would.
+TEST_F(TableActionsTest, TheBillAndTheFreeingTakeTheGameAsItStandsNow)
 {
     setting(QStringLiteral("pos_billiard_addon_enabled"), true);
     FakePrinter printer;
     receiptPrinterOnLoopback(printer.port());
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
     const RestaurantTable table = openTableWithDishes(screen, 1);
     BilliardProvider& billiard = holders().billiard();
     billiard.startSession(table, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
@@ -173,7 +176,27 @@ TEST_F(TableActionsTest, TheBillEntryAsksForTheGameAsItStandsNow)
     EXPECT_TRUE(waitFor([&] { return printer.bytes.contains(total); })) << total.constData();
     EXPECT_TRUE(printer.bytes.contains("3 parties"));
     EXPECT_FALSE(printer.bytes.contains("1 partie"));
-    billiard.cancelSession(table.id, QStringLiteral("Samira"), QStringLiteral("Fin du test"), std::nullopt, table);
+
+    // Freed, the game is owed once at its three games, and the check given up is its dishes (the
+    // game's cancellation is journaled on its own).
+    const std::optional<OrderTab> check = cart().findTabForTable(table.id);
+    ASSERT_TRUE(check.has_value());
+    int asked = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* question) {
+        EXPECT_EQ(control<QLabel>(question, QStringLiteral("tableFreeUnpaid"))->text(),
+                  QStringLiteral("Note non encaissée : ") + AppTheme::formatCurrency(175 + 3 * oneGame));
+        QTest::mouseClick(control(question, QStringLiteral("tableFreeClear")), Qt::LeftButton);
+    }, &asked, 5000, QStringLiteral("tableFreeQuestion"));
+    const RestaurantTable shown = holders().restaurant().findTableById(table.id).value_or(table);
+    EXPECT_TRUE(TableActionDialog::confirmAndClearTable(cart(), floorPlan(screen), holders().restaurant(), shown,
+                                                        check->remainingBalanceTtc(cart().settings())));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(billiard.sessionForTable(table.id).has_value());
+    const QString given = QStringLiteral("3 art. (") + AppTheme::formatCurrency(175) + u')';
+    bool journaled = false;
+    for (const AuditLogEntry& entry : people.db->audit().getAuditLogs(QStringLiteral("void_order")))
+        journaled = journaled || entry.details.endsWith(given);
+    EXPECT_TRUE(journaled) << given.toStdString();
 }
 
 TEST_F(TableActionsTest, ThePreBillRecordTakesTheChecksCoversAndTheWalkInsVatRemoval)
