@@ -217,9 +217,6 @@ TEST(CartCheckout, VatExemptSaleAndServiceLabel)
     EXPECT_EQ(sale.waiterName, QStringLiteral("Admin"));
 }
 
-// At a table with a service charge, the points' discount goes to the dishes: the service line
-// keeps the amount the ticket, the invoice and the shift's figures name (it took its share, and
-// the ticket said 20,00 of service over a line of 18,00).
 // A returned deposit carries no VAT and takes none from the parts sold beside it: the ticket
 // keeps their whole VAT, its totals adding up, whether it still asks for money or pays some out.
 TEST(CartCheckout, AReturnedDepositLeavesTheVatOfThePartsSoldWhole)
@@ -242,6 +239,9 @@ TEST(CartCheckout, AReturnedDepositLeavesTheVatOfThePartsSoldWhole)
     }
 }
 
+// At a table with a service charge, the points' discount goes to the dishes: the service line
+// keeps the amount the ticket, the invoice and the shift's figures name (it took its share, and
+// the ticket said 20,00 of service over a line of 18,00).
 TEST(CartCheckout, TheLoyaltyDiscountLeavesTheServiceChargeWhole)
 {
     CheckoutCart c(restaurantWithService(10));
