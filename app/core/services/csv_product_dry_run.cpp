@@ -26,6 +26,27 @@ QString scientificNotationMessage(const QString& what, const QString& code)
     return what + QStringLiteral(" illisible (\"") + code + QStringLiteral("\") : le tableur l'a écrit en notation scientifique");
 }
 
+// One dot or comma before exactly three digits: thousands to one spreadsheet, decimals to
+// another. A selling price read the wrong way is a thousand times off.
+bool readsTwoWays(const QString& cell)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[1-9][0-9]{0,2}[.,][0-9]{3}$"));
+    return pattern.match(cell).hasMatch();
+}
+
+// The refusal of such a cell, with both readings for the shop to choose from.
+QString twoWaysMessage(const QString& what, const QString& cell)
+{
+    const qsizetype separator = cell.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    const QString whole = cell.left(separator);
+    QString decimals = cell.mid(separator + 1);
+    const QString asThousands = whole + decimals;
+    while (decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const QString asDecimals = decimals.isEmpty() ? whole : whole + QLatin1Char(',') + decimals;
+    return what + QStringLiteral(" ambigu (\"") + cell + QStringLiteral("\") : écrivez ") + asThousands + QStringLiteral(" ou ") + asDecimals;
+}
+
 double positiveOrZero(const std::optional<double>& value)
 {
     return value && *value > 0 ? *value : 0.0;
@@ -160,6 +181,13 @@ CsvImportDryRun CsvProductDryRun::analyzeRows(const QList<Product>& existingProd
         row.packPriceTtc = positiveOrZero(parseNumber(cell(CsvProductField::packPriceTtc)));
         row.stockReel = parseNumber(cell(CsvProductField::stockReel)).value_or(0.0);
 
+        QString ambiguous;
+        for (const auto& [field, what] : { std::pair(CsvProductField::priceTtc, QStringLiteral("Prix TTC")),
+                                           std::pair(CsvProductField::priceWholesale, QStringLiteral("Prix de gros")),
+                                           std::pair(CsvProductField::packPriceTtc, QStringLiteral("Prix du pack")) })
+            if (ambiguous.isEmpty() && readsTwoWays(cell(field)))
+                ambiguous = twoWaysMessage(what, cell(field));
+
         if (row.label.isEmpty()) {
             row.priceTtc = price.value_or(0.0);
             row.action = CsvDryRunAction::skip;
@@ -169,6 +197,10 @@ CsvImportDryRun CsvProductDryRun::analyzeRows(const QList<Product>& existingProd
             row.priceTtc = 0;
             row.message = priceCell.isEmpty() ? QStringLiteral("Prix TTC manquant")
                                               : QStringLiteral("Prix TTC invalide (\"") + priceCell + QStringLiteral("\")");
+        } else if (!ambiguous.isEmpty()) {
+            row.action = CsvDryRunAction::skip;
+            row.priceTtc = readsTwoWays(priceCell) ? 0 : *price;
+            row.message = ambiguous;
         } else if (isScientificNotation(row.barcode) || isScientificNotation(row.packBarcode)) {
             row.action = CsvDryRunAction::skip;
             row.priceTtc = *price;

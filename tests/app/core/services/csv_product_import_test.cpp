@@ -101,6 +101,34 @@ TEST(CsvProductDryRun, SkipsWithTheirReasons)
     EXPECT_EQ(analyze(QStringLiteral("label;price_ttc\n ;9\n")).rows[0].priceTtc, 9.0);
 }
 
+// "1.250" or "1,250" is 1 250 to one spreadsheet and 1,25 to another: a selling price read the
+// wrong way is a thousand times off, so such a row waits for a clear figure.
+TEST(CsvProductDryRun, ASellingPriceThatReadsAsThousandsOrDecimalsIsSkipped)
+{
+    const CsvImportDryRun run = analyze(QStringLiteral("label;price_ttc;price_wholesale;pack_price_ttc;cost_price_ht;stock_reel\n"
+                                                       "Téléphone;1.250;;;;\n"
+                                                       "Tablette;2,500;;;;\n"
+                                                       "Carton;12;10,500;;;\n"
+                                                       "Pack;12;;1.200;;\n"
+                                                       "Clair;1 250,00;1250;12,5;1.250;2,500\n"
+                                                       "Décimales;0,500;12,50;1.25;;\n"));
+    ASSERT_EQ(run.rows.size(), 6);
+    const QStringList expected = { "Prix TTC ambigu (\"1.250\") : écrivez 1250 ou 1,25", "Prix TTC ambigu (\"2,500\") : écrivez 2500 ou 2,5",
+                                   "Prix de gros ambigu (\"10,500\") : écrivez 10500 ou 10,5",
+                                   "Prix du pack ambigu (\"1.200\") : écrivez 1200 ou 1,2" };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(run.rows[i].action, CsvDryRunAction::skip) << i;
+        EXPECT_EQ(run.rows[i].message.value_or(QString()), expected[i]);
+    }
+    // Spaces for thousands, two decimals, a leading zero, and the cost and stock columns read as before.
+    EXPECT_EQ(run.rows[4].action, CsvDryRunAction::create);
+    EXPECT_EQ(run.rows[4].priceTtc, 1250.0);
+    EXPECT_EQ(run.rows[4].costPriceHt, 1.25);
+    EXPECT_EQ(run.rows[4].stockReel, 2.5);
+    EXPECT_EQ(run.rows[5].action, CsvDryRunAction::create);
+    EXPECT_EQ(run.rows[5].priceTtc, 0.5);
+}
+
 TEST(CsvProductDryRun, ValuesOfCreationsAndUpdates)
 {
     const QList<Product> stored = { stock(1, "A-1", "611A"), stock(2, "B-2", "611B") };
