@@ -237,11 +237,15 @@ public:
     static QString _buildProductDescriptionWithCategoryTags(const QVariantMap& payload,
         const std::optional<QString>& existingRemoteDescription = std::nullopt);
     void _linkProductToDolibarrCategory(const QString& base, const DolibarrHttp::Headers& headers, qint64 productId, const QVariantMap& payload);
-    std::optional<qint64> _lookupRemoteCategoryId(const QString& base, const DolibarrHttp::Headers& headers, const QString& name, qint64 parentId);
+    // `answered`, when given, tells whether the ERP answered the search (a list, or "none"):
+    // unanswered, an id not found says nothing of the record.
+    std::optional<qint64> _lookupRemoteCategoryId(const QString& base, const DolibarrHttp::Headers& headers, const QString& name, qint64 parentId,
+        bool* answered = nullptr);
     void _uploadProductImageIfLocal(const QString& base, const DolibarrHttp::Headers& headers, const QString& ref,
         const std::optional<QString>& imagePath);
     static QString sanitizeSqlFilterValue(const QString& text);
-    std::optional<qint64> _lookupRemoteThirdpartyByName(const QString& base, const DolibarrHttp::Headers& headers, const QString& name, int mode);
+    std::optional<qint64> _lookupRemoteThirdpartyByName(const QString& base, const DolibarrHttp::Headers& headers, const QString& name, int mode,
+        bool* answered = nullptr);
 
     // ----- pulls (worker thread; none of them throws) ------------------------------------------------------
     Product parseDolibarrProduct(const QVariantMap& record) const;

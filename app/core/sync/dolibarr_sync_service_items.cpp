@@ -239,17 +239,21 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             reply = s._post(run.base + resource, run.headers, 10000, compact(body));
         }
         std::optional<qint64> erpId;
+        bool searchAnswered = true;
         if (reply.status == 200 || reply.status == 201) {
             erpId = createdIdOf(reply.body);
         } else if (reply.status == 409) {
             if (item.kind == u"warehouse") {
-                for (const DolibarrWarehouse& warehouse : s.fetchWarehouses())
+                // The ERP that holds this warehouse lists at least it: no list is no answer.
+                const QList<DolibarrWarehouse> warehouses = s.fetchWarehouses();
+                searchAnswered = !warehouses.isEmpty();
+                for (const DolibarrWarehouse& warehouse : warehouses)
                     if (warehouse.label.trimmed().toLower() == warehouseLabel.toLower()) {
                         erpId = warehouse.id;
                         break;
                     }
             } else {
-                erpId = s._lookupRemoteThirdpartyByName(run.base, run.headers, name, supplier ? 4 : 1);
+                erpId = s._lookupRemoteThirdpartyByName(run.base, run.headers, name, supplier ? 4 : 1, &searchAnswered);
             }
         }
         if (erpId && *erpId > 0) {
@@ -286,6 +290,13 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 refreshWarehouses();
             }
             return Outcome::completed;
+        }
+        if (reply.status == 409 && !searchAnswered) {
+            // The record is there, and the search for it went unanswered: it is linked at a
+            // later try, not set aside as a duplicate nobody can find.
+            s._handleQueueHttpFailure(item.id, item.retryCount, reply.status,
+                QStringLiteral("Doublon signalé par Dolibarr, recherche par nom sans réponse : nouvel essai.").toUtf8());
+            return Outcome::handled;
         }
         if (reply.status == 409) {
             // The ERP holds a record of that name that cannot be found: it is not created twice,
@@ -331,15 +342,17 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 body.insert(QStringLiteral("color"), *colour);
             const DolibarrHttpReply reply = s._post(run.base + QStringLiteral("/categories"), run.headers, 10000, compact(body));
             std::optional<qint64> id;
+            bool searchAnswered = true;
             if (reply.status == 200 || reply.status == 201)
                 id = createdIdOf(reply.body);
             else if (reply.status == 409)
-                id = s._lookupRemoteCategoryId(run.base, run.headers, name, parent);
+                id = s._lookupRemoteCategoryId(run.base, run.headers, name, parent, &searchAnswered);
             if (id && *id > 0) {
                 db.catalog().updateCategoryDolibarrId(item.localId, *id);
                 return Outcome::completed;
             }
-            if (reply.status == 409) {
+            // Set aside only when the ERP's list says it is not there: an unanswered search is retried.
+            if (reply.status == 409 && searchAnswered) {
                 if (duplicateCompletes) {
                     db.syncQueue().recordSyncItemError(item.id, unresolvedDuplicate(QStringLiteral("la catégorie"), item.localId, name), true);
                     return Outcome::handled;

@@ -222,16 +222,21 @@ void DolibarrSyncService::_linkProductToDolibarrCategory(const QString& base, co
 }
 
 std::optional<qint64> DolibarrSyncService::_lookupRemoteCategoryId(const QString& base, const DolibarrHttp::Headers& headers, const QString& name,
-    qint64 parentId)
+    qint64 parentId, bool* answered)
 {
+    if (answered)
+        *answered = false;
     try {
         DolibarrHttpReply reply = _get(base + QStringLiteral("/categories?type=product&limit=500"), headers, 6000);
         if (reply.status != 200)
             reply = _get(base + QStringLiteral("/categories?type=0&limit=500"), headers, 6000);
+        const QJsonDocument document = jsonOf(reply);
+        if (answered)
+            *answered = reply.status == 404 || (reply.status == 200 && document.isArray());
         if (reply.status != 200)
             return std::nullopt;
         const QString wanted = name.trimmed().toLower();
-        for (const QJsonValue& value : jsonOf(reply).array()) {
+        for (const QJsonValue& value : document.array()) {
             if (!value.isObject())
                 continue;
             const QVariantMap record = value.toObject().toVariantMap();
@@ -283,9 +288,12 @@ void DolibarrSyncService::_uploadProductImageIfLocal(const QString& base, const 
 }
 
 std::optional<qint64> DolibarrSyncService::_lookupRemoteThirdpartyByName(const QString& base, const DolibarrHttp::Headers& headers,
-    const QString& name, int mode)
+    const QString& name, int mode, bool* answered)
 {
     const QString cleaned = sanitizeSqlFilterValue(name);
+    // A name the filter cannot carry is never found, however often it is asked.
+    if (answered)
+        *answered = cleaned.isEmpty();
     if (cleaned.isEmpty())
         return std::nullopt;
     try {
@@ -293,10 +301,13 @@ std::optional<qint64> DolibarrSyncService::_lookupRemoteThirdpartyByName(const Q
         QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(filter, " "));
         encoded.replace(u' ', u'+');
         const DolibarrHttpReply reply = _get(base + QStringLiteral("/thirdparties?mode=%1&sqlfilters=%2&limit=5").arg(mode).arg(encoded), headers, 5000);
+        const QJsonDocument document = jsonOf(reply);
+        if (answered)
+            *answered = reply.status == 404 || (reply.status == 200 && document.isArray());
         if (reply.status != 200)
             return std::nullopt;
         const QString wanted = name.trimmed().toLower();
-        for (const QJsonValue& value : jsonOf(reply).array()) {
+        for (const QJsonValue& value : document.array()) {
             if (!value.isObject())
                 continue;
             const QVariantMap record = value.toObject().toVariantMap();

@@ -77,6 +77,58 @@ TEST_F(QueueItemsTest, ThirdPartiesAreCreatedWithTheirRulesAndRemappedToTheErpId
     EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
 }
 
+// The ERP says the record exists (its first creation's answer was lost), and the search for it
+// by name goes unanswered: that is no duplicate nobody can find. The create waits and links the
+// record once the search answers.
+TEST_F(QueueItemsTest, ADuplicateWhoseSearchWentUnansweredWaitsToBeLinked)
+{
+    struct Case {
+        const char* kind;
+        const char* post;   // creation path
+        const char* search; // start of the search path
+        QByteArray found;   // the search's answer once it answers
+    };
+    const QList<Case> cases = {
+        {"customer", "/thirdparties", "/thirdparties?mode=1", R"([{"id":"61","name":"Nadia"}])"},
+        {"warehouse", "/warehouses", "/warehouses?limit=100", R"([{"id":"62","label":"Nadia"}])"},
+        {"category", "/categories", "/categories?type=", R"([{"id":"63","label":"Nadia","fk_parent":"0"}])"},
+    };
+    qint64 local = DolibarrSyncService::kFirstTempId + 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ++local;
+        bool searchAnswers = false;
+        const QString search = api(QString::fromLatin1(c.search));
+        erp.handler = [&](const FakeErpServer::Seen& seen) -> std::optional<FakeErpServer::Answer> {
+            if (seen.method == "POST" && seen.path == api(QString::fromLatin1(c.post)))
+                return FakeErpServer::Answer{409, "already exists", {}};
+            if (seen.method == "GET" && seen.path.startsWith(search))
+                return searchAnswers ? FakeErpServer::Answer{200, c.found, {}} : FakeErpServer::Answer{503, "busy", {}};
+            return std::nullopt;
+        };
+        qint64 item = 0;
+        if (QByteArray(c.kind) == "category") {
+            db->writer()->execute(QStringLiteral("INSERT INTO categories (id, name, parent_id, display_order, created_at, sync_status) "
+                                                 "VALUES (?, 'Nadia', NULL, 0, '2026-01-01T00:00:00.000', 'pending')"),
+                {local});
+            item = enqueue(QStringLiteral("category"), QStringLiteral("create"), {{QStringLiteral("name"), QStringLiteral("Nadia")}}, local);
+        } else {
+            item = enqueue(QString::fromLatin1(c.kind), QStringLiteral("create"),
+                {{QStringLiteral("id"), local}, {QStringLiteral("name"), QStringLiteral("Nadia")}, {QStringLiteral("label"), QStringLiteral("Nadia")}}, local);
+        }
+        db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = 4 WHERE id = ?"), {item});
+        EXPECT_EQ(run(), 0);
+        const QVariantMap row = queueRow(item);
+        EXPECT_EQ(row.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+        EXPECT_TRUE(row.value(QStringLiteral("last_error")).toString().startsWith(QStringLiteral("HTTP 409")))
+            << row.value(QStringLiteral("last_error")).toString().toStdString();
+
+        searchAnswers = true;
+        EXPECT_EQ(run(), 1);
+        EXPECT_TRUE(queueRow(item).isEmpty());
+    }
+}
+
 // A customer made at the till earns points on the ticket that follows, and the ERP renumbers it
 // a moment later: cancelling that ticket still takes its points back from the customer.
 TEST_F(QueueItemsTest, PointsEarnedBeforeTheErpRenumberedTheCustomerGoBackWithTheirTicket)
