@@ -13,6 +13,7 @@
 
 #include "core/hardware/serial_port_bridge.h"
 #include "core/platform/preference_store.h"
+#include "utils/rounding.h"
 #include "utils/log.h"
 
 namespace {
@@ -171,7 +172,10 @@ QFuture<TpeTransactionResult> TpeService::processPayment(double amount)
 
 QByteArray TpeService::buildConcertFrame(const QString& currencyCode, double amount)
 {
-    const qint64 cents = qint64(std::round(amount * 100));
+    // The centimes the ticket prints for the amount: multiplied by 100 in floating point, a
+    // half-price 5.35 (2.675, just below the half-centime) reads 267.5 and would be charged
+    // 2.68 while the ticket, the sale and the shift's card total say 2.67.
+    const qint64 cents = std::llround(Rounding::cents(amount) * 100);
     const QString digits = QStringLiteral("%1").arg(cents, 8, 10, QLatin1Char('0'));
     const QByteArray body = (QStringLiteral("010") + digits + u'C' + currencyCode).toLatin1();
     QByteArray frame;

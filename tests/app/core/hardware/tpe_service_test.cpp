@@ -13,6 +13,7 @@
 #include "core/hardware/tpe_service.h"
 #include "hardware_test_helpers.h"
 #include "pseudo_terminal.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -31,6 +32,13 @@ TEST(TpeService, RequestFrameAndItsCheckByte)
               QByteArray("02 30 31 30 30 30 30 30 31 32 35 30 43 35 30 34 03 46"));
     EXPECT_TRUE(TpeService::buildConcertFrame(QStringLiteral("504"), 0.125).contains("000000013C"));
     EXPECT_TRUE(TpeService::buildConcertFrame(QStringLiteral("504"), 1000000).contains("0100000000C"));
+    // The terminal takes the centimes the ticket prints, also for an amount that its multiplying
+    // by 100 would lift onto the half-centime (a half-price 5.35, 1.005, 0.015).
+    for (const double amount : { 5.35 * 0.5, 1.005, 10.005, 0.015, 0.125, 19.99 * 3 }) {
+        const QString printed = Rounding::fixedText(amount, 2).remove(QLatin1Char('.'));
+        EXPECT_TRUE(TpeService::buildConcertFrame(QStringLiteral("504"), amount).contains(printed.rightJustified(8, u'0').toLatin1() + 'C'))
+            << Rounding::fixedText(amount, 2).toStdString();
+    }
     EXPECT_EQ(tpeModeFromString(QStringLiteral("ip")), TpeMode::network);
     EXPECT_EQ(tpeModeFromString(QStringLiteral("autre")), TpeMode::manual);
 }
