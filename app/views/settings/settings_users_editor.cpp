@@ -6,6 +6,7 @@
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "providers/auth_provider.h"
+#include "providers/settings_provider.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/settings/settings_dialog.h"
@@ -433,10 +434,14 @@ void SettingsUsersEditor::lockWhenClosed()
     const QPointer<QWidget> till(_dialog.parentWidget());
     if (!till)
         return;
-    connect(&_dialog, &QDialog::finished, till, [till] {
-        QTimer::singleShot(0, till, [till] {
+    const QPointer<SettingsProvider> settings(&_dialog.settings());
+    connect(&_dialog, &QDialog::finished, till, [till, settings] {
+        QTimer::singleShot(0, till, [till, settings] {
             AuthProvider* auth = AuthProvider::of(till);
             if (!till || !auth || (auth->currentUser() && !auth->isLocked()))
+                return;
+            // A kitchen display, a kiosk or a calling board works without anyone logged in.
+            if (settings && (settings->isKdsMode() || settings->isKioskMode() || settings->isOrderCallingMode()))
                 return;
             LockScreenDialog::show(till, std::nullopt);
         });

@@ -273,6 +273,20 @@ TEST_F(SettingsUsersTest, DeletingOnesOwnAccountLeavesTheTillToTheLockScreen)
     EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Omar"));
 }
 
+TEST_F(SettingsUsersTest, AKitchenDisplayWorksOnWithoutALockScreenAfterItsOperatorIsDeleted)
+{
+    save([](SettingsUpdate& u) { u.deviceRole = DeviceRole::kdsCuisine; });
+    openAsAdmin();
+    people.addUser(QStringLiteral("Omar"), QStringLiteral("admin"), QStringLiteral("7193"));
+    settle();
+    whenModal<CustomersTabDeleteDialog>([](CustomersTabDeleteDialog* d) { d->accept(); });
+    click(QStringLiteral("settingsUserDelete"));
+    ASSERT_FALSE(people.auth->currentUser());
+    dialog->reject();
+    settle();
+    EXPECT_EQ(window->findChild<LockScreenDialog*>(), nullptr);
+}
+
 TEST_F(SettingsUsersTest, SwitchingOffTheLoggedInAccountEndsItsSessionAtTheWindowsClose)
 {
     openAsAdmin();
