@@ -39,8 +39,12 @@ QString ReceiptLineHelpers::_mergeKey(const CartItem& item)
     QStringList modifiers;
     for (const ProductModifier& modifier : item.selectedModifiers)
         modifiers << modifier.id + QLatin1Char(':') + NumberText::real(modifier.price_delta);
+    // The reference and the label with the id: deposits and special orders share one placeholder
+    // article id whatever they name, and two of them must not print under one name.
     return QStringList{
         QString::number(item.product.id),
+        item.product.ref,
+        item.product.label,
         Rounding::fixedText(item.unitPriceTtc, 4),
         enumName(item.discountType),
         Rounding::fixedText(item.discountPercent, 4),

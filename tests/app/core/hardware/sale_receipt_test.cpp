@@ -299,6 +299,18 @@ TEST(SaleReceipt, MergingFollowsTheLineIdentity)
     EXPECT_EQ(merged[0].quantity, 2);
     EXPECT_EQ(ReceiptLineHelpers::prepareReceiptItems({item(cafe, 1, serial), item(cafe, 1, serial)}, true).size(), 2);
     EXPECT_EQ(ReceiptLineHelpers::prepareReceiptItems({item(cafe, 1), item(cafe, 1)}, false).size(), 2);
+
+    // Deposits and special orders share one placeholder article whatever they name: two of them
+    // at one price keep their own names on the ticket.
+    SaleOrder sale = cafeSale();
+    sale.items = {item(product(-9902, QStringLiteral("CONSIGNE-RETOUR"), QStringLiteral("RETOUR CONSIGNE : Batterie 70Ah"), -150.0, 0), 1),
+                  item(product(-9902, QStringLiteral("CONSIGNE-RETOUR"), QStringLiteral("RETOUR CONSIGNE : Alternateur"), -150.0, 0), 1),
+                  item(product(-9903, QStringLiteral("CMD-F12"), QStringLiteral("Filtre F12"), 80.0), 1),
+                  item(product(-9903, QStringLiteral("CMD-D40"), QStringLiteral("Disque D40"), 80.0), 1)};
+    const QByteArray bytes = receipt(sale, cafeSettings(), PaperSizeWidth::mm58);
+    for (const char* name : {"Batterie 70Ah", "Alternateur", "Filtre F12", "Disque D40"})
+        EXPECT_TRUE(bytes.contains(name)) << name;
+    EXPECT_FALSE(bytes.contains("2x"));
 }
 
 TEST(SaleReceipt, CallNumberBanners)
