@@ -47,6 +47,15 @@ public:
     }
 };
 
+// A tablet line refused: the kitchen marked the dish sold out.
+class SoldOutTabletLine : public std::runtime_error {
+public:
+    explicit SoldOutTabletLine(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
 // The lines a tablet sends, priced by the master. An article of the catalogue takes the
 // catalogue's price and VAT rate, its options the master's own prices; a line the tab already
 // holds (same line id and product) keeps what only the master sets on it (kitchen sends, offer,
@@ -123,6 +132,11 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
         const QVariant quantity = map.value(QStringLiteral("quantity"));
         if (!RecordReading::isNumber(quantity) || !(quantity.toDouble() > 0))
             throw RecordFormatError(QStringLiteral("Quantité invalide pour « %1 ».").arg(product->label));
+        // A dish the kitchen marked sold out is not ordered again, as at the till: a tablet that
+        // missed the mark would send the kitchen an order it cannot cook. What the table had
+        // before the mark stays as it is, or lower.
+        if (product->is86 && (!known || quantity.toDouble() > storedLine->quantity + 0.0001))
+            throw SoldOutTabletLine(QStringLiteral("Article épuisé (86 Cuisine) : « %1 ».").arg(product->label));
         QList<ProductModifier> modifiers;
         double price = product->priceTtc;
         const QList<ModifierGroup> groups = database.hospitality().getModifierGroups(product->id, product->category);
@@ -375,6 +389,8 @@ public:
             lines = tabletLines(database, station.settings(), body.value(QStringLiteral("items")).toList(), storedLines, newLineIds);
         } catch (const UnknownTabletLine& error) {
             return MeshHttpResponse::refusal(400, QStringLiteral("UNKNOWN_PRODUCT"), QString::fromStdString(error.what()));
+        } catch (const SoldOutTabletLine& error) {
+            return MeshHttpResponse::refusal(409, QStringLiteral("PRODUCT_86"), QString::fromStdString(error.what()));
         } catch (const RecordFormatError& error) {
             kWarning("LanMeshServer") << "Unreadable tablet line:" << error.what();
             return MeshHttpResponse::refusal(400, QStringLiteral("INVALID_ITEMS"), QStringLiteral("Ligne illisible : vérifiez la quantité de chaque article."));
