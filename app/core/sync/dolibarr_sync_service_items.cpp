@@ -708,23 +708,29 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             return Outcome::handled;
         }
         // A movement of a ticket whose first sending got no answer may already be in the ERP.
+        // A search that went unanswered (a time-out, a busy or rate-limited ERP, a page that is
+        // no list) sends nothing, and the movement waits for the next try. An ERP that refuses
+        // the search itself never answers it: the movement goes as before.
         const QString saleRef = text(p, "sale_ref").trimmed();
         if (!saleRef.isEmpty() && !sanitizeSqlFilterValue(saleRef).isEmpty()) {
-            try {
-                const DolibarrHttpReply reply = s._get(run.base + QStringLiteral("/stockmovements?sqlfilters=")
-                        + encoded(QStringLiteral("(t.label:like:'%(") + sanitizeSqlFilterValue(saleRef) + QStringLiteral(")%') and (t.fk_product:=:")
-                            + QString::number(*productId) + u')')
-                        + QStringLiteral("&limit=20"),
-                    run.headers, 5000);
-                if (const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt)
-                    for (const QJsonValue& value : *list) {
-                        const QVariantMap movement = value.toObject().toVariantMap();
-                        if (text(movement, "label") == label && intOf(movement.value(QStringLiteral("fk_product"))) == *productId)
-                            return Outcome::completed;
-                    }
-            } catch (const std::exception& error) {
-                kWarning("DolibarrSyncService") << "Movement search failed:" << error.what();
+            const DolibarrHttpReply reply = s._get(run.base + QStringLiteral("/stockmovements?sqlfilters=")
+                    + encoded(QStringLiteral("(t.label:like:'%(") + sanitizeSqlFilterValue(saleRef) + QStringLiteral(")%') and (t.fk_product:=:")
+                        + QString::number(*productId) + u')')
+                    + QStringLiteral("&limit=20"),
+                run.headers, 5000);
+            const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt;
+            const bool unanswered = reply.status == 200 || reply.status == 408 || reply.status == 429 || reply.status >= 500;
+            if (!list && unanswered) {
+                s._handleQueueHttpFailure(item.id, item.retryCount, reply.status == 200 ? 0 : reply.status,
+                    reply.status == 200 ? QByteArrayLiteral("Mouvements de stock Dolibarr illisibles : envoi reporté.") : reply.body);
+                return Outcome::handled;
             }
+            if (list)
+                for (const QJsonValue& value : *list) {
+                    const QVariantMap movement = value.toObject().toVariantMap();
+                    if (text(movement, "label") == label && intOf(movement.value(QStringLiteral("fk_product"))) == *productId)
+                        return Outcome::completed;
+                }
         }
         const QByteArray body = compact({{QStringLiteral("product_id"), *productId}, {QStringLiteral("warehouse_id"), warehouse}, {QStringLiteral("qty"), qty},
             {QStringLiteral("type"), qty < 0 ? 1 : 0}, {QStringLiteral("movementlabel"), label}, {QStringLiteral("price"), price}});

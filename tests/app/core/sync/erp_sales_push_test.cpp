@@ -299,6 +299,18 @@ TEST_F(SalesPushTest, AStockMovementTheErpDidNotAcknowledgeIsQueuedAndNeverSentT
     ASSERT_EQ(queued.size(), 2);
     EXPECT_EQ(queued[0].value(QStringLiteral("local_id")).toString(), QStringLiteral("11"));
 
+    // The ERP's movements cannot be searched: the one it may hold already is not sent again.
+    erp.handler = [this](const FakeErpServer::Seen& seen) -> std::optional<FakeErpServer::Answer> {
+        if (seen.method == "GET" && seen.path.startsWith(api(QStringLiteral("/stockmovements?"))))
+            return FakeErpServer::Answer{503, "busy", {}};
+        return dolibarr.handle(seen);
+    };
+    EXPECT_EQ(off([&] { return service->_processSyncQueueUnlocked(true); }), 0);
+    EXPECT_EQ(movementsLabelled(QStringLiteral("Vente POS (TK-M2)")), 1);
+    for (const QVariantMap& row : db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'stock_movement'")))
+        EXPECT_TRUE(row.value(QStringLiteral("last_error")).toString().startsWith(QStringLiteral("HTTP 503")));
+    erp.handler = [this](const FakeErpServer::Seen& seen) { return dolibarr.handle(seen); };
+
     EXPECT_EQ(off([&] { return service->_processSyncQueueUnlocked(true); }), 2);
     EXPECT_EQ(movementsLabelled(QStringLiteral("Vente POS (TK-M1)")), 1);
     EXPECT_EQ(movementsLabelled(QStringLiteral("Vente POS (TK-M2)")), 1);
