@@ -21,6 +21,7 @@
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
+#include "utils/log.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -444,13 +445,19 @@ void TableTransferMergeDialog::_executeAction(CartProvider* cart, const Restaura
     } catch (const std::exception& error) {
         // A refused transfer (the target was seated meanwhile, ...): nothing was written; the
         // plan is read again and the dialog stays open with the reason, so another table can
-        // be chosen.
+        // be chosen. A write the file refused has no reason for the staff: they are told it
+        // was not recorded.
+        QString reason = restaurant.lastMoveRefusal();
+        if (reason.isEmpty()) {
+            kWarning("TableTransferMergeDialog") << "table move not written:" << error.what();
+            reason = QStringLiteral("Le transfert n'a pas pu être enregistré : réessayez.");
+        }
         if (host)
             playError(host);
         restaurant.loadRestaurantData(true, true);
         if (self) {
             _isProcessing = false;
-            showNotice(host ? host.data() : this, QString::fromUtf8(error.what()), NoticeTone::error, 4000, rgb(OrderPanelStyle::red));
+            showNotice(host ? host.data() : this, reason, NoticeTone::error, 4000, rgb(OrderPanelStyle::red));
             refresh();
         }
         return;

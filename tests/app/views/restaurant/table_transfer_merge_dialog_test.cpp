@@ -1,5 +1,6 @@
 #include "order_panel_fixture.h"
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -227,6 +228,28 @@ TEST_F(TableTransferMergeTest, ATransferTheDatabaseRefusesKeepsTheDialogOpen)
     // Once the plan is read again, the seated table is no longer offered.
     EXPECT_TRUE(waitFor([&] { return !candidateIds(dialog.get()).contains(QStringLiteral("tab_2")); }));
     EXPECT_FALSE(confirmOf(dialog.get())->isEnabled());
+}
+
+// A transfer the file cannot take (a full disk) is told in the staff's words, and nothing moves.
+TEST_F(TableTransferMergeTest, ATransferThatCannotBeWrittenIsToldAndMovesNothing)
+{
+    ASSERT_NE(startRestaurant(), nullptr);
+    checkWithDish(QStringLiteral("tab_1"), TableStatus::occupied);
+    auto dialog = openDialog(QStringLiteral("tab_1"));
+    tapRow(dialog.get(), QStringLiteral("tab_2"));
+    // The floor plan's state writes to the process-wide file.
+    PosDatabase& file = PosDatabase::instance();
+    file.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON restaurant_tables BEGIN "
+                                          "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    const auto dropTrigger = qScopeGuard([&] { file.writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_move")); });
+    QTest::mouseClick(confirmOf(dialog.get()), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->outcome().has_value());
+    EXPECT_EQ(notice(), QStringLiteral("Le transfert n'a pas pu être enregistré : réessayez."));
+    EXPECT_TRUE(noticeOn(OrderPanelStyle::red));
+    EXPECT_EQ(statusOf(QStringLiteral("tab_1")), TableStatus::occupied);
+    EXPECT_EQ(statusOf(QStringLiteral("tab_2")), TableStatus::free);
+    EXPECT_TRUE(cart().findTabForTable(QStringLiteral("tab_1")).has_value());
 }
 
 // The target is chosen by a tap, cleared by a tap on it or a mode switch, and hidden (not
