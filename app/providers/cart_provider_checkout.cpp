@@ -317,10 +317,11 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         }
         order.totalTtc = Rounding::cents(ttc);
         order.totalHt = Rounding::cents(ht);
-        // Not held between 0 and the total: beside a returned deposit (no VAT, a negative line)
-        // the parts sold keep their whole VAT, which may exceed what the ticket still asks for.
-        // Lines that are all zero or above leave it there by themselves.
-        order.totalVat = exempt ? 0 : Rounding::cents(order.totalTtc - order.totalHt);
+        // Not held under the total: beside a returned deposit (no VAT, a negative line) the
+        // parts sold keep their whole VAT, which may exceed what the ticket still asks for.
+        // A ticket that pays money out keeps none: the reports read it as a credit note by its
+        // sign, and would take its parts' VAT off the takings' VAT.
+        order.totalVat = exempt || !(order.totalTtc > 0) ? 0 : std::max(0.0, Rounding::cents(order.totalTtc - order.totalHt));
         order.items = lines;
         order.discountTotal = totalDiscount() + loyaltyApplied;
         order.paymentMethod = request.method;

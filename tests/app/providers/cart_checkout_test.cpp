@@ -218,13 +218,13 @@ TEST(CartCheckout, VatExemptSaleAndServiceLabel)
 }
 
 // A returned deposit carries no VAT and takes none from the parts sold beside it: the ticket
-// keeps their whole VAT, its totals adding up, whether it still asks for money or pays some out.
+// keeps their whole VAT, its totals adding up, even when that VAT is more than it asks for.
 TEST(CartCheckout, AReturnedDepositLeavesTheVatOfThePartsSoldWhole)
 {
     struct Case {
         double part, deposit, ttc, ht, vat;
     };
-    for (const Case& k : { Case { 100, 90, 10, -6.67, 16.67 }, Case { 250, 300, -50, -91.67, 41.67 } }) {
+    for (const Case& k : { Case { 100, 90, 10, -6.67, 16.67 }, Case { 100, 50, 50, 33.33, 16.67 } }) {
         CheckoutCart c(cartSettings(false));
         CartProvider& cart = *c.cart;
         cart.addProduct(stockProduct(*c.d.db, 1, k.part, 20));
