@@ -126,10 +126,19 @@ RepairOrder ProductionStore::updateRepairOrder(const RepairOrder& order)
     const QString id = order.id.trimmed();
     if (id.isEmpty())
         throw std::invalid_argument("L'identifiant de l'ordre de réparation est requis.");
-    const RepairOrder stored = _prepareRepairOrder(order, id, order.order_ref, QDateTime::currentDateTime());
+    RepairOrder stored = _prepareRepairOrder(order, id, order.order_ref, QDateTime::currentDateTime());
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
+    // The status and the paying sale move only through the status update: a copy read before
+    // another register billed the order must not reopen it to be billed again.
+    const QList<QVariantMap> current
+        = handle.query(QStringLiteral("SELECT status, linked_sale_id FROM repair_orders WHERE id = ? LIMIT 1"), { id });
+    if (!current.isEmpty()) {
+        const RepairOrder kept = RepairOrder::fromMap(current.first());
+        stored.status = kept.status;
+        stored.linked_sale_id = kept.linked_sale_id;
+    }
     QVariantMap row = stored.toDbMap();
     QStringList assignments;
     QVariantList values;

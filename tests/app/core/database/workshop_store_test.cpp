@@ -172,3 +172,20 @@ TEST_F(Workshop, RefundFailingPartWayKeepsTheDepositHeld)
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT status FROM consigne_deposits")).toString(), QStringLiteral("held"));
     EXPECT_EQ(cashOut(), 0);
 }
+
+TEST_F(Workshop, AnEditFromACopyReadBeforeTheSaleKeepsTheOrderInvoiced)
+{
+    // The editor holds the order as it was when opened; another register bills it meanwhile.
+    const RepairOrder held = t.db->production().createRepairOrder(order({ part(1, 100) }));
+    t.db->production().updateRepairOrderStatus(held.id, QStringLiteral("invoiced"), QStringLiteral("TK-9"));
+    RepairOrder edited = held;
+    edited.lines = { part(1, 100), part(2, 15) };
+    const RepairOrder saved = t.db->production().updateRepairOrder(edited);
+
+    const RepairOrder stored = t.db->production().getRepairOrders().first();
+    EXPECT_EQ(stored.status, QStringLiteral("invoiced"));
+    EXPECT_EQ(stored.linked_sale_id.value_or(QString()), QStringLiteral("TK-9"));
+    EXPECT_EQ(saved.status, QStringLiteral("invoiced"));
+    EXPECT_EQ(saved.linked_sale_id.value_or(QString()), QStringLiteral("TK-9"));
+    EXPECT_DOUBLE_EQ(stored.estimated_total_ttc, 130.0);
+}
