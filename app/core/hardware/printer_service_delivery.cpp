@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
@@ -15,9 +16,40 @@
 
 namespace {
 
+// An Arabic keyboard layout types its own digits, which the printer's code page lacks: a phone
+// or a house number would leave the slip blank where the driver needs it.
+QString westernDigits(QString text)
+{
+    for (QChar& ch : text) {
+        const char16_t code = ch.unicode();
+        if (code >= 0x0660 && code <= 0x0669)
+            ch = QChar(char16_t(u'0' + (code - 0x0660)));
+        else if (code >= 0x06F0 && code <= 0x06F9)
+            ch = QChar(char16_t(u'0' + (code - 0x06F0)));
+    }
+    return text;
+}
+
 QString clean(const QString& text, const QString& fallback = QString())
 {
-    return PrinterService::sanitizeForPrinter(text, fallback);
+    return PrinterService::sanitizeForPrinter(westernDigits(text), fallback);
+}
+
+// Drawn rather than printed, Arabic text keeps its letters; control characters go all the same.
+QString drawable(const QString& text)
+{
+    QString result = westernDigits(text);
+    for (QChar& ch : result) {
+        const char16_t code = ch.unicode();
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+            ch = QLatin1Char(' ');
+    }
+    return result.simplified();
+}
+
+bool isFeeLine(const CartItem& line)
+{
+    return line.product.ref == u"FRAIS-LIVRAISON";
 }
 
 QString opt(const std::optional<QString>& text)
@@ -87,15 +119,30 @@ QByteArray PrinterService::buildDeliverySlipBytes(const SaleOrder& sale, const R
     bytes += builder.hr();
 
     bytes += builder.text(QStringLiteral("DESTINATAIRE :"), bold);
-    bytes += builder.text(QStringLiteral("Client   : ") + clean(sale.customerName, QStringLiteral("Client")), bold);
+    // Who and where, in the script they were typed in: the code page would keep only an Arabic
+    // address's digits, and the driver would look for a house number in no street.
+    const auto destination = [&](const QString& label, const QString& value, const QString& fallback) {
+        if (ArabicEscPosRasterizer::containsArabic(value))
+            return _emitTextOrArabicRaster(builder, label + drawable(value), width, bold);
+        return builder.text(label + clean(value, fallback), bold);
+    };
+    bytes += destination(QStringLiteral("Client   : "), sale.customerName, QStringLiteral("Client"));
     if (const QString phone = clean(opt(sale.deliveryPhone).trimmed()); !phone.isEmpty())
         bytes += builder.text(QStringLiteral("Tel      : ") + phone, style(PosAlign::left, true, false, 1, 2));
-    if (const QString address = clean(opt(sale.deliveryAddress).trimmed()); !address.isEmpty())
-        bytes += builder.text(QStringLiteral("Adresse  : ") + address, bold);
+    if (const QString address = opt(sale.deliveryAddress).trimmed(); !clean(address).isEmpty() || ArabicEscPosRasterizer::containsArabic(address))
+        bytes += destination(QStringLiteral("Adresse  : "), address, QString());
     bytes += builder.hr();
 
-    bytes += builder.text(QStringLiteral("ARTICLES (") + QString::number(sale.items.size()) + QStringLiteral(") :"), bold);
-    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
+    // The fee is on the ticket as a line of its own; the slip gives it its row below, once, and
+    // counts what is in the bag.
+    const bool feeRow = Money::isPositive(sale.deliveryFee);
+    QList<CartItem> articles;
+    for (const CartItem& line : sale.items) {
+        if (!(feeRow && isFeeLine(line)))
+            articles.append(line);
+    }
+    bytes += builder.text(QStringLiteral("ARTICLES (") + QString::number(articles.size()) + QStringLiteral(") :"), bold);
+    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(articles, settings.mergeItemsOnReceipt)) {
         const QString qty = quantityText(line.quantity);
         const QString label = clean(line.product.label, clean(line.product.ref, QStringLiteral("Article")));
         const QString amount = line.isComp ? QStringLiteral("OFFERT") : money(line.unitPriceDiscountedTtc() * line.quantity);
@@ -112,7 +159,7 @@ QByteArray PrinterService::buildDeliverySlipBytes(const SaleOrder& sale, const R
     }
     bytes += builder.hr();
 
-    if (Money::isPositive(sale.deliveryFee))
+    if (feeRow)
         bytes += builder.row({{7, QStringLiteral("Frais livraison")}, {5, money(sale.deliveryFee), style(PosAlign::right)}});
     bytes += builder.row({{6, QStringLiteral("TOTAL TTC"), style(PosAlign::left, true, false, 1, 2)},
                           {6, money(sale.totalTtc), style(PosAlign::right, true, false, 1, 2)}});

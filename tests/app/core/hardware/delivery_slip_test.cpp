@@ -117,3 +117,41 @@ TEST(DeliverySlip, PrintedOnTheMainPrinter)
     EXPECT_EQ(printer.connections[0], PrinterService::buildDeliverySlipBytes(deliverySale(), ReceiptSettings{}, PaperSizeWidth::mm80));
     EXPECT_EQ(waitFor(service.generateDeliverySlipBytes(deliverySale(), PaperSizeWidth::mm80)), printer.connections[0]);
 }
+
+// The checkout puts the fee on the ticket as a line of its own and on the sale as its fee: the
+// slip shows it once, in its own row, and counts only the articles in the bag.
+TEST(DeliverySlip, FeeIsPrintedOnce)
+{
+    SaleOrder sale = deliverySale();
+    CartItem fee = line(-9850, QStringLiteral("Frais de livraison"), 15, 1);
+    fee.product.ref = QStringLiteral("FRAIS-LIVRAISON");
+    sale.items.append(fee);
+    sale.deliveryFee = 15;
+    sale.totalTtc = 115;
+    sale.amountPaid = 115;
+    for (const PaperSizeWidth width : {PaperSizeWidth::mm80, PaperSizeWidth::mm58}) {
+        const QByteArray bytes = slip(sale, width);
+        EXPECT_EQ(bytes.count("15.00 DH") - bytes.count("115.00 DH"), 1) << int(width);
+        EXPECT_FALSE(bytes.contains("Frais de livraison")) << int(width);
+        EXPECT_TRUE(bytes.contains("Frais livraison")) << int(width);
+        EXPECT_TRUE(bytes.contains("\x1C.ARTICLES (2) :\n")) << int(width);
+        EXPECT_TRUE(bytes.contains("115.00 DH")) << int(width);
+    }
+}
+
+// Typed on an Arabic keyboard layout: the driver still gets the number to call and the street.
+TEST(DeliverySlip, ArabicPhoneAndAddressReachTheDriver)
+{
+    SaleOrder sale = deliverySale();
+    sale.deliveryPhone = QStringLiteral("٠٦٦١٢٣٤٥٦٧");
+    sale.deliveryAddress = QStringLiteral("حي السلام زنقة ۵ رقم ١٢");
+    sale.customerName = QStringLiteral("يوسف");
+    const QByteArray bytes = slip(sale);
+    EXPECT_TRUE(bytes.contains("\x1C.Tel      : 0661234567\n"));
+    // Drawn, not reduced to its digits nor to nothing.
+    EXPECT_FALSE(bytes.contains("Adresse  : 5 12"));
+    EXPECT_FALSE(bytes.contains("Client   : Client"));
+    EXPECT_GE(bytes.count(HardwareTest::bytes({0x1D, 'v', '0'})), 2);
+    const QByteArray latin = slip(deliverySale());
+    EXPECT_EQ(latin.count(HardwareTest::bytes({0x1D, 'v', '0'})), 0);
+}
