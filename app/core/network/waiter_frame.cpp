@@ -129,6 +129,13 @@ std::optional<MeshHttpResponse> enforceTableAccessGuard(WaiterStation& station, 
     const TableAccessConfig& config = settings.tableAccess;
     if (config.mode == WaiterTableAccessMode::allAccess)
         return std::nullopt;
+    const PosUser& user = who.user;
+    const TableAccessDecision decision = TableAccessPolicy::evaluate(config, user.permissions.accessAllTables, user.isAdmin() || user.isManager(),
+        user.id, user.name, user.role, table);
+    if (decision.canOpen)
+        return std::nullopt;
+    // The PIN is tried only on a table the waiter may not open: one sent for another purpose (a
+    // payment's approval, a void) would otherwise count as a wrong override here.
     const QString pin = text(body, QStringLiteral("supervisor_pin"));
     if (config.allowManagerOverrideLockedTable && !pin.isEmpty()) {
         const SupervisorCheck check = checkSupervisorPin(station, request, pin, [](const PosUser& user) {
@@ -139,11 +146,6 @@ std::optional<MeshHttpResponse> enforceTableAccessGuard(WaiterStation& station, 
         if (check.authoriser)
             return std::nullopt;
     }
-    const PosUser& user = who.user;
-    const TableAccessDecision decision = TableAccessPolicy::evaluate(config, user.permissions.accessAllTables, user.isAdmin() || user.isManager(),
-        user.id, user.name, user.role, table);
-    if (decision.canOpen)
-        return std::nullopt;
     return MeshHttpResponse::json(403, QVariant::fromValue(JsonText::OrderedObject {
         {QStringLiteral("success"), false},
         {QStringLiteral("error_code"), QStringLiteral("TABLE_LOCKED_OTHER_WAITER")},

@@ -1,6 +1,8 @@
 #include "waiter_test_support.h"
 #include "test_support.h"
 
+#include "core/database/shifts_store.h"
+
 namespace {
 
 QVariantMap tabOf(WaiterMaster& master, const QString& tableId)
@@ -66,4 +68,37 @@ TEST(WaiterTableLines, ASoldOutDishIsRefusedAsANewOrderButStaysWhereItWasOrdered
         EXPECT_DOUBLE_EQ(storedLines(master, QStringLiteral("t-1")).first().toMap().value(QStringLiteral("quantity")).toDouble(), 1.0) << c.what;
     }
     EXPECT_GT(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong(), version);
+}
+
+// A supervisor's PIN a tablet sends for its payment is no override attempt on a table the waiter
+// may open anyway: a PIN that approved the payment is not also counted as a wrong one.
+TEST(WaiterGuard, APinThatApprovedAPaymentOfTheWaitersOwnTableCountsNoFailure)
+{
+    WaiterMaster master({{QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked")},
+        {QStringLiteral("pos_waiter_pay_enabled"), true}, {QStringLiteral("pos_waiter_pay_allow_all_waiters"), false}});
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    PosPermissions collects = PosPermissions::cashier();
+    collects.collectPaymentOnWaiter = true;
+    master.addUser(11, QStringLiteral("Salma"), QStringLiteral("3333"), QStringLiteral("cashier"), collects);
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    Shift shift;
+    shift.id = QStringLiteral("shift-1");
+    shift.start_time = QDateTime::currentDateTime();
+    shift.status = QStringLiteral("open");
+    master.db().shifts().insertShift(shift);
+    const QByteArray tablet = master.lease();
+    const QByteArray amine = master.login(tablet, QStringLiteral("1111"));
+    ASSERT_EQ(master.call("/api/waiter/table/open", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tablet, amine).status, 200);
+    ASSERT_EQ(master.call("/api/waiter/table/items",
+                  {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 1)}}}, tablet, amine)
+                  .status,
+        200);
+
+    const RawAnswer paid = master.call("/api/waiter/table/pay",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("amount_paid"), 80}, {QStringLiteral("supervisor_pin"), QStringLiteral("3333")}},
+        tablet, amine);
+    ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+    EXPECT_EQ(master.db().people().getPinLockoutStatus(QStringLiteral("lan:127.0.0.1")).failedAttempts, 0);
+    EXPECT_EQ(master.db().people().getPinLockoutStatus(QStringLiteral("lan_supervisor:127.0.0.1")).failedAttempts, 0);
 }
