@@ -74,6 +74,9 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
     QList<CartItem> lines;
     // A line id sent twice names its stored line once: the second is a new line.
     QSet<QString> named;
+    // Units of dishes the kitchen marked sold out, by article, and their names.
+    QHash<qint64, double> soldOut;
+    QHash<qint64, QString> soldOutLabels;
     for (const QVariant& element : items) {
         if (element.typeId() != QMetaType::QVariantMap)
             continue;
@@ -132,11 +135,10 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
         const QVariant quantity = map.value(QStringLiteral("quantity"));
         if (!RecordReading::isNumber(quantity) || !(quantity.toDouble() > 0))
             throw RecordFormatError(QStringLiteral("Quantité invalide pour « %1 ».").arg(product->label));
-        // A dish the kitchen marked sold out is not ordered again, as at the till: a tablet that
-        // missed the mark would send the kitchen an order it cannot cook. What the table had
-        // before the mark stays as it is, or lower.
-        if (product->is86 && (!known || quantity.toDouble() > storedLine->quantity + 0.0001))
-            throw SoldOutTabletLine(QStringLiteral("Article épuisé (86 Cuisine) : « %1 ».").arg(product->label));
+        if (product->is86) {
+            soldOut[product->id] += quantity.toDouble();
+            soldOutLabels.insert(product->id, product->label);
+        }
         QList<ProductModifier> modifiers;
         double price = product->priceTtc;
         const QList<ModifierGroup> groups = database.hospitality().getModifierGroups(product->id, product->category);
@@ -237,6 +239,16 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
             newIds.insert(*line.lineId);
         }
         lines << line;
+    }
+    // A dish the kitchen marked sold out is not ordered again, as at the till: a tablet that
+    // missed the mark would send the kitchen an order it cannot cook. What the table had of it
+    // before the mark stays, however the tablet sends it back (with or without line ids), or less.
+    for (auto it = soldOut.cbegin(); it != soldOut.cend(); ++it) {
+        double had = 0;
+        for (const CartItem& line : stored)
+            had += line.product.id == it.key() ? line.quantity : 0.0;
+        if (it.value() > had + 0.0001)
+            throw SoldOutTabletLine(QStringLiteral("Article épuisé (86 Cuisine) : « %1 ».").arg(soldOutLabels.value(it.key())));
     }
     return lines;
 }

@@ -41,6 +41,8 @@ TEST(WaiterTableLines, ASoldOutDishIsRefusedAsANewOrderButStaysWhereItWasOrdered
     twoTajines.insert(QStringLiteral("quantity"), 2);
     QVariantMap oneLess = tajine;
     oneLess.insert(QStringLiteral("quantity"), 0.5);
+    QVariantMap withoutId = tajine;
+    withoutId.remove(QStringLiteral("line_id"));
     const struct {
         const char* what;
         QVariantList items;
@@ -50,6 +52,7 @@ TEST(WaiterTableLines, ASoldOutDishIsRefusedAsANewOrderButStaysWhereItWasOrdered
         {"a sold-out dish's line raised", {twoTajines}, 409},
         {"a second line of the sold-out dish", {tajine, WaiterMaster::line(501, 1)}, 409},
         {"the line ordered before the mark, as it is", {tajine}, 200},
+        {"the line ordered before the mark, sent back without its id", {withoutId}, 200},
         {"the line ordered before the mark, lowered", {oneLess}, 200},
     };
     for (const auto& c : cases) {
