@@ -384,6 +384,10 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
         init.variantId = variant.id;
         init.variantLabel = variantLabel;
         init.lineId = newLineId();
+        // A size is taxed as its dish is on this service channel: at the article's own rate the
+        // ticket would carry another VAT than the plain dish beside it.
+        if (s.isHospitalityMode)
+            init.vatRateOverride = channelVatOverride(tab, product.vatRate);
         tab.items.append(CartItem(product, 1, init));
         tab.selectedItemIndex = int(tab.items.size()) - 1;
         index.appended(tab.items);

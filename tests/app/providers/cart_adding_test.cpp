@@ -5,6 +5,7 @@
 #include "cart_recorded_station.h"
 #include "cart_test_support.h"
 #include "providers/combo_selection_result.h"
+#include "providers/settings_provider.h"
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
 
@@ -319,6 +320,46 @@ TEST(CartAdding, AVariantJoinsNoOfferedHeldOrSeatedLine)
     EXPECT_EQ(cart.activeTab().items.at(0).quantity, 1);
     EXPECT_EQ(cart.activeTab().items.at(1).quantity, 2);
     drainEvents();
+}
+
+// A size takes the service channel's VAT rate as a dish does: dine-in at 10 %, a large pizza
+// taxed at its article's 20 % would put the wrong tax on the ticket.
+TEST(CartAdding, ASizeTakesTheServiceChannelsVatRate)
+{
+    SettingsProvider& station = SettingsProvider::instance();
+    SettingsUpdate channels;
+    channels.posOperatingMode = PosOperatingMode::restaurant;
+    channels.useServiceChannelVat = true;
+    channels.dineInVatRate = 10;
+    ASSERT_TRUE(station.saveSettings(channels).success);
+    ProviderDatabase d;
+    CartProvider cart(*d.db, [] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        s.useServiceChannelVat = true;
+        return s;
+    });
+    drainEvents();
+    Product pizza = stocked(1, 60, 0);
+    pizza.vatRate = 20;
+    ProductVariant large;
+    large.id = 5;
+    large.size_label = QStringLiteral("L");
+    large.stock_reel = 20;
+    large.price_ttc_override = 90;
+    ASSERT_TRUE(cart.addProduct(pizza, 1));
+    ASSERT_TRUE(cart.addVariantProduct(pizza, large));
+    ASSERT_EQ(cart.activeTab().items.size(), 2);
+    EXPECT_EQ(cart.activeTab().items.at(0).vatRateOverride, 10.0);
+    EXPECT_EQ(cart.activeTab().items.at(1).vatRateOverride, 10.0);
+    EXPECT_NEAR(cart.totalHt(), 150 / 1.1, 1e-9);
+    drainEvents();
+
+    SettingsUpdate back;
+    back.posOperatingMode = PosOperatingMode::retail;
+    back.useServiceChannelVat = false;
+    back.dineInVatRate = 10;
+    EXPECT_TRUE(station.saveSettings(back).success);
 }
 
 TEST(CartCombos, NoteMarkerAndCompositeProduct)
