@@ -226,6 +226,9 @@ public:
     void addSpecialOrderPartItem(const QString& partLabel, const QString& orderRef, double deposit, double fullPrice);
     void addConsigneItem(const QString& description, double amount, bool isRefund = false);
     void loadRepairOrderIntoCart(const RepairOrder& order);
+    // Rebuilds the ticket that carries `order` from it, the active ticket staying active; false
+    // when no ticket carries it.
+    bool refreshLinkedRepairOrder(const RepairOrder& order);
     void loadCakeOrderBalanceIntoCart(const CakeOrder& order);
     // Checkout: partial split.
     // Stores one part of a split bill as its own sale, then records it on the tab it was started

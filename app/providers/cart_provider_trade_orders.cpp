@@ -310,6 +310,28 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
     notify();
 }
 
+bool CartProvider::refreshLinkedRepairOrder(const RepairOrder& order)
+{
+    const QString id = order.id.trimmed();
+    if (_isDisposed || id.isEmpty())
+        return false;
+    bool carried = false;
+    for (const OrderTab& tab : std::as_const(_tabs))
+        carried = carried || tab.linkedRepairOrderId.value_or(QString()).trimmed() == id;
+    if (!carried)
+        return false;
+    // Paid as it was loaded, the ticket would bill the order without the workshop's change
+    // while the order is marked invoiced.
+    const QString activeId = activeTab().id;
+    loadRepairOrderIntoCart(order);
+    const int index = indexOfTab(activeId);
+    if (index >= 0 && index != _activeTabIndex) {
+        _activeTabIndex = index;
+        notify();
+    }
+    return true;
+}
+
 void CartProvider::loadCakeOrderBalanceIntoCart(const CakeOrder& order)
 {
     if (_isDisposed)

@@ -299,6 +299,8 @@ void GarageOrdersTab::openEditor(const std::optional<RepairOrder>& existingOrder
 {
     const std::optional<RepairOrder> saved =
         RepairOrderEditorDialog::ask(_panel.dialogParent(), _panel.customers(), existingOrder, _panel.products());
+    if (saved && existingOrder)
+        emit _panel.orderSaved(*saved);
     if (!saved || !_panel.isVisible())
         return;
     _panel.reloadAll();

@@ -57,6 +57,8 @@ public:
 
 signals:
     void checkoutOrder(const RepairOrder& order);
+    // An existing order saved by the editor, as stored: a ticket may already carry it.
+    void orderSaved(const RepairOrder& order);
     // The panel redrew with lists just read.
     void refreshed();
 

@@ -103,6 +103,10 @@ QWidget* ManagementDialog::buildTab(int tabIndex)
             holders->cart().loadRepairOrderIntoCart(order);
             accept();
         });
+        connect(garage, &GarageWorkshopPanel::orderSaved, this, [this](const RepairOrder& order) {
+            if (RootHolders* holders = RootHolders::of(this); holders && holders->hasCart())
+                holders->cart().refreshLinkedRepairOrder(order);
+        });
         tab = garage;
         break;
     }

@@ -562,3 +562,35 @@ TEST(CartLinkedOrder, ATicketOfAnOrderIsNotParked)
     f.cart.addSpecialOrderPartItem(QStringLiteral("Turbo"), QStringLiteral("C-1"), 0, 100);
     EXPECT_FALSE(f.cart.parkingRefusal().has_value()) << "an ordinary ticket still parks";
 }
+
+// The workshop changes an order already waiting on a ticket: the ticket bills the order as
+// saved, and the cashier stays on the ticket in front of them.
+TEST(CartRepairOrder, AnOrderEditedWhileOnATicketRebuildsThatTicketOnly)
+{
+    TradeFixture f;
+    RepairOrder order;
+    order.id = QStringLiteral("ro-9");
+    order.order_ref = QStringLiteral("OR-2027-000009");
+    order.customer_name = QStringLiteral("Karim");
+    order.vehicle_plate = QStringLiteral("12345-A-6");
+    order.lines = { repairLine(QStringLiteral("part"), std::nullopt, QStringLiteral("Filtre"), 1, 80) };
+    f.cart.loadRepairOrderIntoCart(order);
+    f.cart.addNewTab();
+    const int other = f.cart.activeTabIndex();
+
+    order.lines << repairLine(QStringLiteral("labor"), std::nullopt, QStringLiteral("Vidange"), 1.5, 200);
+    EXPECT_TRUE(f.cart.refreshLinkedRepairOrder(order));
+    EXPECT_EQ(f.cart.activeTabIndex(), other);
+    ASSERT_EQ(f.cart.tabs().size(), 2);
+    const OrderTab& ticket = f.cart.tabs().at(0);
+    EXPECT_EQ(ticket.linkedRepairOrderId, "ro-9");
+    ASSERT_EQ(ticket.items.size(), 2);
+    EXPECT_DOUBLE_EQ(ticket.itemsTotalTtc(), 380);
+
+    // An order on no ticket opens none.
+    RepairOrder elsewhere = order;
+    elsewhere.id = QStringLiteral("ro-10");
+    EXPECT_FALSE(f.cart.refreshLinkedRepairOrder(elsewhere));
+    EXPECT_EQ(f.cart.tabs().size(), 2);
+    EXPECT_EQ(f.cart.activeTabIndex(), other);
+}

@@ -152,3 +152,33 @@ TEST_F(GaragePanelMendTest, EditingAStaleCardKeepsTheStatusTheTillWrote)
 }
 
 } // namespace
+
+// The till holds its own copy of an order handed to it: the panel tells of every saved edit.
+TEST_F(GaragePanelMendTest, AnEditedOrderIsAnnouncedForTheTicketThatCarriesIt)
+{
+    putOrder(QStringLiteral("A"), QStringLiteral("OR-1"), QStringLiteral("open"), QStringLiteral("AA-1"), 14,
+             {line(QStringLiteral("part"), QStringLiteral("Filtre"), 1, 80)});
+    openPanel();
+    QSignalSpy saved(tab, &GarageWorkshopPanel::orderSaved);
+    GarageOrdersTab* orders = tab->ordersTab();
+    const GarageOrderRow card = orders->model()->rowAt(0);
+    bool seen = false;
+    answer<RepairOrderEditorDialog>(
+        [](RepairOrderEditorDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("or_line_qty_0"))->setText(QStringLiteral("2"));
+            d->save();
+        },
+        &seen);
+    tapCard(orders->list(), 0, [&](const QStyleOptionViewItem& option) {
+        for (const auto& [action, rect] : orders->delegate()->actionRects(option, card))
+            if (action == GarageOrderRow::edit)
+                return rect;
+        return QRect();
+    });
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(saved.size(), 1);
+    const RepairOrder order = saved.first().first().value<RepairOrder>();
+    EXPECT_EQ(order.id, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(order.computedTotalTtc(), 160);
+    waitForReload();
+}
