@@ -96,10 +96,11 @@ double CartProvider::totalVat() const
     if (isVatExempt())
         return 0;
     const double ttc = totalTtc();
-    // A negative ticket (a deposit returned alone) has no room between 0 and its total.
+    // A ticket that pays money out stores no VAT. Otherwise the VAT is not held under the
+    // total: beside a returned deposit the parts sold keep theirs, as the stored ticket does.
     if (ttc <= 0)
         return 0;
-    return std::clamp(ttc - totalHt(), 0.0, ttc);
+    return std::max(0.0, ttc - totalHt());
 }
 
 double CartProvider::shownVat() const
@@ -109,7 +110,7 @@ double CartProvider::shownVat() const
     const double ttc = Rounding::cents(totalTtc());
     if (ttc <= 0)
         return 0;
-    return std::clamp(Rounding::cents(ttc - Rounding::cents(totalHt())), 0.0, ttc);
+    return std::max(0.0, Rounding::cents(ttc - Rounding::cents(totalHt())));
 }
 
 double CartProvider::compDiscount() const

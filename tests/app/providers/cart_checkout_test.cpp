@@ -10,6 +10,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -229,6 +230,9 @@ TEST(CartCheckout, AReturnedDepositLeavesTheVatOfThePartsSoldWhole)
         CartProvider& cart = *c.cart;
         cart.addProduct(stockProduct(*c.d.db, 1, k.part, 20));
         cart.addConsigneItem(QStringLiteral("Batterie 70Ah"), k.deposit, true);
+        // The screen and the payment show the VAT the ticket will store.
+        EXPECT_DOUBLE_EQ(cart.shownVat(), k.vat) << k.part;
+        EXPECT_NEAR(cart.totalVat(), k.vat, 0.005) << k.part;
         const SaleOrder sale = cart.completeCheckout(cashTender(k.ttc));
         EXPECT_DOUBLE_EQ(sale.totalTtc, k.ttc) << k.part;
         EXPECT_DOUBLE_EQ(sale.totalHt, k.ht) << k.part;
@@ -674,6 +678,46 @@ TEST(CartCheckout, APaymentWorkedOutForOneTicketIsNeverWrittenOnAnotherOrOnItCha
     request = cashTender(60);
     request.expectedTicket = cart.checkoutSnapshot();
     EXPECT_EQ(cart.completeCheckout(request).totalTtc, 60);
+}
+
+// Another station changes a delivery's fee, or takes it off delivery, while the terminal waits:
+// the lines are the same, but the amount worked out no longer is what the ticket charges.
+TEST(CartCheckout, AChangedDeliveryFeeIsAChangedTicket)
+{
+    struct Case {
+        const char* name;
+        double fee;
+        const char* serviceType;
+    };
+    for (const Case& k : { Case { "fee raised", 25, "delivery" }, Case { "taken off delivery", 15, "takeaway" } }) {
+        CheckoutCart c(cartSettings(true));
+        CartProvider& cart = *c.cart;
+        cart.openOrSwitchToCounterTab(QStringLiteral("delivery"));
+        ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 101, 40, 20, 10)));
+        cart.setDeliveryDetails(QStringLiteral("0611"), QStringLiteral("Rue 1"), QStringLiteral("Karim"), QString(), 15);
+        drainEvents();
+        const QString id = cart.activeTab().id;
+        CheckoutRequest request = cashTender(55);
+        request.expectedTicket = cart.checkoutSnapshot();
+
+        OrderTab changed = cart.activeTab();
+        changed.deliveryFee = k.fee;
+        c.d.db->writer()->execute(
+            QStringLiteral("UPDATE open_order_tabs SET notes = ?, service_type = ?, tab_version = tab_version + 1 WHERE id = ?"),
+            { *changed.encodedNotesWithDelivery(), QString::fromLatin1(k.serviceType), id });
+        cart.loadPersistedOpenTabs();
+        ASSERT_EQ(cart.activeTab().id, id) << k.name;
+        ASSERT_EQ(cart.activeTab().serviceType, QString::fromLatin1(k.serviceType)) << k.name;
+        const double fee = cart.activeTab().effectiveDeliveryFee();
+        if (fee > Money::kTolerance)
+            request.deliveryFee = fee;
+        EXPECT_THROW(cart.completeCheckout(request), OpenTabChangedError) << k.name;
+        EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty()) << k.name;
+
+        request.expectedTicket = cart.checkoutSnapshot();
+        request.amountPaid = request.cashAmount = 40 + fee;
+        EXPECT_EQ(cart.completeCheckout(request).totalTtc, 40 + fee) << k.name;
+    }
 }
 
 TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)
