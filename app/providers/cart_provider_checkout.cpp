@@ -227,8 +227,11 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
 QString CartProvider::checkoutSnapshot() const
 {
     const OrderTab tab = activeTab();
+    // The total as well as the lines: another station may change the delivery fee, take the
+    // ticket off delivery or waive its service charge, which the sale would charge beside an
+    // amount collected for the ticket as it was.
     return tab.id + u'\n' + CartItem::encodeLineList(tab.items) + u'\n' + Rounding::fixedText(tab.paidPartialAmount, 2) + u'\n'
-        + QString::number(tab.selectedCustomer.id);
+        + QString::number(tab.selectedCustomer.id) + u'\n' + Rounding::fixedText(totalTtc(), 2);
 }
 
 SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
