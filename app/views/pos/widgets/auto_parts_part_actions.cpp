@@ -168,6 +168,9 @@ void handleAddPartToRepairOrder(AutoPartsLookupState& state, const Product& prod
         openThen(*state, dialog, [state, host, product](AutoPartsRepairOrderDialog& d, bool accepted) {
             if (!accepted || d.orderRef().isEmpty())
                 return;
+            // A ticket already carrying the order would be paid without the part.
+            if (d.storedOrder())
+                state->cart().refreshLinkedRepairOrder(*d.storedOrder());
             state->sounds().playBeep();
             notify(host, product.label + QStringLiteral(" ajouté à l'ordre atelier ") + d.orderRef() + QStringLiteral("."),
                 NoticeTone::success);

@@ -229,6 +229,7 @@ void AutoPartsRepairOrderDialog::ended(const std::optional<RepairOrder>& stored,
         return;
     }
     _orderRef = stored->order_ref;
+    _stored = stored;
     accept();
 }
 

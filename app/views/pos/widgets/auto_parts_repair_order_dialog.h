@@ -37,6 +37,8 @@ public:
     static QList<RepairOrder> openOrdersOf(const QList<RepairOrder>& orders);
 
     const QString& orderRef() const { return _orderRef; }
+    // The order as stored once accepted.
+    const std::optional<RepairOrder>& storedOrder() const { return _stored; }
     bool isSaving() const { return _saving; }
 
     void createQuickOrder();
@@ -59,6 +61,7 @@ private:
     Start _start;
     bool _saving = false;
     QString _orderRef;
+    std::optional<RepairOrder> _stored;
     QLineEdit* _plate = nullptr;
     QLineEdit* _makeModel = nullptr;
     QLineEdit* _client = nullptr;

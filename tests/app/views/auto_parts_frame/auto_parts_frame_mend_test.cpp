@@ -147,3 +147,35 @@ TEST_F(AutoPartsFrameTest, ASpecialOrderWithANegativeAmountIsRefusedAndAddsNothi
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() != order; }, 5000));
     }
 }
+
+// A part put on an order already waiting on a ticket is billed with it.
+TEST_F(AutoPartsFrameTest, APartPutOnAnOrderWaitingOnATicketJoinsThatTicket)
+{
+    const Product pads = stored(20, QStringLiteral("Plaquettes AV"), 320, 4);
+    RepairOrder o;
+    o.customer_name = QStringLiteral("Samir");
+    o.vehicle_plate = QStringLiteral("AA-111-AA");
+    o.vehicle_make_model = QStringLiteral("Peugeot 208");
+    o.created_at = QDateTime::currentDateTime();
+    o.updated_at = o.created_at;
+    RepairOrderLine labour;
+    labour.line_type = QStringLiteral("labor");
+    labour.label = QStringLiteral("Main d'oeuvre freinage");
+    labour.unit_price_ttc = 200;
+    o.lines = { labour };
+    const RepairOrder order = db().production().createRepairOrder(o);
+    cart().loadRepairOrderIntoCart(order);
+    ASSERT_EQ(cart().items().size(), 1);
+
+    auto dialog = open();
+    handleAddPartToRepairOrder(dialog->state(), pads, dialog.get());
+    auto* modalDialog = modal<AutoPartsRepairOrderDialog>();
+    ASSERT_NE(modalDialog, nullptr);
+    ASSERT_NE(entryFor(modalDialog, order.order_ref), nullptr);
+    QTest::mouseClick(entryFor(modalDialog, order.order_ref), Qt::LeftButton);
+    KAVRI_WAIT_TRUE(!qobject_cast<AutoPartsRepairOrderDialog*>(QApplication::activeModalWidget()), 10000);
+    KAVRI_WAIT_TRUE(cart().items().size() == 2, 10000);
+    EXPECT_EQ(cart().activeTab().linkedRepairOrderId, order.id);
+    EXPECT_EQ(cart().items().at(1).product.id, 20);
+    EXPECT_DOUBLE_EQ(cart().activeTab().itemsTotalTtc(), 520);
+}
