@@ -61,6 +61,20 @@ double lineTotal(const QString& quantity, const QString& price)
     return Rounding::roundTo(parseDecimal(quantity, 0) * parseDecimal(price, 0), 2);
 }
 
+namespace {
+
+// A stored figure as the line's field shows it: two decimals at most when that is the figure
+// itself, else every decimal, so that saving the order for another field leaves it unchanged.
+QString storedFigureText(double value)
+{
+    const QString shown = numberText(value);
+    if (parseDecimal(shown, value) == value)
+        return shown;
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
 LineDraft draftOf(const RepairOrderLine& line)
 {
     LineDraft d;
@@ -69,9 +83,9 @@ LineDraft draftOf(const RepairOrderLine& line)
     d.productId = line.product_id;
     d.label = line.label;
     const bool hours = d.lineType == QLatin1String("labor") && line.labor_hours > 0;
-    d.quantity = numberText(hours ? line.labor_hours : line.quantity);
-    d.price = numberText(line.unit_price_ttc);
-    d.vat = numberText(line.vat_rate);
+    d.quantity = storedFigureText(hours ? line.labor_hours : line.quantity);
+    d.price = storedFigureText(line.unit_price_ttc);
+    d.vat = storedFigureText(line.vat_rate);
     return d;
 }
 

@@ -415,3 +415,36 @@ TEST_F(RepairOrderEditorTest, PicturesWideNarrowAndArabic)
 }
 
 } // namespace
+
+namespace {
+
+// Opened and saved for another field, the lines keep the figures they were stored with.
+TEST_F(RepairOrderEditorTest, SavingAnotherFieldKeepsTheLinesFiguresToTheLastDecimal)
+{
+    RepairOrder first;
+    first.customer_name = QStringLiteral("Karim");
+    first.vehicle_plate = QStringLiteral("AA-1");
+    first.vehicle_make_model = QStringLiteral("Clio IV");
+    first.created_at = QDateTime::currentDateTime();
+    first.updated_at = first.created_at;
+    RepairOrderLine oil;
+    oil.label = QStringLiteral("Huile 5W30 (l)");
+    oil.quantity = 4.125;
+    oil.unit_price_ttc = 33.335;
+    oil.vat_rate = 20;
+    first.lines = { oil };
+    const RepairOrder existing = db().production().createRepairOrder(first);
+    const double before = existing.computedTotalTtc();
+
+    auto d = editor(existing);
+    type(d.get(), QStringLiteral("or_mileage_field"), QStringLiteral("84500"));
+    ASSERT_TRUE(saveAndWait(d.get()).has_value());
+
+    const RepairOrder o = storedOrder();
+    ASSERT_EQ(o.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(o.lines[0].quantity, 4.125);
+    EXPECT_DOUBLE_EQ(o.lines[0].unit_price_ttc, 33.335);
+    EXPECT_DOUBLE_EQ(o.computedTotalTtc(), before);
+}
+
+} // namespace
