@@ -227,8 +227,9 @@ public:
     void addConsigneItem(const QString& description, double amount, bool isRefund = false);
     void loadRepairOrderIntoCart(const RepairOrder& order);
     // Rebuilds the ticket that carries `order` from it, the active ticket staying active; false
-    // when no ticket carries it.
-    bool refreshLinkedRepairOrder(const RepairOrder& order);
+    // when no ticket carries it. `before`, the order as the ticket was given it, tells the lines
+    // the cashier added by hand, which the ticket keeps.
+    bool refreshLinkedRepairOrder(const RepairOrder& order, const RepairOrder& before);
     void loadCakeOrderBalanceIntoCart(const CakeOrder& order);
     // Checkout: partial split.
     // Stores one part of a split bill as its own sale, then records it on the tab it was started

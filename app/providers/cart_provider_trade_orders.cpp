@@ -3,6 +3,7 @@
 
 #include "cart_provider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -310,25 +311,44 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
     notify();
 }
 
-bool CartProvider::refreshLinkedRepairOrder(const RepairOrder& order)
+bool CartProvider::refreshLinkedRepairOrder(const RepairOrder& order, const RepairOrder& before)
 {
     const QString id = order.id.trimmed();
     if (_isDisposed || id.isEmpty())
         return false;
-    bool carried = false;
-    for (const OrderTab& tab : std::as_const(_tabs))
-        carried = carried || tab.linkedRepairOrderId.value_or(QString()).trimmed() == id;
-    if (!carried)
+    const auto carries = [&id](const OrderTab& tab) { return tab.linkedRepairOrderId.value_or(QString()).trimmed() == id; };
+    const auto carrier = std::find_if(_tabs.cbegin(), _tabs.cend(), carries);
+    if (carrier == _tabs.cend())
         return false;
+    // What the cashier added to the ticket by hand (an article of the counter, a deposit): the
+    // lines beyond those the order gave it, which are its own placeholders and its articles.
+    QHash<qint64, int> orderArticles;
+    for (const RepairOrderLine& line : before.lines)
+        if (line.product_id && *line.product_id >= 1)
+            ++orderArticles[*line.product_id];
+    QList<CartItem> byHand;
+    for (const CartItem& item : carrier->items) {
+        const qint64 article = item.product.id;
+        if (article <= kRepairSingleLineId && article > kCakeBalanceId)
+            continue;
+        if (int& left = orderArticles[article]; left > 0) {
+            --left;
+            continue;
+        }
+        byHand << item;
+    }
     // Paid as it was loaded, the ticket would bill the order without the workshop's change
     // while the order is marked invoiced.
     const QString activeId = activeTab().id;
     loadRepairOrderIntoCart(order);
-    const int index = indexOfTab(activeId);
-    if (index >= 0 && index != _activeTabIndex) {
-        _activeTabIndex = index;
-        notify();
+    if (const auto rebuilt = std::find_if(_tabs.begin(), _tabs.end(), carries); rebuilt != _tabs.end() && !byHand.isEmpty()) {
+        rebuilt->items += byHand;
+        _persistTabAsync(rebuilt->id);
     }
+    const int index = indexOfTab(activeId);
+    if (index >= 0)
+        _activeTabIndex = index;
+    notify();
     return true;
 }
 

@@ -300,7 +300,7 @@ void GarageOrdersTab::openEditor(const std::optional<RepairOrder>& existingOrder
     const std::optional<RepairOrder> saved =
         RepairOrderEditorDialog::ask(_panel.dialogParent(), _panel.customers(), existingOrder, _panel.products());
     if (saved && existingOrder)
-        emit _panel.orderSaved(*saved);
+        emit _panel.orderSaved(*saved, *existingOrder);
     if (!saved || !_panel.isVisible())
         return;
     _panel.reloadAll();

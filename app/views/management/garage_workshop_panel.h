@@ -57,8 +57,9 @@ public:
 
 signals:
     void checkoutOrder(const RepairOrder& order);
-    // An existing order saved by the editor, as stored: a ticket may already carry it.
-    void orderSaved(const RepairOrder& order);
+    // An existing order saved by the editor, as stored, and as it was before: a ticket may
+    // already carry it.
+    void orderSaved(const RepairOrder& order, const RepairOrder& before);
     // The panel redrew with lists just read.
     void refreshed();
 

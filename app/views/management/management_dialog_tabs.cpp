@@ -103,9 +103,9 @@ QWidget* ManagementDialog::buildTab(int tabIndex)
             holders->cart().loadRepairOrderIntoCart(order);
             accept();
         });
-        connect(garage, &GarageWorkshopPanel::orderSaved, this, [this](const RepairOrder& order) {
+        connect(garage, &GarageWorkshopPanel::orderSaved, this, [this](const RepairOrder& order, const RepairOrder& before) {
             if (RootHolders* holders = RootHolders::of(this); holders && holders->hasCart())
-                holders->cart().refreshLinkedRepairOrder(order);
+                holders->cart().refreshLinkedRepairOrder(order, before);
         });
         tab = garage;
         break;

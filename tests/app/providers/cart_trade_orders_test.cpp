@@ -564,33 +564,47 @@ TEST(CartLinkedOrder, ATicketOfAnOrderIsNotParked)
 }
 
 // The workshop changes an order already waiting on a ticket: the ticket bills the order as
-// saved, and the cashier stays on the ticket in front of them.
+// saved, keeps what the cashier added to it by hand, and the cashier stays on the ticket in front
+// of them.
 TEST(CartRepairOrder, AnOrderEditedWhileOnATicketRebuildsThatTicketOnly)
 {
     TradeFixture f;
+    Product pads = part(0, QStringLiteral("Plaquettes AV"), 400);
+    pads.id = f.d.db->catalog().createProduct(pads);
+    Product wiper = part(0, QStringLiteral("Essuie-glace"), 60);
+    wiper.ref = QStringLiteral("ESS-1");
+    wiper.id = f.d.db->catalog().createProduct(wiper);
     RepairOrder order;
     order.id = QStringLiteral("ro-9");
     order.order_ref = QStringLiteral("OR-2027-000009");
     order.customer_name = QStringLiteral("Karim");
     order.vehicle_plate = QStringLiteral("12345-A-6");
-    order.lines = { repairLine(QStringLiteral("part"), std::nullopt, QStringLiteral("Filtre"), 1, 80) };
+    order.lines = { repairLine(QStringLiteral("part"), std::nullopt, QStringLiteral("Filtre"), 1, 80),
+        repairLine(QStringLiteral("part"), pads.id, QStringLiteral("Plaquettes"), 1, 380) };
     f.cart.loadRepairOrderIntoCart(order);
+    // The customer takes a wiper at the counter, on the order's ticket.
+    f.cart.addProduct(wiper, 1);
+    ASSERT_EQ(f.cart.activeTab().items.size(), 3);
     f.cart.addNewTab();
     const int other = f.cart.activeTabIndex();
 
+    // The workshop drops the pads and adds the labour.
+    const RepairOrder before = order;
+    order.lines.removeLast();
     order.lines << repairLine(QStringLiteral("labor"), std::nullopt, QStringLiteral("Vidange"), 1.5, 200);
-    EXPECT_TRUE(f.cart.refreshLinkedRepairOrder(order));
+    EXPECT_TRUE(f.cart.refreshLinkedRepairOrder(order, before));
     EXPECT_EQ(f.cart.activeTabIndex(), other);
     ASSERT_EQ(f.cart.tabs().size(), 2);
     const OrderTab& ticket = f.cart.tabs().at(0);
     EXPECT_EQ(ticket.linkedRepairOrderId, "ro-9");
-    ASSERT_EQ(ticket.items.size(), 2);
-    EXPECT_DOUBLE_EQ(ticket.itemsTotalTtc(), 380);
+    ASSERT_EQ(ticket.items.size(), 3);
+    EXPECT_EQ(ticket.items.at(2).product.id, wiper.id);
+    EXPECT_DOUBLE_EQ(ticket.itemsTotalTtc(), 80 + 200 * 1.5 + 60);
 
     // An order on no ticket opens none.
     RepairOrder elsewhere = order;
     elsewhere.id = QStringLiteral("ro-10");
-    EXPECT_FALSE(f.cart.refreshLinkedRepairOrder(elsewhere));
+    EXPECT_FALSE(f.cart.refreshLinkedRepairOrder(elsewhere, elsewhere));
     EXPECT_EQ(f.cart.tabs().size(), 2);
     EXPECT_EQ(f.cart.activeTabIndex(), other);
 }

@@ -165,12 +165,16 @@ void handleAddPartToRepairOrder(AutoPartsLookupState& state, const Product& prod
             start.customerId = customer.id;
         auto* dialog = new AutoPartsRepairOrderDialog(*db, start, host);
         AutoPartsLookupState* state = alive;
-        openThen(*state, dialog, [state, host, product](AutoPartsRepairOrderDialog& d, bool accepted) {
+        openThen(*state, dialog, [state, host, product, orders](AutoPartsRepairOrderDialog& d, bool accepted) {
             if (!accepted || d.orderRef().isEmpty())
                 return;
-            // A ticket already carrying the order would be paid without the part.
-            if (d.storedOrder())
-                state->cart().refreshLinkedRepairOrder(*d.storedOrder());
+            // A ticket already carrying the order would be paid without the part. A new order is
+            // on no ticket yet.
+            if (const std::optional<RepairOrder>& stored = d.storedOrder()) {
+                const auto before = std::find_if(orders.cbegin(), orders.cend(), [&stored](const RepairOrder& o) { return o.id == stored->id; });
+                if (before != orders.cend())
+                    state->cart().refreshLinkedRepairOrder(*stored, *before);
+            }
             state->sounds().playBeep();
             notify(host, product.label + QStringLiteral(" ajouté à l'ordre atelier ") + d.orderRef() + QStringLiteral("."),
                 NoticeTone::success);
