@@ -31,6 +31,22 @@ protected:
             },
             seen);
     }
+
+    // Opens the first card's editor by its "edit" action and answers it with `actions`.
+    void editFirstCard(const std::function<void(RepairOrderEditorDialog*)>& actions)
+    {
+        GarageOrdersTab* orders = tab->ordersTab();
+        const GarageOrderRow card = orders->model()->rowAt(0);
+        bool seen = false;
+        answer<RepairOrderEditorDialog>(actions, &seen);
+        tapCard(orders->list(), 0, [&](const QStyleOptionViewItem& option) {
+            for (const auto& [action, rect] : orders->delegate()->actionRects(option, card))
+                if (action == GarageOrderRow::edit)
+                    return rect;
+            return QRect();
+        });
+        ASSERT_TRUE(seen);
+    }
 };
 
 // Sub-cent remainders of unrounded amounts (an estimate read back from a row another register
@@ -126,22 +142,11 @@ TEST_F(GaragePanelMendTest, EditingAStaleCardKeepsTheStatusTheTillWrote)
     openPanel();
     db().production().updateRepairOrderStatus(QStringLiteral("A"), QStringLiteral("invoiced"), QStringLiteral("S-9"));
     GarageOrdersTab* orders = tab->ordersTab();
-    const GarageOrderRow card = orders->model()->rowAt(0);
-    ASSERT_EQ(card.order.status, QStringLiteral("open"));
-    bool seen = false;
-    answer<RepairOrderEditorDialog>(
-        [](RepairOrderEditorDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("or_make_model_field"))->setText(QStringLiteral("Dacia Logan"));
-            d->save();
-        },
-        &seen);
-    tapCard(orders->list(), 0, [&](const QStyleOptionViewItem& option) {
-        for (const auto& [action, rect] : orders->delegate()->actionRects(option, card))
-            if (action == GarageOrderRow::edit)
-                return rect;
-        return QRect();
+    ASSERT_EQ(orders->model()->rowAt(0).order.status, QStringLiteral("open"));
+    editFirstCard([](RepairOrderEditorDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("or_make_model_field"))->setText(QStringLiteral("Dacia Logan"));
+        d->save();
     });
-    ASSERT_TRUE(seen);
     const QList<RepairOrder> stored = db().production().getRepairOrders();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().vehicle_make_model, QStringLiteral("Dacia Logan"));
@@ -160,25 +165,15 @@ TEST_F(GaragePanelMendTest, AnEditedOrderIsAnnouncedForTheTicketThatCarriesIt)
              {line(QStringLiteral("part"), QStringLiteral("Filtre"), 1, 80)});
     openPanel();
     QSignalSpy saved(tab, &GarageWorkshopPanel::orderSaved);
-    GarageOrdersTab* orders = tab->ordersTab();
-    const GarageOrderRow card = orders->model()->rowAt(0);
-    bool seen = false;
-    answer<RepairOrderEditorDialog>(
-        [](RepairOrderEditorDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("or_line_qty_0"))->setText(QStringLiteral("2"));
-            d->save();
-        },
-        &seen);
-    tapCard(orders->list(), 0, [&](const QStyleOptionViewItem& option) {
-        for (const auto& [action, rect] : orders->delegate()->actionRects(option, card))
-            if (action == GarageOrderRow::edit)
-                return rect;
-        return QRect();
+    editFirstCard([](RepairOrderEditorDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("or_line_qty_0"))->setText(QStringLiteral("2"));
+        d->save();
     });
-    ASSERT_TRUE(seen);
     ASSERT_EQ(saved.size(), 1);
-    const RepairOrder order = saved.first().first().value<RepairOrder>();
+    const RepairOrder order = saved.first().at(0).value<RepairOrder>();
     EXPECT_EQ(order.id, QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(order.computedTotalTtc(), 160);
+    // And the order as the ticket was given it, which tells the lines added there by hand.
+    EXPECT_DOUBLE_EQ(saved.first().at(1).value<RepairOrder>().computedTotalTtc(), 80);
     waitForReload();
 }

@@ -64,6 +64,25 @@ protected:
         return payment;
     }
 
+    // A rule taking `amount` off every article from 08:00 to 20:00, running at the cart's clock,
+    // set at midday.
+    void runAmountOffRule(const QString& id, const QString& name, double amount)
+    {
+        PricingRule rule;
+        rule.id = id;
+        rule.name = name;
+        rule.discountType = QStringLiteral("fixed_amount");
+        rule.discountValue = amount;
+        rule.targetScope = QStringLiteral("all");
+        rule.weekdays = {};
+        rule.startTime = QStringLiteral("08:00");
+        rule.endTime = QStringLiteral("20:00");
+        people.db->hospitality().savePricingRule(rule);
+        CartProviderTestAccess::setClock(cart(), [] { return QDateTime(QDate(2026, 12, 29), QTime(12, 0)); });
+        cart().refreshActivePricingRules();
+        ASSERT_EQ(cart().activePricingRules().size(), 1);
+    }
+
     // Water sold by the bottle (6,00) and by the pack of six (30,00), each under its own code.
     static Product waterPack(double stock)
     {
@@ -324,19 +343,7 @@ TEST_F(SalesScreenScanTest, AnArticlesOwnBarcodeOfTwentyToTwentyNineIsNoLabel)
 TEST_F(SalesScreenScanTest, PriceLabelsKeepTheirOwnPricesUnderAPricingRule)
 {
     addProduct(QStringLiteral("Fromage à la coupe"), QStringLiteral("2212345"), 90, 20, 20);
-    PricingRule rule;
-    rule.id = QStringLiteral("moins-2");
-    rule.name = QStringLiteral("Promo fromages");
-    rule.discountType = QStringLiteral("fixed_amount");
-    rule.discountValue = 2;
-    rule.targetScope = QStringLiteral("all");
-    rule.weekdays = {};
-    rule.startTime = QStringLiteral("08:00");
-    rule.endTime = QStringLiteral("20:00");
-    people.db->hospitality().savePricingRule(rule);
-    CartProviderTestAccess::setClock(cart(), [] { return QDateTime(QDate(2026, 12, 29), QTime(12, 0)); });
-    cart().refreshActivePricingRules();
-    ASSERT_EQ(cart().activePricingRules().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(runAmountOffRule(QStringLiteral("moins-2"), QStringLiteral("Promo fromages"), 2));
 
     scan(ean13(QStringLiteral("221234501250")));
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
@@ -368,19 +375,7 @@ TEST_F(SalesScreenScanTest, APackUnderAPricingRuleLeavesTheBottlesLineAtItsPrice
     Product pack = waterPack(100);
     pack.packPriceTtc = 36; // six bottles at the bottle's own price
     upsert(pack);
-    PricingRule rule;
-    rule.id = QStringLiteral("moins-1");
-    rule.name = QStringLiteral("Happy hour");
-    rule.discountType = QStringLiteral("fixed_amount");
-    rule.discountValue = 1;
-    rule.targetScope = QStringLiteral("all");
-    rule.weekdays = {};
-    rule.startTime = QStringLiteral("08:00");
-    rule.endTime = QStringLiteral("20:00");
-    people.db->hospitality().savePricingRule(rule);
-    CartProviderTestAccess::setClock(cart(), [] { return QDateTime(QDate(2026, 12, 29), QTime(12, 0)); });
-    cart().refreshActivePricingRules();
-    ASSERT_EQ(cart().activePricingRules().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(runAmountOffRule(QStringLiteral("moins-1"), QStringLiteral("Happy hour"), 1));
 
     scan(QStringLiteral("6111000000017"));
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
