@@ -25,6 +25,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 #include "utils/money.h"
+#include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_numpad.h"
@@ -44,7 +45,9 @@ double readAmount(QString text)
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    // Taken at the centime the voucher and the notice print: a third decimal typed on the numpad
+    // would otherwise be journalled and moved into the expected cash unseen.
+    return ok && std::isfinite(value) ? Rounding::cents(value) : 0.0;
 }
 
 } // namespace

@@ -708,6 +708,27 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     dialog->done(QDialog::Rejected);
 }
 
+TEST_F(ShiftDialogTest, AMovementTypedWithThreeDecimalsIsRecordedAtTheCentimeItsVoucherPrints)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(1);
+    click(dialog, "movementOutButton");
+    keys(dialog, {"1", "0", ".", "0", "0", "6"});
+    click(dialog, "recordMovementButton");
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 2; }));
+    drain();
+    // The journal, the drawer total, the notice and the voucher all carry the same 10,01.
+    const QList<QVariantMap> rows = people.db->shifts().getCashMovements(shifts().activeShift()->id);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value("amount").toDouble(), 10.01);
+    EXPECT_EQ(people.db->shifts().getShiftById(shifts().activeShift()->id)->cash_out, 10.01);
+    EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Prélèvement de 10,01 DH enregistré • Tiroir ouvert")));
+    ASSERT_EQ(printer->connections.size(), 2u);
+    EXPECT_TRUE(printer->connections[1].contains("MONTANT : -10.01 DH"));
+    EXPECT_TRUE(printer->connections[1].contains("Nouveau solde tiroir : 89.99 DH"));
+}
+
 TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVoucher)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
