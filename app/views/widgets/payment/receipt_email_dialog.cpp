@@ -192,6 +192,9 @@ void ReceiptEmailDialog::submit()
         _isSending = false;
         _errorText = message;
         refresh();
+        // The field gave its focus away while disabled: the cashier's correction and Enter
+        // would go to the dialog's close button.
+        _email->setFocus();
         PaymentNotice::show(this, message, PaymentPalette::failure(), QStringLiteral("error"));
     });
     try {
@@ -201,6 +204,7 @@ void ReceiptEmailDialog::submit()
         _isSending = false;
         _errorText = QStringLiteral("Erreur lors de l'envoi de l'e-mail : ") + QString::fromUtf8(error.what());
         refresh();
+        _email->setFocus();
         PaymentNotice::show(this, _errorText, PaymentPalette::failure(), QStringLiteral("error"));
     }
 }

@@ -409,3 +409,31 @@ TEST_F(ReceiptEmailTest, TheOnScreenKeyboardLeavesTheAddressAloneWhileTheMailIsS
     keyboard.hide();
     VirtualKeyboardProvider::provide(window.get(), nullptr);
 }
+
+TEST_F(ReceiptEmailTest, AfterARefusalTheKeysGoBackToTheAddress)
+{
+    enableEmail();
+    smtp.rcptCode = 550;
+    ReceiptEmailDialog dialog(writtenSale(), QStringLiteral("client@exemple.m"), *settings, window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* field = find<QLineEdit>(&dialog, QStringLiteral("emailAddressField"));
+    for (const char* how : { "refused", "unreachable" }) {
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(dialog.isSending()) << how;
+        KAVRI_WAIT_TRUE(!dialog.isSending(), 30000);
+        ASSERT_TRUE(dialog.isVisible()) << how;
+        EXPECT_FALSE(dialog.errorText().isEmpty()) << how;
+        // The cashier corrects the address on the keyboard and sends again with Enter; a space
+        // typed in it does not close the dialog.
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, field) << how << " " << (focused ? focused->objectName().toStdString() : std::string("none"));
+        QTest::keyClicks(focused, QStringLiteral("a "));
+        EXPECT_TRUE(dialog.isVisible()) << how;
+        EXPECT_EQ(field->text(), QStringLiteral("client@exemple.ma ")) << how;
+        picture(&dialog, QStringLiteral("receipt_email_refused_keys_to_address"));
+        field->setText(QStringLiteral("client@exemple.m"));
+        smtp.listener.close(); // the second round finds no server at all
+    }
+    EXPECT_EQ(smtp.commands.filter(QStringLiteral("RCPT TO:")).size(), 1);
+}
