@@ -82,13 +82,16 @@ void applyLoyaltyInTxn(SqliteConnection& txn, const SaleOrder& order, const Sale
 {
     const qint64 customerId = *options.loyaltyCustomerId;
     const QList<QVariantMap> rows = txn.query(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ? LIMIT 1"), { customerId });
-    if (rows.isEmpty())
-        return;
-    double balance = rows.first().value(QStringLiteral("loyalty_points")).toDouble();
+    // A customer deleted while the ticket still offered the points holds none: the discount
+    // would be granted with nothing taken.
+    const bool gone = rows.isEmpty();
+    double balance = gone ? 0.0 : rows.first().value(QStringLiteral("loyalty_points")).toDouble();
     if (options.refuseShortVoucherOrPoints && Money::isPositive(options.loyaltyPointsToRedeem) && options.loyaltyPointsToRedeem > balance + 0.005)
         throw VoucherOrPointsGoneError(QStringLiteral("Points de fidélité insuffisants (%1 disponibles) : encaissement annulé.")
                                            .arg(QString::number(balance, 'f', 0))
                                            .toStdString());
+    if (gone)
+        return;
     if (Money::isPositive(options.loyaltyPointsToRedeem)) {
         balance = Rounding::cents(std::clamp(balance - options.loyaltyPointsToRedeem, 0.0, kMaxLoyaltyPoints));
         insertLoyaltyRow(txn, order, customerId, QStringLiteral("redeem"), -options.loyaltyPointsToRedeem, balance, options.loyaltyDiscountAmount,

@@ -173,12 +173,15 @@ TEST_F(SaleWrite, AVoucherOrPointsSpentElsewhereMeanwhileRefuseTheSale)
         double voucherAmount;
         double points;
         bool refused;
+        qint64 customer = 7;
     };
     const Case cases[] = {
         {"voucher spent on another till", QStringLiteral("AVO-T"), 100, 0, true},
         {"voucher holding less than asked", QStringLiteral("AVO-P"), 50, 0, true},
         {"unknown voucher", QStringLiteral("AVO-NOPE"), 10, 0, true},
         {"points spent on another till", QString(), 0, 50, true},
+        // Deleted from the customers screen while the ticket still offered the points.
+        {"points of a customer no longer in the file", QString(), 0, 10, true, 999},
         {"voucher holding the amount", QStringLiteral("AVO-E"), 100, 0, false},
     };
     for (const Case& c : cases) {
@@ -190,7 +193,7 @@ TEST_F(SaleWrite, AVoucherOrPointsSpentElsewhereMeanwhileRefuseTheSale)
             options.redeemVoucherAmount = c.voucherAmount;
         }
         if (c.points > 0) {
-            options.loyaltyCustomerId = 7;
+            options.loyaltyCustomerId = c.customer;
             options.loyaltyPointsToRedeem = c.points;
             options.loyaltyDiscountAmount = 5;
         }
