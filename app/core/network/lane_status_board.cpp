@@ -91,8 +91,10 @@ QVariantList LaneStatusBoard::buildLiveLanesStatus()
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime today(now.date(), QTime(0, 0));
 
+    // A failed read of today's takings fails the whole status: lanes showing nothing sold would
+    // read as current figures.
     QMap<QString, QVariantMap> zLanes;
-    try {
+    {
         const QVariantMap report = database.reports().getConsolidatedZReport(today, now.addSecs(60));
         for (const QVariant& lane : report.value(QStringLiteral("lanes")).toList()) {
             const QVariantMap map = lane.toMap();
@@ -107,8 +109,6 @@ QVariantList LaneStatusBoard::buildLiveLanesStatus()
             if (figures.value(QStringLiteral("station_name")).toString().isEmpty())
                 figures.insert(QStringLiteral("station_name"), map.value(QStringLiteral("station_name")));
         }
-    } catch (const std::exception& error) {
-        kWarning("LanMeshServer") << "Today's figures left out of the lanes status:" << error.what();
     }
 
     const DatabaseSettings* stationConfig = database.settings();

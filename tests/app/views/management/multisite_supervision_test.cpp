@@ -464,3 +464,35 @@ TEST_F(MultisiteSupervisionTest, AnEarlierPresetsAnswerDoesNotLand)
     EXPECT_NEAR(landed.first(), 170.45, 0.001);
     EXPECT_EQ(tab->preset(), Preset::today);
 }
+
+TEST_F(MultisiteSupervisionTest, AFailedReadOfTodaysTakingsKeepsTheFiguresShown)
+{
+    seedTwoTills();
+    openPanel(1280);
+    EXPECT_EQ(fitted(tab, QStringLiteral("liveKpiTurnoverValue")), QStringLiteral("170,45 DH"));
+    EXPECT_EQ(fitted(tab, QStringLiteral("liveKpiTicketsValue")), QStringLiteral("3"));
+
+    // Today's takings can no longer be read; a till's report still comes in.
+    db().writer()->execute(QStringLiteral("ALTER TABLE sales RENAME TO sales_unreadable"), {});
+    Shift remote;
+    remote.id = QStringLiteral("remote-1");
+    remote.status = QStringLiteral("open");
+    remote.cashier_name = QStringLiteral("Yassine");
+    bool threw = false;
+    try {
+        LaneStatusBoard::of(*mesh).recordLaneHeartbeat(0, remote, QStringLiteral("C03"), QStringLiteral("Terrasse"));
+        // The reload the report asks for runs queued; a failed one announces nothing.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    } catch (const std::exception&) {
+        threw = true;
+    }
+    EXPECT_FALSE(threw);
+    TestSupport::settleLayouts();
+    // The takings are not shown as nothing sold today: the last good read stays.
+    EXPECT_EQ(fitted(tab, QStringLiteral("liveKpiTurnoverValue")), QStringLiteral("170,45 DH"));
+    EXPECT_EQ(fitted(tab, QStringLiteral("liveKpiTicketsValue")), QStringLiteral("3"));
+    EXPECT_THROW(LaneStatusBoard::of(*mesh).buildLiveLanesStatus(), std::exception);
+    picture(tab, QStringLiteral("multisite_supervision_takings_unreadable"));
+    db().writer()->execute(QStringLiteral("ALTER TABLE sales_unreadable RENAME TO sales"), {});
+}
