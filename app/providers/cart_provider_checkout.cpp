@@ -14,6 +14,7 @@
 #include "models/split_share_lines.h"
 #include "providers/cart_paid_games.h"
 #include "providers/settings_provider.h"
+#include "providers/ticket_vat.h"
 #include "utils/log.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
@@ -320,11 +321,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         }
         order.totalTtc = Rounding::cents(ttc);
         order.totalHt = Rounding::cents(ht);
-        // Not held under the total: beside a returned deposit (no VAT, a negative line) the
-        // parts sold keep their whole VAT, which may exceed what the ticket still asks for.
-        // A ticket that pays money out keeps none: the reports read it as a credit note by its
-        // sign, and would take its parts' VAT off the takings' VAT.
-        order.totalVat = exempt || !(order.totalTtc > 0) ? 0 : std::max(0.0, Rounding::cents(order.totalTtc - order.totalHt));
+        order.totalVat = exempt ? 0 : Rounding::cents(ticketVatOf(order.totalTtc, order.totalHt));
         order.items = lines;
         order.discountTotal = totalDiscount() + loyaltyApplied;
         order.paymentMethod = request.method;

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "providers/combo_selection_result.h"
+#include "providers/ticket_vat.h"
 #include "utils/figure_limits.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -95,22 +96,14 @@ double CartProvider::totalVat() const
 {
     if (isVatExempt())
         return 0;
-    const double ttc = totalTtc();
-    // A ticket that pays money out stores no VAT. Otherwise the VAT is not held under the
-    // total: beside a returned deposit the parts sold keep theirs, as the stored ticket does.
-    if (ttc <= 0)
-        return 0;
-    return std::max(0.0, ttc - totalHt());
+    return ticketVatOf(totalTtc(), totalHt());
 }
 
 double CartProvider::shownVat() const
 {
     if (isVatExempt())
         return 0;
-    const double ttc = Rounding::cents(totalTtc());
-    if (ttc <= 0)
-        return 0;
-    return std::max(0.0, Rounding::cents(ttc - Rounding::cents(totalHt())));
+    return Rounding::cents(ticketVatOf(Rounding::cents(totalTtc()), Rounding::cents(totalHt())));
 }
 
 double CartProvider::compDiscount() const
