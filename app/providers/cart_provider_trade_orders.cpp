@@ -233,10 +233,18 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
 {
     if (_isDisposed)
         return;
+    // Only the articles the order names: a garage's catalogue can hold a hundred thousand.
+    QList<qint64> ids;
+    for (const RepairOrderLine& line : order.lines) {
+        if (line.product_id && *line.product_id >= 1 && !ids.contains(*line.product_id))
+            ids.append(*line.product_id);
+    }
     QHash<qint64, Product> products;
     try {
-        for (const Product& product : _database.catalog().getProducts())
-            products.insert(product.id, product);
+        if (!ids.isEmpty()) {
+            for (const Product& product : _database.catalog().getProductsByIds(ids))
+                products.insert(product.id, product);
+        }
     } catch (const std::exception& error) {
         kWarning("CartProvider") << "repair order products unavailable:" << error.what();
         products.clear();
