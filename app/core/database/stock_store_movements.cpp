@@ -66,21 +66,25 @@ bool StockStore::recordStockMovement(const QString& cashierName, const QString& 
                                           .arg(product.label));
         const double previous = product.stockReel;
         const QString now = IsoDateTime::nowText();
+        const bool hasRow = handle.scalar(QStringLiteral("SELECT 1 FROM product_warehouse_stock WHERE product_id = ? AND warehouse_id = ?"),
+                                      { productId, warehouseId })
+                                .isValid();
+        // A first row of this station's warehouse starts from the product row (the stock the
+        // till sells from); another warehouse's from what it held, not from the shop's stock.
+        // Read before the product row moves: for the depot an article is filed under, what it
+        // held is that row, and read after it would count the movement twice.
+        const double rowBefore = hasRow ? 0.0
+            : warehouseId == activeStockWarehouseId() ? previous
+                                                      : _readWarehouseStock(handle, productId, warehouseId);
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
-        if (handle.scalar(QStringLiteral("SELECT 1 FROM product_warehouse_stock WHERE product_id = ? AND warehouse_id = ?"),
-                      { productId, warehouseId })
-                .isValid())
+        if (hasRow)
             handle.execute(QStringLiteral("UPDATE product_warehouse_stock SET stock_reel = stock_reel + ?, updated_at = ? "
                                           "WHERE product_id = ? AND warehouse_id = ?"),
                 { quantity, now, productId, warehouseId });
         else
-            // A first row of this station's warehouse starts from the product row (the stock the
-            // till sells from); another warehouse's from what it held, not from the shop's stock.
             handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
                                           "VALUES (?, ?, ?, ?)"),
-                { productId, warehouseId,
-                    (warehouseId == activeStockWarehouseId() ? previous : _readWarehouseStock(handle, productId, warehouseId)) + quantity,
-                    now });
+                { productId, warehouseId, rowBefore + quantity, now });
         if (unitCostHt && *unitCostHt > 0)
             handle.execute(QStringLiteral("UPDATE products SET cost_price_ht = ? WHERE id = ?"), { *unitCostHt, productId });
         _insertStockMovement(handle,

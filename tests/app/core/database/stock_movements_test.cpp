@@ -76,7 +76,10 @@ TEST(StockMovements, AFirstMovementInAWarehouseStartsFromWhatItHeld)
         double row;
     };
     for (const Case& c : { Case { "this station's warehouse", 2, std::nullopt, 2, 15.0 }, Case { "a depot", 2, std::nullopt, 3, 5.0 },
-             Case { "this station's warehouse, the article filed under another", 2, 3, 2, 15.0 } }) {
+             Case { "this station's warehouse, the article filed under another", 2, 3, 2, 15.0 },
+             // The article row stands for the stock of the depot it is filed under: the depot's
+             // first row is what it held and the receipt, the receipt counted once.
+             Case { "the depot the article is filed under", 2, 3, 3, 15.0 } }) {
         SCOPED_TRACE(c.what);
         Stock t;
         t.station.warehouse = c.station;
