@@ -118,11 +118,19 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
         const QString ticketLabel = dineIn ? QStringLiteral("Sur Place") : QStringLiteral("À Emporter");
 
         if (method == KioskPaymentMethod::counter) {
+            // The slip's barcode carries the reference's letters and digits only, and the till
+            // finds the ticket by what it scans: the ticket is kept under that same code.
+            QString slipCode;
+            for (const QChar ch : std::as_const(reference))
+                if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9'))
+                    slipCode += ch;
+            if (slipCode.isEmpty())
+                slipCode = reference;
             _db.hospitality().saveOpenOrderTab({
                 { QStringLiteral("id"), orderId },
                 { QStringLiteral("title"), QStringLiteral("Borne #") + callNumber },
                 { QStringLiteral("service_type"), serviceType },
-                { QStringLiteral("call_number"), reference },
+                { QStringLiteral("call_number"), slipCode },
                 { QStringLiteral("waiter_name"), kOperator },
                 { QStringLiteral("customer_id"), customerId },
                 { QStringLiteral("customer_name"), customerName },
@@ -131,7 +139,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
                 { QStringLiteral("updated_at"), IsoDateTime::toText(now) },
             });
             QString error;
-            if (_printing && !_printing->printKioskTicket(reference, lines, callNumber, ticketLabel, QStringLiteral("Au Comptoir"), totalTtc, tent, &error))
+            if (_printing && !_printing->printKioskTicket(slipCode, lines, callNumber, ticketLabel, QStringLiteral("Au Comptoir"), totalTtc, tent, &error))
                 kWarning("KioskProvider") << "Error printing kiosk counter slip: " + error;
         } else {
             SaleOrder sale;

@@ -4,6 +4,7 @@
 
 #include "provider_test_support.h"
 #include "providers/kiosk_provider.h"
+#include "providers/kiosk_sales_database.h"
 #include "utils/json_text.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
@@ -90,7 +91,7 @@ TEST(KioskSubmit, CounterOrderBecomesAnOpenTicketUnderTheFiscalReference)
     f.kiosk.submitOrder(KioskPaymentMethod::counter);
     EXPECT_EQ(f.kiosk.step(), KioskStep::success);
     EXPECT_EQ(f.kiosk.lastCallNumber(), 2);
-    const auto tab = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    const auto tab = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K000001"));
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->value("title").toString(), QStringLiteral("Borne #02"));
     EXPECT_EQ(tab->value("notes").toString(), QStringLiteral("Chevalet 12"));
@@ -157,7 +158,7 @@ TEST(KioskSubmit, ApprovedPaymentWithoutAReferenceLeavesTheCounterTicketBeforeIt
     KioskFixture f;
     f.order(KioskOrderType::takeaway, { product(1, "hotKitchen") });
     f.kiosk.submitOrder(KioskPaymentMethod::counter);
-    const auto counterTicket = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    const auto counterTicket = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K000001"));
     ASSERT_TRUE(counterTicket);
 
     f.ledger.refuseReference = true;
@@ -166,7 +167,7 @@ TEST(KioskSubmit, ApprovedPaymentWithoutAReferenceLeavesTheCounterTicketBeforeIt
     EXPECT_EQ(f.terminal.payments, 1);
     EXPECT_TRUE(f.kiosk.paymentError().value_or(QString()).startsWith(QStringLiteral("Votre paiement a été accepté")));
 
-    const auto stillThere = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    const auto stillThere = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K000001"));
     ASSERT_TRUE(stillThere);
     EXPECT_EQ(stillThere->value("id"), counterTicket->value("id"));
     EXPECT_EQ(stillThere->value("items_json"), counterTicket->value("items_json"));
@@ -300,4 +301,58 @@ TEST(KioskSubmit, AnOrderThatCannotBeStoredSaysSo)
         QStringLiteral("Votre commande n'a pas pu être enregistrée. Veuillez réessayer ou appeler un membre du personnel."));
     EXPECT_EQ(f.kiosk.cartItems().size(), 1);
     EXPECT_TRUE(f.d.db->hospitality().getOpenOrderTabs().isEmpty());
+}
+
+namespace {
+
+// The printer keeps the order code each ticket was given.
+struct TicketPrinter : KioskPrinting {
+    QStringList codes;
+    bool printKioskTicket(const QString& orderReference, const QList<CartItem>&, const QString&, const QString&, const QString&, double,
+        const std::optional<QString>&, QString*) override
+    {
+        codes << orderReference;
+        return true;
+    }
+    bool printKitchenTicket(const KitchenOrder&, const QString&, QString*) override { return true; }
+};
+
+// What a CODE128 of the kiosk ticket carries: the code's letters and digits.
+QString scannedFrom(const QString& code)
+{
+    QString scanned;
+    for (const QChar ch : code)
+        if (ch.isLetterOrNumber() && ch.unicode() < 128)
+            scanned += ch;
+    return scanned;
+}
+
+} // namespace
+
+// The cashier scans the counter slip to take the payment: what its barcode carries finds the
+// ticket the kiosk kept, under the shop's own fiscal counter.
+TEST(KioskSubmit, TheCounterSlipsBarcodeFindsItsTicketAtTheTill)
+{
+    ProviderDatabase d;
+    KioskSalesDatabase sales(*d.db);
+    TicketPrinter printer;
+    KioskProvider kiosk(*d.db, KioskSettings { 45, false });
+    kiosk.setSales(&sales);
+    kiosk.setPrinting(&printer);
+    for (int order = 0; order < 2; ++order) {
+        kiosk.startOrder();
+        kiosk.selectOrderType(KioskOrderType::takeaway);
+        kiosk.addToCartDirect(product(1 + order, "bar", 10));
+        kiosk.goToPayment();
+        kiosk.submitOrder(KioskPaymentMethod::counter);
+        ASSERT_EQ(kiosk.step(), KioskStep::success);
+        ASSERT_EQ(printer.codes.size(), order + 1);
+        const QString scanned = scannedFrom(printer.codes.last());
+        ASSERT_FALSE(scanned.isEmpty());
+        const auto tab = d.db->hospitality().getOpenOrderTabByCallNumber(scanned);
+        ASSERT_TRUE(tab) << qPrintable(printer.codes.last());
+        EXPECT_EQ(tab->value("id").toString(), kiosk.lastOrderId());
+        EXPECT_EQ(tab->value("call_number").toString(), printer.codes.last());
+    }
+    EXPECT_NE(printer.codes.first(), printer.codes.last());
 }

@@ -60,7 +60,8 @@ TEST_F(KioskPaymentTest, ACounterOrderIsRecordedAndTheSuccessStepShowsItsCallNum
     ASSERT_EQ(tabs.size(), 1);
     const QString twoDigits = QStringLiteral("%1").arg(kiosk().lastCallNumber(), 2, 10, QLatin1Char('0'));
     EXPECT_EQ(tabs.first().value(QStringLiteral("title")).toString(), QStringLiteral("Borne #") + twoDigits);
-    EXPECT_EQ(tabs.first().value(QStringLiteral("call_number")).toString(), kiosk().lastOrderReference());
+    // Kept under what the slip's barcode carries: the reference's letters and digits.
+    EXPECT_EQ(tabs.first().value(QStringLiteral("call_number")).toString(), kiosk().lastOrderReference().remove(u'-'));
 
     view->hide();
     const auto countdownText = [](int seconds) { return QStringLiteral("Retour automatique à l'accueil dans %1s").arg(seconds); };
