@@ -300,7 +300,7 @@ void PurchaseOrderDialog::autoFillLowStock()
     try {
         low = db->catalog().getLowStockProducts(_supplierId);
     } catch (const std::exception& error) {
-        notify(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()), int(NoticeTone::error));
+        notify(QStringLiteral("Erreur : ") + PurchaseOrderRules::failureText(error, PurchaseOrderRules::Write::lowStockRead), int(NoticeTone::error));
         return;
     }
     if (low.isEmpty()) {
@@ -387,7 +387,8 @@ void PurchaseOrderDialog::savePurchaseOrder(const QString& status)
     } catch (const std::exception& error) {
         _saving = false;
         emit stateChanged();
-        notify(QStringLiteral("Erreur lors de l'enregistrement : ") + QString::fromUtf8(error.what()), int(NoticeTone::error));
+        notify(QStringLiteral("Erreur lors de l'enregistrement : ") + PurchaseOrderRules::failureText(error, PurchaseOrderRules::Write::save),
+               int(NoticeTone::error));
     }
 }
 

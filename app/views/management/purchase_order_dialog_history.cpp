@@ -1,6 +1,7 @@
 #include "views/management/purchase_order_dialog.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +37,12 @@ void PurchaseOrderDialog::receiveOrder(const PurchaseOrder& order)
         if (!h)
             throw std::runtime_error("base de données indisponible sur ce poste.");
         const QString who = operatorName();
-        h->database().purchasing().markPurchaseOrderReceived(order.id, who);
+        try {
+            h->database().purchasing().markPurchaseOrderReceived(order.id, who);
+        } catch (const std::exception& refused) {
+            // The reception is one transaction: refused by the file, it left stock, journal and order as they were.
+            throw std::runtime_error(PurchaseOrderRules::failureText(refused, PurchaseOrderRules::Write::reception).toStdString());
+        }
         if (h->settings().isDolibarrEnabled())
             (void)h->erp().processSyncQueueAsync();
         AuditLogOptions audit;
@@ -79,7 +85,8 @@ void PurchaseOrderDialog::deleteDraftOrder(const PurchaseOrder& order)
             throw std::runtime_error("base de données indisponible sur ce poste.");
         h->database().purchasing().deletePurchaseOrder(order.id);
     } catch (const std::exception& error) {
-        notify(QStringLiteral("Suppression impossible : ") + QString::fromUtf8(error.what()), int(NoticeTone::error));
+        notify(QStringLiteral("Suppression impossible : ") + PurchaseOrderRules::failureText(error, PurchaseOrderRules::Write::deletion),
+               int(NoticeTone::error));
         return;
     }
     loadData();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "core/database/sqlite_connection.h"
+#include "utils/log.h"
 #include "utils/rounding.h"
 
 double DraftPoLine::lineTotalTtc() const
@@ -200,6 +202,24 @@ QString csvForOrder(const PurchaseOrder& order)
         csv += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return csv;
+}
+
+QString failureText(const std::exception& error, Write write)
+{
+    if (!dynamic_cast<const SqliteError*>(&error))
+        return QString::fromUtf8(error.what());
+    kWarning("PurchaseOrderDialog") << "database write refused:" << error.what();
+    switch (write) {
+    case Write::save:
+        return QStringLiteral("la base de données n'a pas pu enregistrer le bon de commande, rien n'a été enregistré. Réessayez.");
+    case Write::reception:
+        return QStringLiteral("la base de données n'a pas pu enregistrer la réception, aucun stock n'a été modifié. Réessayez.");
+    case Write::deletion:
+        return QStringLiteral("la base de données n'a pas pu supprimer le brouillon, il est conservé.");
+    case Write::lowStockRead:
+        break;
+    }
+    return QStringLiteral("la base de données n'a pas pu lire les articles en stock bas. Réessayez.");
 }
 
 } // namespace PurchaseOrderRules

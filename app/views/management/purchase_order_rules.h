@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -60,5 +62,11 @@ QString auditDetails(const PurchaseOrder& order);
 
 // The ";"-separated text of one order, header first, a line feed after every line.
 QString csvForOrder(const PurchaseOrder& order);
+
+// What the staff read when a step fails. A refusal of the file itself (a full disk, a locked
+// file) carries SQLite's English words, which go to the log: the staff are told in French what
+// did not happen. Any other error keeps its own words.
+enum class Write { save, reception, deletion, lowStockRead };
+QString failureText(const std::exception& error, Write write);
 
 } // namespace PurchaseOrderRules

@@ -15,8 +15,10 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/sqlite_connection.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/catalog_provider.h"
+#include "utils/log.h"
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
@@ -33,6 +35,17 @@ using namespace CartViews;
 namespace {
 
 const QString kFilterHint = QStringLiteral("Filtrer par nom de fournisseur, code, ICE ou ville...");
+
+// A refusal of the file itself (a full disk, a locked file) carries SQLite's English words: they
+// go to the log, and the staff read in French what did not happen. Other errors (a supplier gone
+// since the list was read) keep their own words.
+QString failureText(const std::exception& error, const QString& notDone)
+{
+    if (!dynamic_cast<const SqliteError*>(&error))
+        return QString::fromUtf8(error.what());
+    kWarning("SuppliersTab") << "database write refused:" << error.what();
+    return QStringLiteral("la base de données n'a pas pu ") + notDone + QStringLiteral(" le fournisseur. Réessayez.");
+}
 
 } // namespace
 
@@ -142,7 +155,11 @@ void SuppliersTab::editSupplier(const Supplier& supplier)
         RootHolders* h = self ? holders(self) : nullptr;
         if (!h)
             throw std::runtime_error("base de données indisponible sur ce poste.");
-        h->erp().updateSupplierAndSync(updated);
+        try {
+            h->erp().updateSupplierAndSync(updated);
+        } catch (const SqliteError& refused) {
+            throw std::runtime_error(failureText(refused, QStringLiteral("enregistrer")).toStdString());
+        }
         if (h->hasCatalog())
             h->catalog().loadSuppliers();
     };
@@ -170,7 +187,7 @@ void SuppliersTab::confirmDeleteSupplier(const Supplier& supplier)
         if (h->hasCatalog())
             h->catalog().loadSuppliers();
     } catch (const std::exception& error) {
-        showNotice(QStringLiteral("Suppression impossible : ") + QString::fromUtf8(error.what()), false);
+        showNotice(QStringLiteral("Suppression impossible : ") + failureText(error, QStringLiteral("supprimer")), false);
         return;
     }
     _context.loadData(true);

@@ -159,6 +159,15 @@ TEST_F(PurchaseOrderCreateTest, ASaveThatFailsKeepsTheDraftAndSaysWhy)
     EXPECT_EQ(dialog->draft().size(), 1);
     EXPECT_FALSE(dialog->isSaving());
     EXPECT_TRUE(tab()->saveDraftButton()->isEnabled());
+
+    // A file that cannot take the order (a full disk) is told in French, not in its own words.
+    db().writer()->execute(QStringLiteral("DROP TRIGGER refuse_po"));
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk_po BEFORE INSERT ON purchase_orders "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    QTest::mouseClick(tab()->saveDraftButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogNotice().toStdString(),
+              "Erreur lors de l'enregistrement : la base de données n'a pas pu enregistrer le bon de commande, rien n'a été enregistré. Réessayez.");
+    EXPECT_EQ(dialog->draft().size(), 1);
 }
 
 TEST_F(PurchaseOrderCreateTest, AutoFillProposesTheLowStockOfTheChosenSupplier)

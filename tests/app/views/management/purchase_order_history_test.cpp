@@ -194,3 +194,29 @@ TEST_F(PurchaseOrderHistoryTest, ADraftIsDeletedOnlyOnConfirmation)
     EXPECT_TRUE(db().purchasing().getPurchaseOrders().isEmpty());
     EXPECT_TRUE(tab()->isEmptyShown());
 }
+
+// A reception or a deletion the file cannot write (a full disk) is told in French, with what
+// stayed as it was; the database's own words go to the log only.
+TEST_F(PurchaseOrderHistoryTest, AWriteTheFileRefusesIsToldInFrenchWithWhatStayedAsItWas)
+{
+    const Product a = article(1, QStringLiteral("Vis inox"), QStringLiteral("VIS-1"), 4);
+    putArticles({a});
+    putOrder(QStringLiteral("s"), QStringLiteral("sent"), {line(a, 3)}, 1);
+    putOrder(QStringLiteral("d"), QStringLiteral("draft"), {line(a, 2)});
+    openDialog();
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk_movement BEFORE INSERT ON stock_movements "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk_delete BEFORE DELETE ON purchase_orders "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+
+    receive(QStringLiteral("s"));
+    EXPECT_EQ(dialogNotice().toStdString(),
+              "Erreur réception : la base de données n'a pas pu enregistrer la réception, aucun stock n'a été modifié. Réessayez.");
+    EXPECT_DOUBLE_EQ(storedStock(1), 4);
+    EXPECT_TRUE(actionsOf(QStringLiteral("s")).contains(Action::receive));
+
+    whenModal<PurchaseOrderConfirmDialog>([](PurchaseOrderConfirmDialog* d) { d->accept(); });
+    press(QStringLiteral("d"), Action::remove);
+    EXPECT_EQ(dialogNotice().toStdString(), "Suppression impossible : la base de données n'a pas pu supprimer le brouillon, il est conservé.");
+    EXPECT_EQ(db().purchasing().getPurchaseOrders().size(), 2);
+}

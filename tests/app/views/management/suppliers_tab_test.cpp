@@ -260,3 +260,30 @@ TEST_F(SuppliersTabTest, DeletingAsksFirstAndLeavesTheProductsAsTheyAre)
 }
 
 } // namespace
+
+// An edit or a deletion the file cannot write (a full disk) is told in French; the database's
+// own words go to the log only, and the supplier stays as it was.
+TEST_F(SuppliersTabTest, AWriteTheFileRefusesIsToldInFrench)
+{
+    putSuppliers();
+    open();
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk_edit BEFORE UPDATE ON suppliers "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk_delete BEFORE DELETE ON suppliers "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    QString error;
+    whenModal<SuppliersTabEditDialog>([&error](SuppliersTabEditDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("supplierEditName"))->setText(QStringLiteral("Atlas Maroc"));
+        d->findChild<QPushButton*>(QStringLiteral("supplierEditSave"))->click();
+        error = d->errorText();
+        d->findChild<QPushButton*>(QStringLiteral("supplierEditCancel"))->click();
+    });
+    tap(3, Action::edit);
+    EXPECT_EQ(error.toStdString(), "Enregistrement impossible : la base de données n'a pas pu enregistrer le fournisseur. Réessayez.");
+
+    whenModal<CustomersTabDeleteDialog>([](CustomersTabDeleteDialog* d) { d->findChild<QPushButton*>(QStringLiteral("managementDeleteConfirm"))->click(); });
+    tap(3, Action::remove);
+    EXPECT_EQ(notice().toStdString(), "Suppression impossible : la base de données n'a pas pu supprimer le fournisseur. Réessayez.");
+    EXPECT_EQ(db().people().getSuppliers().size(), 3);
+    EXPECT_TRUE(queued().isEmpty());
+}
