@@ -13,6 +13,7 @@
 
 #include "config/app_theme.h"
 #include "utils/material_icons.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/literal_ampersands.h"
 #include "views/widgets/toggle_switch.h"
 
@@ -194,7 +195,9 @@ QString buttonText(const QString& text)
 
 QPushButton* chip(QWidget* parent, const QString& key, const QString& text)
 {
-    auto* b = new QPushButton(buttonText(text), parent);
+    // A button paints in its layout's direction: under Arabic "80 mm (Standard POS)" would read
+    // "mm (Standard POS) 80" and "EUR (€)" "(€) EUR".
+    auto* b = new QPushButton(leftToRightText(buttonText(text)), parent);
     b->setObjectName(key);
     b->setCheckable(true);
     b->setProperty("chip", true);

@@ -2,12 +2,15 @@
 // the frame's layout.
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "../../core/network/mesh_test_support.h"
 #include "core/services/admin_recovery_service.h"
+#include "core/services/kavri_locale_controller.h"
 #include "setup_test_support.h"
 #include "views/setup/setup_summary_step.h"
 #include "views/setup/setup_wizard_widgets.h"
@@ -272,6 +275,46 @@ TEST_F(SetupWizardStepsTest, TheCardFollowsTheWindow)
         }
     }
     picture(*wide, QStringLiteral("setup_step2_narrow_window.png"));
+}
+
+// Under Arabic the wizard lays out right to left and its buttons paint their French texts in a
+// right-to-left paragraph: "80 mm (Standard POS)" must not read "mm (Standard POS) 80", nor
+// "EUR (€)" "(€) EUR", nor "20% (Normal)" "(Normal) 20%".
+TEST_F(SetupWizardStepsTest, UnderArabicEveryButtonReadsAsWritten)
+{
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar"));
+    struct French {
+        ~French() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    } french;
+    auto screen = standalone({}, QSize(1024, 768));
+    screen->state()->applyOperatingModeDefaults(PosOperatingMode::restaurant);
+    ASSERT_TRUE(screen->isRightToLeft());
+
+    // The text as the button paints it, against the same text in a left-to-right paragraph.
+    const auto painted = [](const QPushButton* button, Qt::LayoutDirection direction) {
+        const QFontMetrics metrics(button->font());
+        QImage image(metrics.horizontalAdvance(button->text()) + 8, metrics.height() + 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(button->font());
+        painter.setPen(Qt::black);
+        painter.setLayoutDirection(direction);
+        painter.drawText(image.rect(), Qt::AlignCenter, button->text());
+        return image;
+    };
+    int checked = 0;
+    for (const QPushButton* button : screen->findChildren<QPushButton*>()) {
+        if (button->text().isEmpty())
+            continue;
+        ++checked;
+        EXPECT_TRUE(painted(button, button->layoutDirection()) == painted(button, Qt::LeftToRight))
+            << button->objectName().toStdString() << ": " << button->text().toStdString();
+    }
+    EXPECT_GT(checked, 20);
+    toStep(*screen, 1);
+    picture(*screen, QStringLiteral("setup_store_step_arabic.png"));
+    toStep(*screen, 2);
+    picture(*screen, QStringLiteral("setup_hardware_step_arabic.png"));
 }
 
 } // namespace
