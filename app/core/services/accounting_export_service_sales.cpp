@@ -21,6 +21,50 @@ QString syncStatusLabel(const QString& status)
     return QStringLiteral("En attente");
 }
 
+// The rate columns of one row in whole cents. Each rate rounded alone can leave the row a cent
+// away from its stored total VAT (10 % and 20 % lines of 5.00 each: 0.45 + 0.83 beside a ticket
+// of 1.29), and the accountant's sums by rate would then not make the VAT collected. The cents
+// of the stored total are shared out instead: each rate keeps its own rounding, and the cents
+// left over go to the rates whose rounding lost the most (an exempt rate takes none).
+std::map<double, qint64> rateCents(const std::map<double, double>& byRate, double totalVat)
+{
+    std::map<double, qint64> cents;
+    double sum = 0;
+    for (const auto& [rate, vat] : byRate) {
+        cents[rate] = std::llround(Rounding::cents(vat) * 100.0);
+        sum += vat;
+    }
+    // Only rounding is shared out: rates that do not make the total (none can be scaled to it)
+    // are shown as they are.
+    if (std::fabs(sum - totalVat) > 0.015)
+        return cents;
+    qint64 left = std::llround(Rounding::cents(totalVat) * 100.0);
+    for (const auto& [rate, c] : cents)
+        left -= c;
+    while (left != 0) {
+        const double* best = nullptr;
+        double bestLoss = 0;
+        for (const auto& [rate, vat] : byRate) {
+            if (rate <= 0)
+                continue;
+            // What the shown cents lack of the rate's own VAT (negative: shown above it).
+            const double loss = vat * 100.0 - double(cents[rate]);
+            if (!best || (left > 0 ? loss > bestLoss : loss < bestLoss)) {
+                best = &rate;
+                bestLoss = loss;
+            }
+        }
+        if (!best)
+            break;
+        cents[*best] += left > 0 ? 1 : -1;
+        left += left > 0 ? -1 : 1;
+        // A rate takes at most one cent of the rounding: more would no longer be rounding.
+        if (std::fabs(bestLoss) >= 1.0)
+            break;
+    }
+    return cents;
+}
+
 } // namespace
 
 std::map<double, double> AccountingExportService::computeExactVatBreakdownByRate(const SaleOrder& sale)
@@ -93,9 +137,10 @@ QString AccountingExportService::buildSalesAndTvaJournalCsv(const std::vector<Sa
         const SaleOrder& sale = sales[i];
         QStringList row{_fmtDateTime(sale.createdAt), sale.localRef, sale.dolibarrInvoiceRef.value_or(QString()), sale.customerName,
                         sale.cashierName, paymentMethodLabel(sale.paymentMethod), _fmtDecimal(sale.totalHt)};
+        const std::map<double, qint64> cents = rateCents(vatByRate[i], sale.totalVat);
         for (const double rate : rates) {
-            const auto found = vatByRate[i].find(rate);
-            row << _fmtDecimal(found == vatByRate[i].end() ? 0.0 : found->second);
+            const auto found = cents.find(rate);
+            row << _fmtDecimal(found == cents.end() ? 0.0 : double(found->second) / 100.0);
         }
         const PaymentColumns pay = _resolvePaymentColumns(sale);
         row << _fmtDecimal(sale.totalVat) << _fmtDecimal(sale.totalTtc) << _fmtDecimal(pay.cash) << _fmtDecimal(pay.card)

@@ -130,6 +130,32 @@ TEST(SalesAndVatJournal, RateColumnsFollowTheStoredTotalVat)
     EXPECT_TRUE(Csv::buildSalesAndTvaJournalCsv({noLines}, false).contains(QStringLiteral(";TVA 7%;TVA 8.5%;TVA 10%;")));
 }
 
+// A coffee at 10 % and a pastry at 20 %, 5.00 each: the ticket stores 8.71 HT and 1.29 VAT, while
+// each rate's VAT alone rounds to 0.45 and 0.83. The rate columns of a row add up to its "Total
+// TVA" to the cent, so that the accountant's sums by rate make the VAT collected.
+TEST(SalesAndVatJournal, TheRateColumnsOfARowAddUpToItsTotalVatToTheCent)
+{
+    struct Case {
+        const char* what;
+        SaleOrder sale;
+        QString rateColumns; // TVA 0% to TVA 20%, then Total TVA
+    };
+    const QList<Case> cases = {
+        {"two rates", sale(QStringLiteral("TK-1"), PaymentMethodType::cash, {line(10, 5, 1), line(20, 5, 1)}, 8.71, 1.29, 10),
+         QStringLiteral("0,00;0,00;0,46;0,00;0,83;1,29")},
+        {"their refund", sale(QStringLiteral("AV-TK-1"), PaymentMethodType::cash, {line(10, 5, -1), line(20, 5, -1)}, -8.71, -1.29, -10),
+         QStringLiteral("0,00;0,00;-0,46;0,00;-0,83;-1,29")},
+        {"beside an exempt line", sale(QStringLiteral("TK-2"), PaymentMethodType::cash, {line(0, 5, 1), line(10, 5, 1), line(20, 5, 1)}, 13.71, 1.29, 15),
+         QStringLiteral("0,00;0,00;0,46;0,00;0,83;1,29")},
+        {"already in step", sale(QStringLiteral("TK-3"), PaymentMethodType::cash, {line(10, 10, 1), line(20, 10, 1)}, 17.42, 2.58, 20),
+         QStringLiteral("0,00;0,00;0,91;0,00;1,67;2,58")},
+    };
+    for (const Case& c : cases) {
+        const QStringList row = Csv::buildSalesAndTvaJournalCsv({c.sale}, false).split(QStringLiteral("\r\n")).at(1).split(u';');
+        EXPECT_EQ(row.mid(7, 6).join(u';').toStdString(), c.rateColumns.toStdString()) << c.what;
+    }
+}
+
 TEST(CustomerBalancesCsv, OneRowPerCustomer)
 {
     Customer walkIn;
