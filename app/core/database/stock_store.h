@@ -51,6 +51,7 @@ public:
     // or neither. The product's own stock does not change.
     // The row of a warehouse other than this station's becomes the counted quantity: its
     // theoretical figure came from the ERP, not from the local row.
+    // Throws StockStateException, with nothing written, when the product is no longer stored.
     void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
         double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
 

@@ -159,6 +159,11 @@ void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint6
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
+        // An article deleted since the count was read (an ERP pull, another back office) takes
+        // no stock row nor movement: its rows went with it, and a count would bring one back.
+        if (!handle.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ? LIMIT 1"), { productId }).isValid())
+            throw StockStateException(
+                QStringLiteral("article introuvable (#%1) : il a été supprimé entre-temps, son comptage n'est pas enregistré").arg(productId));
         const double previous = _readWarehouseStock(handle, productId, warehouseId);
         const QString now = IsoDateTime::nowText();
         handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "

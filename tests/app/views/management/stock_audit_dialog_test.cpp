@@ -276,6 +276,31 @@ TEST_F(StockAuditDialogTest, ADepotWithLocalRowsStartsFromThem)
               QStringLiteral("Audit sur dépôt secondaire (#2) — base chargée pour cet entrepôt uniquement, stock de la boutique active inchangé."));
 }
 
+TEST_F(StockAuditDialogTest, ADepotCountOfAnArticleDeletedMeanwhileIsRefusedAndTheRestStays)
+{
+    putShop();
+    db().stock().upsertWarehouseStock(1, 2, 5);
+    db().stock().upsertWarehouseStock(3, 2, 7);
+    auto dialog = openAudit();
+    QSignalSpy baseline(dialog.get(), &StockAuditDialog::baselineLoaded);
+    dialog->chooseWarehouse(2);
+    ASSERT_TRUE(baseline.count() > 0 || baseline.wait(10000));
+    dialog->scan(QStringLiteral("LED9"));
+    dialog->scan(QStringLiteral("RAL5"));
+    // The ERP's pull deletes the lamp while the depot is being counted.
+    db().catalog().deleteProduct(1);
+    db().writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
+    applyAnswering(*dialog, true);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialogNotice(*dialog).startsWith(QStringLiteral("Erreur : "))) << dialogNotice(*dialog).toStdString();
+    // Nothing is written for an article that is no longer there, nor sent to the ERP.
+    EXPECT_EQ(db().writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock WHERE product_id = 1")).toInt(), 0);
+    EXPECT_TRUE(inventoryRows().isEmpty());
+    EXPECT_TRUE(queued(QStringLiteral("stock_movement")).isEmpty());
+    EXPECT_EQ(db().stock().getProductStockInWarehouse(3, 2), 7);
+    EXPECT_EQ(counted(*dialog, 3), 8);
+}
+
 TEST_F(StockAuditDialogTest, WithoutWarehousesTheActiveOneIsAudited)
 {
     putArticles({article(1, QStringLiteral("Ampoule LED 9W"), QStringLiteral("LED9"), 12)});
