@@ -65,6 +65,17 @@ StockProduct readStockProduct(SqliteConnection& handle, qint64 productId)
     return product;
 }
 
+// An article sold by size holds the sum of its sizes, set again at every size sold or edited: a
+// quantity put on the article itself would come undone there.
+void refuseArticleSoldBySize(SqliteConnection& handle, qint64 productId, const QString& label)
+{
+    if (handle.scalar(QStringLiteral("SELECT 1 FROM product_variants WHERE parent_product_id = ? AND is_active = 1 LIMIT 1"), { productId })
+            .isValid())
+        throw StockStateException(QStringLiteral("\"%1\" a des variantes : son stock est celui de ses variantes, à modifier dans "
+                                                 "l'éditeur de variantes.")
+                                      .arg(label));
+}
+
 } // namespace
 
 ProductionStore::ProductionStore(PosDatabase& db)
@@ -181,6 +192,7 @@ BatchProduction ProductionStore::recordBatchProduction(qint64 productId, double 
         const StockProduct finished = readStockProduct(handle, productId);
         if (!finished.found)
             throw std::runtime_error(QStringLiteral("Produit fini introuvable (#%1).").arg(productId).toStdString());
+        refuseArticleSoldBySize(handle, productId, finished.label);
 
         QString unit = QStringLiteral("pcs");
         double cost = 0;
@@ -291,6 +303,8 @@ void ProductionStore::recordWasteLog(const WasteLog& log)
         Transaction transaction(handle);
         const StockProduct product = readStockProduct(handle, log.product_id);
         label = log.product_label.trimmed().isEmpty() ? product.label : log.product_label.trimmed();
+        if (product.found)
+            refuseArticleSoldBySize(handle, log.product_id, label);
         costValue = log.cost_value_ht > 0 ? log.cost_value_ht : Rounding::roundTo(stockQty * product.cost, 4);
         handle.execute(QStringLiteral("INSERT OR REPLACE INTO waste_logs (id, product_id, product_label, warehouse_id, qty, unit, reason, "
                                       "cost_value_ht, operator_name, notes, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -245,6 +245,47 @@ TEST_F(Production, WasteFailingPartWayKeepsTheStock)
     EXPECT_EQ(t.count(QStringLiteral("waste_logs")), 0);
 }
 
+// An article sold by size holds the sum of its sizes, set again at each size sold: a batch or a
+// loss on the article itself would come undone there, so it is refused and nothing is written.
+TEST_F(Production, BatchAndWasteOfAnArticleSoldBySizeAreRefused)
+{
+    product(1, QStringLiteral("Tarte aux fraises"), 5, 2.0);
+    product(2, QStringLiteral("Farine"), 50, 1.2);
+    product(3, QStringLiteral("Fraisier"), 4, 3.0);
+    recipe(1, 1, { ingredient(2, 200, QStringLiteral("g"), std::nullopt) });
+    const auto size = [this](qint64 id, qint64 parent, const QString& label, double stock, int active) {
+        c().execute(QStringLiteral("INSERT INTO product_variants (id, parent_product_id, sku, size_label, color_label, stock_reel, is_active) "
+                                   "VALUES (?, ?, ?, ?, '', ?, ?)"),
+            { id, parent, QStringLiteral("SKU-%1").arg(id), label, stock, active });
+    };
+    size(11, 1, QStringLiteral("6 parts"), 3, 1);
+    size(12, 1, QStringLiteral("8 parts"), 2, 1);
+    size(13, 3, QStringLiteral("Ancien format"), 0, 0); // an inactive size leaves the article its own stock
+
+    try {
+        t.db->production().recordBatchProduction(1, 10, 1, QStringLiteral("Nadia"));
+        ADD_FAILURE() << "a batch of an article sold by size was recorded";
+    } catch (const StockStateException& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("\"Tarte aux fraises\" a des variantes : son stock est celui de ses variantes, "
+                                                                  "à modifier dans l'éditeur de variantes."));
+    }
+    WasteLog loss;
+    loss.product_id = 1;
+    loss.qty = 2;
+    loss.reason = QStringLiteral("casse");
+    EXPECT_THROW(t.db->production().recordWasteLog(loss), StockStateException);
+    EXPECT_NEAR(t.stockOf(1), 5, 1e-12);
+    EXPECT_NEAR(t.stockOf(2), 50, 1e-12);
+    EXPECT_EQ(t.count(QStringLiteral("batch_productions")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("waste_logs")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 0);
+
+    t.db->production().recordBatchProduction(3, 2, 1, QStringLiteral("Nadia"));
+    loss.product_id = 3;
+    t.db->production().recordWasteLog(loss);
+    EXPECT_NEAR(t.stockOf(3), 4, 1e-12);
+}
+
 TEST_F(Production, CakeDepositsAreBookedByMethod)
 {
     openShift();
