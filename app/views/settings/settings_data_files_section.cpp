@@ -214,18 +214,28 @@ void SettingsDataFilesSection::restoreSqliteDatabase(QuillonSettingsDialog& dial
     SettingsDataErp::redrawLater(dialog);
     QPointer<RootHolders> root(holders);
     QPointer<AuthProvider> auth(AuthProvider::of(&dialog));
+    // Whoever asked for the restore: the file that comes back may not know them any more.
+    const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
     // Watched by the holders: the station reloads what it shows even when the window has closed.
     SettingsBackupsAsync::whenDone(holders, holders->backups().restoreFromBackupAsync(path),
-                                   [self, root, auth, baseName](const QFuture<BackupOperationResult>& done) {
+                                   [self, root, auth, user, baseName](const QFuture<BackupOperationResult>& done) {
         BackupOperationResult result;
         try {
             result = done.result();
         } catch (...) {
             result = BackupOperationResult::failure(exceptionText(std::current_exception(), QStringLiteral("erreur inconnue")));
         }
-        // The file is replaced from here: the restore stands whatever its reloads meet.
-        if (result.ok && root && !root->isDisposed())
+        // The file is replaced from here: the restore stands whatever its reloads meet. It is
+        // journaled into the restored file, as a restore from the backups tab is.
+        if (result.ok && root && !root->isDisposed()) {
+            AuditLogOptions options;
+            options.userRole = user ? user->role : QStringLiteral("admin");
+            options.entityType = QStringLiteral("database");
+            options.entityId = baseName;
+            root->database().recordAudit(QStringLiteral("db_restore"), QStringLiteral("Restauration base SQLite depuis ") + baseName,
+                                         user ? user->name : QStringLiteral("Administrateur"), options);
             SettingsDataReload::reloadHolders(*root, auth.data(), "restore", false);
+        }
         if (!shown(self))
             return;
         self->draft().data._restoreRunning = false;

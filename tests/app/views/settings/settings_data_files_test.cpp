@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/database/audit_store.h"
 #include "core/database/catalog_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/services/backup_service.h"
@@ -130,6 +131,43 @@ TEST_F(SettingsDataTest, ARestoreReplacesTheDataAndAFailedOneKeepsIt)
     EXPECT_FALSE(db().catalog().getProductById(1001));
     ASSERT_TRUE(db().catalog().getProductById(1000));
     EXPECT_EQ(db().catalog().getProductById(1000)->label, QStringLiteral("Ancien article"));
+    QDir(BackupService::getBackupsDirectory()).removeRecursively();
+}
+
+TEST_F(SettingsDataTest, ARestoreIsJournaledUnderTheOperatorIntoTheRestoredFile)
+{
+    QTemporaryDir folder;
+    stored(1000, QStringLiteral("Ancien article"), 10, 1);
+    const QString backup = folder.filePath(QStringLiteral("veille.db"));
+    ASSERT_TRUE(db().maintenance().vacuumInto(backup));
+    QString picked = folder.filePath(QStringLiteral("abimee.db"));
+    ASSERT_TRUE(QFile::copy(backup, picked));
+    PickedPath picker([&] { return PlatformReply::ok(picked); });
+    open();
+
+    // A file refused by the check replaces nothing and is not a restore.
+    QFile torn(picked);
+    ASSERT_TRUE(torn.open(QIODevice::ReadWrite));
+    torn.seek(200);
+    torn.write(QByteArray(4000, char(0x5A)));
+    torn.close();
+    answer(true);
+    click(QStringLiteral("settingsDataRestore"));
+    KAVRI_WAIT_TRUE(!dialog->draft().data._restoreRunning, 15000);
+    EXPECT_TRUE(db().audit().getAuditLogs(QStringLiteral("db_restore")).isEmpty());
+
+    picked = backup;
+    answer(true);
+    click(QStringLiteral("settingsDataRestore"));
+    KAVRI_WAIT_TRUE(!dialog->draft().data._restoreRunning, 15000);
+    ASSERT_EQ(CartViews::currentNoticeText(dialog), QStringLiteral("Sauvegarde \"veille.db\" restaurée avec succès !"));
+    const QList<AuditLogEntry> journal = db().audit().getAuditLogs(QStringLiteral("db_restore"));
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.first().details, QStringLiteral("Restauration base SQLite depuis veille.db"));
+    EXPECT_EQ(journal.first().user_name, QStringLiteral("Amina"));
+    EXPECT_EQ(journal.first().user_role, QStringLiteral("admin"));
+    EXPECT_EQ(journal.first().entity_type.value_or(QString()), QStringLiteral("database"));
+    EXPECT_EQ(journal.first().entity_id.value_or(QString()), QStringLiteral("veille.db"));
     QDir(BackupService::getBackupsDirectory()).removeRecursively();
 }
 
