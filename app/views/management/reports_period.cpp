@@ -33,7 +33,9 @@ ReportsPeriod ReportsPeriod::fixed(const QString& code, const QDateTime& now)
         period.start = dayStart(now.date());
         period.end = dayEnd(now.date());
     } else if (code == QLatin1String("YESTERDAY")) {
-        const QDate day = now.addSecs(-86400).date();
+        // The calendar day before, not the day of 24 hours back: after a day of 23 hours (the
+        // clock put forward) those fall two days back during the first hour.
+        const QDate day = now.date().addDays(-1);
         period.start = dayStart(day);
         period.end = dayEnd(day);
     } else if (code == QLatin1String("7DAYS")) {

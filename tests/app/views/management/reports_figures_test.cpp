@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -45,6 +47,42 @@ TEST(ReportsPeriodTest, EachCodeFixesItsBoundsFromTheMomentOfTheChoice)
     }
     // Just after midnight, yesterday is the calendar day before.
     EXPECT_EQ(ReportsPeriod::fixed(QStringLiteral("YESTERDAY"), at(3, 1, 0, 5)).start, QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+}
+
+// The shop's clock zone for one test, put back after it.
+class ShopClockZone {
+public:
+    explicit ShopClockZone(const char* zone)
+        : _had(qEnvironmentVariableIsSet("TZ"))
+        , _before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ShopClockZone()
+    {
+        if (_had)
+            qputenv("TZ", _before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool _had;
+    QByteArray _before;
+};
+
+// Casablanca's clock went from 02:00 to 03:00 on 22 March 2026, a day of 23 hours: half an hour
+// after the next midnight, 86,400 seconds back fall on the 21st, yet yesterday is the 22nd.
+TEST(ReportsPeriodTest, YesterdayIsTheCalendarDayBeforeAfterADayOfTwentyThreeHours)
+{
+    ShopClockZone casablanca("Africa/Casablanca");
+    const QDateTime now(QDate(2026, 3, 23), QTime(0, 30));
+    ASSERT_EQ(now.addSecs(-86400).date(), QDate(2026, 3, 21)) << "the zone's change of clock is not known here";
+    const ReportsPeriod p = ReportsPeriod::fixed(QStringLiteral("YESTERDAY"), now);
+    EXPECT_EQ(p.start, QDateTime(QDate(2026, 3, 22), QTime(0, 0)));
+    EXPECT_EQ(p.end, QDateTime(QDate(2026, 3, 22), QTime(23, 59, 59, 999)));
 }
 
 TEST(ReportsPeriodTest, ACustomRangeTakesWholeDaysEvenPickedBackwards)
