@@ -41,8 +41,9 @@ StandbyFailoverService& StandbyFailoverService::instance()
 }
 
 StandbyFailoverService::StandbyFailoverService(QObject* parent)
-    : StandbyFailoverService(Services {&PosDatabase::instance(), &PreferenceStore::instance(), &SecureLocalVault::instance()}, Config {},
-        parent)
+    : StandbyFailoverService(Services {&PosDatabase::instance(), &PreferenceStore::instance(), &SecureLocalVault::instance(),
+                                 &LanMeshService::instance()},
+        Config {}, parent)
 {
 }
 
@@ -189,6 +190,12 @@ bool StandbyFailoverService::syncOnceFromMaster(const QString& baseUrl)
     const QString base = normalizeBaseUrl(baseUrl);
     if (base.isEmpty()) {
         _fail(QStringLiteral("Adresse du serveur Master principal non renseignée."), true);
+        emit changed();
+        return false;
+    }
+    if (_services.mesh && _services.mesh->isServerRunning()) {
+        // Not a miss: the station asked is not known to be down, and this one is not a standby.
+        _fail(QStringLiteral("Ce poste est la Caisse Maître : ses données ne sont pas remplacées par la copie d'un autre poste."), false);
         emit changed();
         return false;
     }

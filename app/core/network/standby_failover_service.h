@@ -25,6 +25,9 @@ QString standbyRoleLabel(StandbyRole role);
 // A refused credential (401, 403) says the master is alive: it is recorded but never counted as
 // a miss. A station that has never synced holds no copy worth serving and is never promoted.
 //
+// A station that is serving as the store network's master never pulls: the import would replace
+// the open tabs, kitchen orders and catalogue it serves with another station's copy.
+//
 // The bundle's integrity is its HMAC under the store network's secret, which the standby holds
 // in its vault like the master. Lives on the UI thread; a pull waits with a local event loop.
 class StandbyFailoverService : public QObject {
@@ -38,6 +41,8 @@ public:
         PosDatabase* database = nullptr;
         PreferenceStore* preferences = nullptr;
         SecureLocalVault* vault = nullptr;
+        // This station's own store-network service: while it serves as master, nothing is pulled.
+        LanMeshService* mesh = nullptr;
     };
     struct Config {
         int timeoutMs = 8000;

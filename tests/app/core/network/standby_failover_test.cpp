@@ -169,6 +169,46 @@ TEST(StandbyFailover, AMasterThatCannotExportIsNotTheMasterBeingDown)
     EXPECT_EQ(pair.service->role(), StandbyRole::hotStandbySecondary);
 }
 
+// A till made master while the old one was away keeps the old one's address: its pull must not
+// replace the tabs, kitchen orders and catalogue it now serves with the copy of a station that
+// came back.
+TEST(StandbyFailover, AStationServingAsMasterNeverReplacesItsDataWithAPulledCopy)
+{
+    StandbyPair pair;
+    pair.seedMaster();
+    pair.standby.startMaster();
+    Product product;
+    product.ref = QStringLiteral("COUSCOUS");
+    product.label = QStringLiteral("Couscous royal");
+    product.priceTtc = 90;
+    product.category = QStringLiteral("Plats");
+    pair.standby.db->catalog().createProduct(product);
+    pair.standby.db->kitchen().saveKitchenOrder(takeawayOrder(QStringLiteral("ko-served-here")), true);
+    StandbyFailoverService::Config config;
+    config.timeoutMs = 3000;
+    StandbyFailoverService serving({pair.standby.db.get(), pair.standby.store.get(), pair.standby.vault.get(), pair.standby.mesh.get()}, config);
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(serving.syncOnceFromMaster(pair.url()));
+    EXPECT_EQ(serving.lastError().value_or(QString()),
+        QStringLiteral("Ce poste est la Caisse Maître : ses données ne sont pas remplacées par la copie d'un autre poste."));
+    EXPECT_EQ(serving.consecutiveMisses(), 0);
+    EXPECT_EQ(serving.successfulSyncs(), 0);
+    EXPECT_EQ(serving.role(), StandbyRole::disabled);
+    EXPECT_FALSE(serving.isPulling());
+    bool couscous = false;
+    for (const Product& p : pair.standby.db->catalog().getProducts())
+        couscous = couscous || p.ref == QLatin1String("COUSCOUS");
+    EXPECT_TRUE(couscous);
+    EXPECT_TRUE(pair.standby.db->kitchen().getKitchenOrder(QStringLiteral("ko-served-here")));
+    EXPECT_FALSE(pair.standby.db->people().getCustomerById(501));
+
+    // Once it serves no more, it pulls again.
+    pair.standby.mesh->stopMasterServer();
+    EXPECT_TRUE(serving.syncOnceFromMaster(pair.url())) << serving.lastError().value_or(QString()).toStdString();
+    EXPECT_TRUE(pair.standby.db->people().getCustomerById(501));
+}
+
 TEST(StandbyFailover, TheBundleRouteWantsATillsLease)
 {
     StandbyPair pair;
