@@ -144,6 +144,7 @@ private:
     void recordUnstoredCardOrder(const QString& orderId, const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
         const QString& serviceType, double totalTtc, const QString& error);
     void playErrorSound();
+    std::optional<QString> soldOutLabel() const;
 
     KioskSubmitSettings _submit;
     KioskTerminal* _terminal = nullptr;

@@ -1,10 +1,12 @@
 #include "providers/kiosk_provider.h"
 
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
@@ -37,6 +39,28 @@ void KioskProvider::playErrorSound()
         _errorSound();
 }
 
+// The label of the first cart line whose article is now sold out in the kitchen. An article
+// that cannot be read does not stop the order: the sale's own write judges it.
+std::optional<QString> KioskProvider::soldOutLabel() const
+{
+    QList<qint64> ids;
+    for (const CartItem& line : _cartLines)
+        if (!ids.contains(line.product.id))
+            ids << line.product.id;
+    try {
+        QSet<qint64> soldOut;
+        for (const Product& stored : _db.catalog().getProductsByIds(ids))
+            if (stored.is86)
+                soldOut.insert(stored.id);
+        for (const CartItem& line : _cartLines)
+            if (soldOut.contains(line.product.id))
+                return line.product.label;
+    } catch (const std::exception& error) {
+        kWarning("KioskProvider") << "Error reading the sold-out articles: " + QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+
 void KioskProvider::submitOrder(KioskPaymentMethod method)
 {
     // A second tap after the order went through finds the cart still shown on the success step:
@@ -59,6 +83,15 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
         // Without the sale writer a card payment could be taken for an order that cannot be stored.
         _paymentError = QStringLiteral("Le paiement par carte n'est pas disponible sur cette borne. Veuillez régler au comptoir.");
         playErrorSound();
+        notify();
+        return;
+    }
+    // The menu on screen was read when the kiosk opened: a dish the kitchen has marked sold out
+    // since then would be charged and sent to a kitchen that cannot make it.
+    if (const std::optional<QString> soldOut = soldOutLabel()) {
+        _paymentError = QStringLiteral("Article épuisé : ") + *soldOut + QStringLiteral(". Retirez-le de votre panier pour continuer.");
+        playErrorSound();
+        userActivity();
         notify();
         return;
     }

@@ -6,6 +6,7 @@
 #include "providers/kiosk_provider.h"
 #include "providers/kiosk_sales_database.h"
 #include "utils/json_text.h"
+#include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
@@ -355,4 +356,35 @@ TEST(KioskSubmit, TheCounterSlipsBarcodeFindsItsTicketAtTheTill)
         EXPECT_EQ(tab->value("call_number").toString(), printer.codes.last());
     }
     EXPECT_NE(printer.codes.first(), printer.codes.last());
+}
+
+// The kitchen marks a dish sold out while the kiosk's menu, read when it opened, still offers
+// it: the order is refused before any card is charged or ticket kept, and goes through once the
+// dish is taken off the cart.
+TEST(KioskSubmit, ADishSoldOutSinceTheMenuWasReadIsRefusedBeforeTheCardIsCharged)
+{
+    for (const KioskPaymentMethod method : { KioskPaymentMethod::card, KioskPaymentMethod::counter }) {
+        KioskFixture f;
+        const Product burger = product(1, "hotKitchen");
+        const Product soda = product(2, "bar", 10);
+        f.d.db->catalog().upsertProducts({ burger, soda });
+        f.order(KioskOrderType::takeaway, { burger, soda });
+        f.d.db->hospitality().setProduct86(burger.id, true);
+
+        f.kiosk.submitOrder(method);
+        EXPECT_EQ(f.kiosk.step(), KioskStep::payment);
+        EXPECT_EQ(f.kiosk.paymentError().value_or(QString()),
+            QStringLiteral("Article épuisé : Article 1. Retirez-le de votre panier pour continuer."));
+        EXPECT_EQ(f.terminal.payments, 0);
+        EXPECT_TRUE(f.ledger.sales.isEmpty());
+        EXPECT_TRUE(f.d.db->hospitality().getOpenOrderTabs().isEmpty());
+        EXPECT_EQ(f.kiosk.lastCallNumber(), 1);
+        EXPECT_EQ(f.kiosk.cartItems().size(), 2);
+        EXPECT_TRUE(f.kiosk.isInactivityTimerRunning());
+
+        f.kiosk.removeFromCart(0);
+        f.kiosk.submitOrder(method);
+        EXPECT_EQ(f.kiosk.step(), KioskStep::success);
+        EXPECT_EQ(f.ledger.sales.size() + f.d.db->hospitality().getOpenOrderTabs().size(), 1);
+    }
 }
