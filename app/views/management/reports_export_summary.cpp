@@ -31,11 +31,13 @@ QString count(const QVariantMap& row, const char* key)
     return QString::number(AnalyticsFigures::whole(row, key));
 }
 
-// Articles may be weighed: 2.5 stays 2.5, and a whole 3 reads 3.0.
+// Articles may be weighed: 2.5 stays 2.5, and a whole 3 reads 3.0. The count is a sum of
+// quantities, so it is read back to the millionth first: 0.1 kg and 0.2 kg make 0.3, not the
+// 0.30000000000000004 that binary arithmetic leaves.
 QString quantity(const QVariantMap& row, const char* key)
 {
     const double value = number(row, {key});
-    return NumberText::real(std::isfinite(value) ? value : 0.0);
+    return NumberText::real(std::isfinite(value) ? Rounding::roundTo(value, 6) + 0.0 : 0.0);
 }
 
 void section(QStringList& lines, const QString& title, const QString& header)

@@ -118,6 +118,21 @@ TEST(ReportsExportSummaryTest, EveryRowOfEveryListIsWrittenWithItsFallbacksAndEs
     EXPECT_EQ(lines.mid(3), expectedTail);
 }
 
+// Weighed articles add up in binary: 0.1 kg and 0.2 kg make 0.30000000000000004, which the
+// accountant would read as written.
+TEST(ReportsExportSummaryTest, TheArticlesSoldOfARateReadAsWeighedWithoutBinaryDust)
+{
+    const QList<std::pair<double, QString>> counts = {
+        {0.1 + 0.2, QStringLiteral("0.3")}, {0.7 + 0.1 + 0.1 + 0.1, QStringLiteral("1.0")}, {2.5, QStringLiteral("2.5")},
+        {3, QStringLiteral("3.0")},         {1.125, QStringLiteral("1.125")},
+    };
+    for (const auto& [count, text] : counts) {
+        const QVariantMap stats{{"vat_breakdown", QVariantList{QVariantMap{{"rate_label", "20%"}, {"items_count", count}}}}};
+        const QStringList lines = ReportsExportSummary::buildAnalyticsSummaryCsv(stats, QStringLiteral("Tout")).split(kEnd);
+        EXPECT_EQ(lines.value(6).section(u';', 1, 1).toStdString(), text.toStdString()) << count;
+    }
+}
+
 // Three sales over two March days (cash, 20 % VAT): 7/03 10:00 24.00, 7/03 12:30 12.00, 6/03 09:15 12.00.
 class ReportsExportTest : public ManagementTabTest<ReportsTab> {
 protected:
