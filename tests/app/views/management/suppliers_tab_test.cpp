@@ -287,3 +287,26 @@ TEST_F(SuppliersTabTest, AWriteTheFileRefusesIsToldInFrench)
     EXPECT_EQ(db().people().getSuppliers().size(), 3);
     EXPECT_TRUE(queued().isEmpty());
 }
+
+// A new supplier the file cannot take is told in French on the form, which keeps its values.
+TEST_F(SuppliersTabTest, ACreationTheFileRefusesIsToldInFrench)
+{
+    open();
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk_create BEFORE INSERT ON suppliers "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    QString said;
+    QString kept;
+    whenModal<CreateSupplierDialog>([&](CreateSupplierDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("supplierFormName"))->setText(QStringLiteral("Maroc Bureau"));
+        QSignalSpy done(d, &CreateSupplierDialog::saveFinished);
+        d->findChild<QPushButton*>(QStringLiteral("supplierFormSave"))->click();
+        EXPECT_TRUE(done.count() > 0 || done.wait(10000));
+        said = CartViews::currentNoticeText(d);
+        kept = d->findChild<QLineEdit*>(QStringLiteral("supplierFormName"))->text();
+        d->reject();
+    });
+    tab->findChild<QPushButton*>(QStringLiteral("suppliersTabNew"))->click();
+    EXPECT_EQ(said.toStdString(), "Erreur création fournisseur : la base de données n'a pas pu enregistrer le fournisseur. Réessayez.");
+    EXPECT_EQ(kept, QStringLiteral("Maroc Bureau"));
+    EXPECT_TRUE(db().people().getSuppliers().isEmpty());
+}
