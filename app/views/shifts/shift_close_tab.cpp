@@ -63,7 +63,9 @@ double ShiftCloseTab::countedAmount(const QString& text)
     normalised.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = normalised.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    // The count is what the tab reads to the centime: a third decimal typed would be stored and
+    // sealed unseen, and its gap worked out against an amount nobody was shown.
+    return ok && std::isfinite(value) ? Rounding::cents(value) : 0.0;
 }
 
 QString ShiftCloseTab::addBill(const QString& text, int face)

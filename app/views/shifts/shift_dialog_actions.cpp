@@ -24,6 +24,7 @@
 #include "providers/shift_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "utils/rounding.h"
 #include "providers/cart_cashier.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_history_view.h"
@@ -37,12 +38,14 @@ namespace F = ShiftReportFigures;
 
 namespace {
 
+// Taken at the centime the screens and the Z show: a third decimal typed on the numpad would
+// make a float and sales that do not add up to the expected cash read beside them.
 double readAmount(QString text)
 {
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return ok && std::isfinite(value) ? Rounding::cents(value) : 0.0;
 }
 
 QPushButton* footerButton(const QString& text, const QString& name, QWidget* parent, const QColor& colour = QColor())
@@ -376,7 +379,8 @@ void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (ok && std::isfinite(value) && value >= 0) {
-            amount = value;
+            // At the centime the notice and the Z read, as the count of a close.
+            amount = Rounding::cents(value);
             counting.accept();
         }
     };

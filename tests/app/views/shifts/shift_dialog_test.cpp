@@ -729,6 +729,54 @@ TEST_F(ShiftDialogTest, AMovementTypedWithThreeDecimalsIsRecordedAtTheCentimeIts
     EXPECT_TRUE(printer->connections[1].contains("Nouveau solde tiroir : 89.99 DH"));
 }
 
+// A float, a count or a later count typed with a third decimal is taken at the centime the
+// screens and the Z show, so that the float and the sales add up to the expected cash and the
+// gap is the counted less the expected as read.
+TEST_F(ShiftDialogTest, AFloatOrACountTypedWithAThirdDecimalIsTakenAtTheCentimeItShows)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Omar"), 40);
+    shifts().openShift(QStringLiteral("Nadia"), 0); // Omar's shift now waits for its count
+    shifts().closeShift(0);
+    const QString omar = shifts().pendingReconciliationShifts().value(0).id;
+    ShiftDialog* opening = open(0);
+    whenModal<PosDialogShell>([](PosDialogShell* counting) {
+        auto* field = counting->findChild<QLineEdit*>(QStringLiteral("reconcileAmountField"));
+        field->setText(QStringLiteral("40.004"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click(opening, "shiftPendingCountButton");
+    EXPECT_TRUE(noticeTexts(opening).contains(QStringLiteral("Session clôturée : écart +0,00 DH")));
+    EXPECT_EQ(*people.db->shifts().getShiftById(omar)->actual_cash, 40.0);
+
+    keys(opening, {"1", "2", ".", "3", "4", "5"});
+    opening->openShiftFromView();
+    drain();
+    ASSERT_TRUE(shifts().activeShift());
+    EXPECT_EQ(shifts().activeShift()->starting_cash, 12.35);
+    sell(100);
+    ShiftDialog* dialog = open(0);
+    EXPECT_EQ(text(find<QWidget>(dialog, "cardStartingCash"), "cardValue"), QStringLiteral("12,35 DH"));
+    EXPECT_EQ(text(dialog, "dockExpectedCash"), QStringLiteral("112,35 DH"));
+
+    selectTab(dialog, ShiftTabKind::close);
+    keys(dialog, {"1", "1", "2", ".", "3", "4", "5"});
+    EXPECT_EQ(text(dialog, "expectedCashValue"), QStringLiteral("112,35 DH"));
+    EXPECT_EQ(text(dialog, "countedCashValue"), QStringLiteral("112,34 DH"));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-0,01 DH"));
+    const QString id = shifts().activeShift()->id;
+    click(dialog, "closeShiftButton");
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_EQ(text(z, "zExpectedCash"), QStringLiteral("112,35 DH"));
+    EXPECT_EQ(text(z, "zCountedCash"), QStringLiteral("112,34 DH"));
+    EXPECT_EQ(text(z, "zDifference"), QStringLiteral("-0,01 DH"));
+    const std::optional<Shift> stored = people.db->shifts().getShiftById(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored->actual_cash, 112.34);
+    EXPECT_EQ(stored->starting_cash, 12.35);
+}
+
 TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVoucher)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
