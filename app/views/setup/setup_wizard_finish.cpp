@@ -173,14 +173,16 @@ void SetupWizardState::_finishAfterChecks()
                 for (const PosUser& user : auth->users())
                     if (ownId && user.id == *ownId)
                         created = user;
+                const QString typedName = _d.adminName.trimmed();
+                const QString name = typedName.isEmpty() ? QStringLiteral("Administrateur") : typedName;
                 if (!created) {
                     _createdAdminId = auth->createInitialAdmin(_d.adminName, pin).id;
                     _createdAdminTenant = _services.database->activeTenantSlug();
-                } else if (!created->verifyPin(pin)) {
-                    // A finish that failed after storing the administrator, run again with another PIN.
-                    PosUser changed = created->withNewPin(pin);
-                    const QString name = _d.adminName.trimmed();
-                    changed.name = name.isEmpty() ? QStringLiteral("Administrateur") : name;
+                } else if (!created->verifyPin(pin) || created->name != name) {
+                    // A finish that failed after storing the administrator, run again with another
+                    // PIN or another name: the summary shown is what the administrator becomes.
+                    PosUser changed = created->verifyPin(pin) ? *created : created->withNewPin(pin);
+                    changed.name = name;
                     auth->saveUser(changed);
                 }
             }

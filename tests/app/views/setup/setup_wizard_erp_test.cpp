@@ -225,7 +225,19 @@ TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard
         EXPECT_FALSE(settings->isSetupCompleted()) << attempt;
         EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard) << attempt;
         EXPECT_EQ(wizard(), screen) << attempt;
+        if (attempt == 0) {
+            // The administrator stored by the first try takes the name typed before the next one.
+            click(screen, "setupBackButton");
+            click(screen, "setupBackButton");
+            type(screen, "setupAdminName", QStringLiteral("Samira"));
+            click(screen, "setupNextButton");
+            click(screen, "setupNextButton");
+        }
     }
+    const QList<PosUser> operators = db->people().getUsers();
+    ASSERT_EQ(operators.size(), 1);
+    EXPECT_EQ(operators.front().name, QStringLiteral("Samira"));
+    EXPECT_TRUE(operators.front().verifyPin(QStringLiteral("7391")));
     EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(false));
     startStation();
     EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard);
