@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -271,6 +272,25 @@ void StockAuditDialog::showEvent(QShowEvent* event)
     PosDialogShell::showEvent(event);
     // The list takes what the window allows, not what its first rows ask for.
     resize(width(), maximumHeight());
+}
+
+void StockAuditDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is what the staff press to clear a code that matched nothing: it clears the scan
+    // field, and never throws away counts not yet applied (the close button still does).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        const bool cleared = !_scan->text().isEmpty();
+        _scan->clear();
+        if (cleared || _model->differenceCount() > 0) {
+            if (!cleared)
+                showNotice(this, QStringLiteral("Comptage en cours : appliquez la régularisation, ou fermez avec la croix pour l'abandonner."),
+                           NoticeTone::warning, 3000);
+            _scan->setFocus(Qt::OtherFocusReason);
+            event->accept();
+            return;
+        }
+    }
+    PosDialogShell::keyPressEvent(event);
 }
 
 void StockAuditDialog::done(int result)

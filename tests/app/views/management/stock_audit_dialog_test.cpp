@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "stock_dialog_fixture.h"
 #include "config/app_theme.h"
@@ -299,6 +300,35 @@ TEST_F(StockAuditDialogTest, ADepotCountOfAnArticleDeletedMeanwhileIsRefusedAndT
     EXPECT_TRUE(queued(QStringLiteral("stock_movement")).isEmpty());
     EXPECT_EQ(db().stock().getProductStockInWarehouse(3, 2), 7);
     EXPECT_EQ(counted(*dialog, 3), 8);
+}
+
+TEST_F(StockAuditDialogTest, EscapeDoesNotThrowAwayCountsNotYetApplied)
+{
+    putShop();
+    auto dialog = openAudit();
+    dialog->scan(QStringLiteral("LED9"));
+    // A code that matches nothing stays in the field; Escape is the key the staff reach for to
+    // clear it, and it must not close the count and lose every figure.
+    QTest::keyClicks(dialog->scanField(), QStringLiteral("999"));
+    QTest::keyClick(dialog->scanField(), Qt::Key_Return);
+    QTest::keyClick(dialog->scanField(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(counted(*dialog, 1), 13);
+    EXPECT_TRUE(dialog->scanField()->text().isEmpty());
+    EXPECT_TRUE(dialog->scanField()->hasFocus());
+    QTest::keyClick(dialog->scanField(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialogNotice(*dialog),
+              QStringLiteral("Comptage en cours : appliquez la régularisation, ou fermez avec la croix pour l'abandonner."));
+
+    // The close button still abandons the count, and without a difference Escape closes.
+    auto untouched = openAudit();
+    QTest::keyClick(untouched->scanField(), Qt::Key_Escape);
+    EXPECT_FALSE(untouched->isVisible());
+    dialog->findChild<QToolButton*>(QStringLiteral("posDialogShellClose"))->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(inventoryRows().isEmpty());
 }
 
 TEST_F(StockAuditDialogTest, WithoutWarehousesTheActiveOneIsAudited)
