@@ -10,6 +10,7 @@
 
 #include "models/unit_converter.h"
 #include "utils/iso_date_time.h"
+#include "utils/json_text.h"
 #include "utils/money.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
@@ -74,6 +75,26 @@ void refuseArticleSoldBySize(SqliteConnection& handle, qint64 productId, const Q
         throw StockStateException(QStringLiteral("\"%1\" a des variantes : son stock est celui de ses variantes, à modifier dans "
                                                  "l'éditeur de variantes.")
                                       .arg(label));
+}
+
+// The ERP's pulls write its own stock figures plus the changes still queued for it: a stock change
+// it is not told of would be undone at the next pull, and the ERP's stock would never know it.
+void queueErpMovement(SqliteConnection& handle, qint64 productId, const StockProduct& product, qint64 warehouseId, double quantity,
+    double unitCost, const QString& label, const QString& nowIso)
+{
+    JsonText::OrderedObject payload { { QStringLiteral("product_id"), productId } };
+    if (!product.ref.isEmpty())
+        payload.append({ QStringLiteral("product_ref"), product.ref });
+    if (!product.label.isEmpty())
+        payload.append({ QStringLiteral("product_label"), product.label });
+    payload.append({ QStringLiteral("warehouse_id"), warehouseId });
+    payload.append({ QStringLiteral("qty"), quantity });
+    payload.append({ QStringLiteral("type"), quantity < 0 ? 1 : 0 });
+    payload.append({ QStringLiteral("movementlabel"), label });
+    payload.append({ QStringLiteral("price"), unitCost });
+    handle.execute(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status) "
+                                  "VALUES ('stock_movement', 'create', ?, ?, ?, 'pending')"),
+        { QString::number(productId), JsonText::writeString(QVariant::fromValue(payload)), nowIso });
 }
 
 } // namespace
@@ -238,6 +259,7 @@ BatchProduction ProductionStore::recordBatchProduction(qint64 productId, double 
                     _db.stock()._insertStockMovement(handle,
                         { prefixedId("SM-BATCH-CONS-"), nowIso, ingredientId, ingredient.ref, label, QStringLiteral("batch_consumption"), -needed,
                             ingredient.stock, ingredient.stock - needed, unitCost, reason, operatorText, warehouse });
+                    queueErpMovement(handle, ingredientId, ingredient, warehouse, -needed, unitCost, reason, nowIso);
                 }
                 cost += needed * unitCost;
             }
@@ -245,11 +267,11 @@ BatchProduction ProductionStore::recordBatchProduction(qint64 productId, double 
         cost = Rounding::roundTo(cost, 4);
         _moveProductionStockInTxn(handle, productId, warehouse, quantity, nowIso);
         const double producedUnitCost = cost > 0 ? Rounding::roundTo(cost / quantity, 4) : finished.cost;
+        const QString producedReason = QStringLiteral("Production fournée ") + batchId + QStringLiteral(" (") + finished.label + QStringLiteral(")");
         _db.stock()._insertStockMovement(handle,
             { prefixedId("SM-BATCH-PROD-"), nowIso, productId, finished.ref, finished.label, QStringLiteral("batch_production"), quantity,
-                finished.stock, finished.stock + quantity, producedUnitCost,
-                QStringLiteral("Production fournée ") + batchId + QStringLiteral(" (") + finished.label + QStringLiteral(")"), operatorText,
-                warehouse });
+                finished.stock, finished.stock + quantity, producedUnitCost, producedReason, operatorText, warehouse });
+        queueErpMovement(handle, productId, finished, warehouse, quantity, producedUnitCost, producedReason, nowIso);
         const QVariant notesValue = trimmedOrNull(notes);
         handle.execute(QStringLiteral("INSERT OR REPLACE INTO batch_productions (id, product_id, product_label, warehouse_id, quantity_produced, "
                                       "unit, total_ingredient_cost_ht, operator_name, notes, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -310,11 +332,13 @@ void ProductionStore::recordWasteLog(const WasteLog& log)
                                       "cost_value_ht, operator_name, notes, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             { id, log.product_id, label, log.warehouse_id, log.qty, log.unit, log.reason, costValue, textOrNull(log.operator_name),
                 textOrNull(log.notes), createdAt });
-        if (product.found)
-            _moveProductionStockInTxn(handle, log.product_id, log.warehouse_id, -stockQty, createdAt);
         QString reason = QStringLiteral("Perte (") + reasonLabel + QStringLiteral(")");
         if (log.notes && !log.notes->trimmed().isEmpty())
             reason += QStringLiteral(" — ") + log.notes->trimmed();
+        if (product.found) {
+            _moveProductionStockInTxn(handle, log.product_id, log.warehouse_id, -stockQty, createdAt);
+            queueErpMovement(handle, log.product_id, product, log.warehouse_id, -stockQty, product.cost, reason, createdAt);
+        }
         _db.stock()._insertStockMovement(handle,
             { prefixedId("SM-WST-"), createdAt, log.product_id, product.ref, label, QStringLiteral("perte"), -stockQty, product.stock,
                 product.stock - stockQty, product.cost, reason, operatorText, log.warehouse_id });

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <stdexcept>
 
 #include "sales_test_support.h"
+#include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "core/database/production_store.h"
 
@@ -284,6 +287,59 @@ TEST_F(Production, BatchAndWasteOfAnArticleSoldBySizeAreRefused)
     loss.product_id = 3;
     t.db->production().recordWasteLog(loss);
     EXPECT_NEAR(t.stockOf(3), 4, 1e-12);
+}
+
+// The ERP's next pull writes its own stock figures plus what it has not been told yet: a batch
+// and a loss are queued for it, so the pull keeps them and the ERP learns them.
+TEST_F(Production, BatchAndWasteOutliveTheErpsNextPullAndAreQueuedForIt)
+{
+    product(1, QStringLiteral("Croissant"), 4, 0.3);
+    product(2, QStringLiteral("Farine"), 50, 1.2);
+    product(3, QStringLiteral("Cuisson"), 0, 2.0, true);
+    recipe(1, 10, { ingredient(2, 2, QStringLiteral("kg"), std::nullopt), ingredient(3, 1, QStringLiteral("pcs"), std::nullopt) });
+    t.db->production().recordBatchProduction(1, 25, 0, QStringLiteral("Nadia"));
+    WasteLog loss;
+    loss.product_id = 1;
+    loss.qty = 3;
+    loss.reason = QStringLiteral("invendu");
+    loss.notes = QStringLiteral("Vitrine");
+    t.db->production().recordWasteLog(loss);
+    WasteLog gone; // a product no longer in the file moves no stock: nothing to tell the ERP
+    gone.product_id = 77;
+    gone.qty = 1;
+    t.db->production().recordWasteLog(gone);
+    ASSERT_NEAR(t.stockOf(1), 26, 1e-9);
+    ASSERT_NEAR(t.stockOf(2), 45, 1e-9);
+
+    const QList<QVariantMap> queued
+        = c().query(QStringLiteral("SELECT local_id, action, payload FROM sync_queue WHERE entity_type = 'stock_movement' ORDER BY id"));
+    ASSERT_EQ(queued.size(), 3);
+    QList<QVariantMap> payloads;
+    for (const QVariantMap& row : queued) {
+        EXPECT_EQ(row.value(QStringLiteral("action")).toString(), QStringLiteral("create"));
+        payloads << QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8()).object().toVariantMap();
+        EXPECT_EQ(row.value(QStringLiteral("local_id")).toString(), payloads.last().value(QStringLiteral("product_id")).toString());
+    }
+    EXPECT_EQ(payloads[0].value(QStringLiteral("product_id")).toLongLong(), 2);
+    EXPECT_NEAR(payloads[0].value(QStringLiteral("qty")).toDouble(), -5, 1e-9);
+    EXPECT_EQ(payloads[0].value(QStringLiteral("type")).toInt(), 1);
+    EXPECT_NEAR(payloads[0].value(QStringLiteral("price")).toDouble(), 1.2, 1e-9);
+    EXPECT_TRUE(payloads[0].value(QStringLiteral("movementlabel")).toString().startsWith(QStringLiteral("Fournée BCH-")));
+    EXPECT_EQ(payloads[1].value(QStringLiteral("product_ref")).toString(), QStringLiteral("R1"));
+    EXPECT_NEAR(payloads[1].value(QStringLiteral("qty")).toDouble(), 25, 1e-9);
+    EXPECT_EQ(payloads[1].value(QStringLiteral("type")).toInt(), 0);
+    EXPECT_EQ(payloads[1].value(QStringLiteral("warehouse_id")).toLongLong(), 1);
+    EXPECT_NEAR(payloads[2].value(QStringLiteral("qty")).toDouble(), -3, 1e-9);
+    EXPECT_EQ(payloads[2].value(QStringLiteral("movementlabel")).toString(), QStringLiteral("Perte (Invendu) — Vitrine"));
+
+    // The ERP still holds the figures it had before the batch.
+    Product croissant = t.db->catalog().getProductById(1).value();
+    croissant.stockReel = 4;
+    Product flour = t.db->catalog().getProductById(2).value();
+    flour.stockReel = 50;
+    t.db->catalog().upsertProducts({ croissant, flour }, {});
+    EXPECT_NEAR(t.stockOf(1), 26, 1e-9);
+    EXPECT_NEAR(t.stockOf(2), 45, 1e-9);
 }
 
 TEST_F(Production, CakeDepositsAreBookedByMethod)
