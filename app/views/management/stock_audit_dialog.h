@@ -105,6 +105,8 @@ private:
     void redrawSummary();
     void fillWarehouseList();
     void waitForWorkers();
+    // While figures load, says so and true: a count made then would be wiped by them.
+    bool refuseWhileLoading();
 
     CatalogProvider* _catalog = nullptr;
     SettingsProvider* _settings = nullptr;

@@ -170,11 +170,28 @@ void StockAuditDialog::chooseWarehouse(qint64 warehouseId)
     hydrateBaseline(warehouseId);
 }
 
+bool StockAuditDialog::refuseWhileLoading()
+{
+    // The figures on their way replace every count when they come: a count taken now would be
+    // said counted, then wiped.
+    if (!_isLoading && !_isBaselineLoading)
+        return false;
+    if (_settings->soundItemNotFound())
+        playError(this);
+    showNotice(this, QStringLiteral("Stock de l'entrepôt en cours de chargement : scannez à nouveau dans un instant."), NoticeTone::warning,
+               2000);
+    return true;
+}
+
 void StockAuditDialog::scan(const QString& text)
 {
     const QString code = text.trimmed();
     if (code.isEmpty())
         return;
+    if (refuseWhileLoading()) {
+        _scan->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const qsizetype found = StockAuditRules::productForCode(_model->products(), code);
     if (found < 0) {
         if (_settings->soundItemNotFound())
@@ -201,7 +218,7 @@ void StockAuditDialog::scan(const QString& text)
 void StockAuditDialog::step(qint64 productId, double step)
 {
     const int row = _model->rowOf(productId);
-    if (row < 0)
+    if (row < 0 || refuseWhileLoading())
         return;
     // The count the row showed when it was tapped, typing included.
     const double shown = _model->counted(_model->productAt(row));
@@ -216,7 +233,7 @@ void StockAuditDialog::startInlineCountEdit(qint64 productId)
         return;
     finishInlineCountEdit();
     const int row = _model->rowOf(productId);
-    if (row < 0)
+    if (row < 0 || refuseWhileLoading())
         return;
     const Product product = _model->productAt(row);
     _model->setEditingId(productId);

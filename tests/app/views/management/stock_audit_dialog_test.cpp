@@ -263,6 +263,33 @@ TEST_F(StockAuditDialogTest, ASecondaryWarehouseIsCountedApartFromTheShopStock)
     EXPECT_EQ(inventoryRows().first().warehouseId, 2);
 }
 
+TEST_F(StockAuditDialogTest, CountsMadeWhileAWarehouseLoadsAreRefusedNotWipedByItsFigures)
+{
+    putShop();
+    db().stock().upsertWarehouseStock(1, 2, 5);
+    auto dialog = openAudit();
+    QSignalSpy baseline(dialog.get(), &StockAuditDialog::baselineLoaded);
+    dialog->chooseWarehouse(2);
+    ASSERT_TRUE(dialog->isBaselineLoading());
+    // The depot's figures are still on their way: a scan, a step or a typed count now would be
+    // replaced by them when they come, after being said counted.
+    QTest::keyClicks(dialog->scanField(), QStringLiteral("LED9"));
+    QTest::keyClick(dialog->scanField(), Qt::Key_Return);
+    EXPECT_EQ(dialogNotice(*dialog), QStringLiteral("Stock de l'entrepôt en cours de chargement : scannez à nouveau dans un instant."));
+    EXPECT_EQ(dialog->scanField()->text(), QStringLiteral("LED9"));
+    dialog->step(3, 1);
+    dialog->startInlineCountEdit(4);
+    EXPECT_EQ(dialog->inlineField(), nullptr);
+    ASSERT_TRUE(baseline.count() > 0 || baseline.wait(10000));
+    EXPECT_EQ(counted(*dialog, 1), 5);
+    EXPECT_EQ(counted(*dialog, 3), 0);
+
+    // Once they are in, the same scan counts.
+    QTest::keyClick(dialog->scanField(), Qt::Key_Return);
+    EXPECT_EQ(counted(*dialog, 1), 6);
+    EXPECT_EQ(dialogNotice(*dialog), QStringLiteral("+1 compté pour Ampoule LED 9W (Total : 6)"));
+}
+
 TEST_F(StockAuditDialogTest, ADepotWithLocalRowsStartsFromThem)
 {
     putShop();
