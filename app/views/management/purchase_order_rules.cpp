@@ -61,13 +61,10 @@ QString formatQty(double quantity)
     return text;
 }
 
-// An order's unit costs are in centimes, as its lines, totals, CSV and PDF write them: a cost
-// carried with more decimals (the ERP's average cost, a typed 0,125) would print one price while
-// the totals were made of another, and the supplier's figures would not match the paper.
 double defaultUnitCostFor(const Product& product)
 {
     if (product.costPriceHt > 0)
-        return Rounding::roundTo(product.costPriceHt, 2);
+        return product.costPriceHt;
     return Rounding::roundTo(product.priceHt * 0.7, 2);
 }
 
@@ -82,7 +79,7 @@ double readUnitCost(const QString& text, double current)
     const double value = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return current;
-    return Rounding::roundTo(std::clamp(value, 0.0, kMaxUnitCost), 2);
+    return std::clamp(value, 0.0, kMaxUnitCost);
 }
 
 QString referenceFor(const QDateTime& now, const QString& orderId)

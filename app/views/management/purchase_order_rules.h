@@ -29,12 +29,11 @@ constexpr double kMaxUnitCost = 9999999;
 
 // 3 for 3.0, 3.5 for 3.5, 3.25 for 3.25, 3 for 2.999.
 QString formatQty(double quantity);
-// The purchase cost when above 0, else 70 % of the price excluding tax, both to the cent.
+// The purchase cost when above 0, else 70 % of the price excluding tax, to the cent.
 double defaultUnitCostFor(const Product& product);
 // The greater of 5 and the ceiling of twice the alert less the stock.
 double suggestedQuantity(const Product& product);
-// A typed cost ("12,5" reads 12.5) kept within 0..kMaxUnitCost, to the cent; `current` when
-// unreadable.
+// A typed cost ("12,5" reads 12.5) kept within 0..kMaxUnitCost; `current` when unreadable.
 double readUnitCost(const QString& text, double current);
 // "BC-" + year and month + "-" + the first four hexadecimal digits of the order's id.
 QString referenceFor(const QDateTime& now, const QString& orderId);

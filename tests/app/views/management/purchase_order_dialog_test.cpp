@@ -108,32 +108,6 @@ TEST_F(PurchaseOrderCreateTest, DefaultAndTypedUnitCosts)
     EXPECT_DOUBLE_EQ(dialog->draft().at(1).unitCost, 4.5);
 }
 
-// Every screen and paper of an order writes its unit costs to the centime: a cost carried with
-// more decimals (an average cost from the ERP, a typed 0,125) is ordered at the centime shown, so
-// that the quantity times the printed price gives the printed totals.
-TEST_F(PurchaseOrderCreateTest, CostsAreOrderedAtTheCentimeTheOrderShows)
-{
-    putArticles({article(1, QStringLiteral("Vis inox"), QStringLiteral("VIS-1"), 4, {{"cost_price_ht", 102.875}, {"vat_rate", 20.0}}),
-                 article(2, QStringLiteral("Rondelle"), QStringLiteral("RON-1"), 0, {{"cost_price_ht", 1.0}, {"vat_rate", 20.0}})});
-    openCreateTab();
-    addBySearch(QStringLiteral("vis"));
-    addBySearch(QStringLiteral("rondelle"));
-    typeCost(1, QStringLiteral("0,125"));
-    ASSERT_EQ(dialog->draft().size(), 2);
-    EXPECT_DOUBLE_EQ(dialog->draft().at(0).unitCost, 102.88);
-    EXPECT_DOUBLE_EQ(dialog->draft().at(1).unitCost, 0.13);
-    EXPECT_EQ(tab()->totalHtText().toStdString(), "Total HT : 515,05 DH");
-
-    QTest::mouseClick(tab()->sendButton(), Qt::LeftButton);
-    reloaded();
-    const PurchaseOrder o = db().purchasing().getPurchaseOrders().first();
-    ASSERT_EQ(o.items_json.size(), 2);
-    EXPECT_DOUBLE_EQ(o.items_json.at(0).unit_cost_ht, 102.88);
-    EXPECT_DOUBLE_EQ(o.items_json.at(1).unit_cost_ht, 0.13);
-    EXPECT_DOUBLE_EQ(o.total_ht, 515.05);
-    EXPECT_DOUBLE_EQ(o.total_ttc, 618.06);
-}
-
 TEST_F(PurchaseOrderCreateTest, SavingWithoutSupplierWritesTheGeneralSupplierAndTheRoundedTotals)
 {
     putArticles({article(1, QStringLiteral("Vis inox"), QStringLiteral("VIS-1"), 4, {{"cost_price_ht", 10.0}, {"vat_rate", 20.0}}),

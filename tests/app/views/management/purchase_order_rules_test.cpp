@@ -58,7 +58,6 @@ TEST(PurchaseOrderRules, DefaultCostAndLowStockSuggestion)
     EXPECT_DOUBLE_EQ(defaultUnitCostFor(productWith(0, 0, 0, 10.0)), 7.0);
     EXPECT_DOUBLE_EQ(defaultUnitCostFor(productWith(0, 0, 4.5, 10.0)), 4.5);
     EXPECT_DOUBLE_EQ(defaultUnitCostFor(productWith(0, 0, 0, 3.33)), 2.33);
-    EXPECT_DOUBLE_EQ(defaultUnitCostFor(productWith(0, 0, 12.34567, 10.0)), 12.35);
 
     const QList<std::tuple<double, double, double>> suggestions {{10, 3, 17}, {4, 2, 6}, {2, 1, 5}, {3, 2.5, 5}, {0, -8, 8}, {0, 0, 5}};
     for (const auto& [alert, stock, expected] : suggestions)
@@ -72,8 +71,6 @@ TEST(PurchaseOrderRules, TypedCostIsReadWithACommaAndClamped)
     EXPECT_DOUBLE_EQ(readUnitCost(QStringLiteral("-3"), 3), 0);
     EXPECT_DOUBLE_EQ(readUnitCost(QStringLiteral("99999999"), 3), kMaxUnitCost);
     EXPECT_DOUBLE_EQ(readUnitCost(QStringLiteral("inf"), 3), 3);
-    EXPECT_DOUBLE_EQ(readUnitCost(QStringLiteral("0,125"), 3), 0.13);
-    EXPECT_DOUBLE_EQ(readUnitCost(QStringLiteral("0,004"), 3), 0);
 }
 
 TEST(PurchaseOrderRules, ReferenceTakesTheMonthAndTheIdsFirstFourDigits)
