@@ -79,9 +79,12 @@ void refuseArticleSoldBySize(SqliteConnection& handle, qint64 productId, const Q
 
 // The ERP's pulls write its own stock figures plus the changes still queued for it: a stock change
 // it is not told of would be undone at the next pull, and the ERP's stock would never know it.
+// A service keeps no stock, at the till as in the ERP (which would turn it into a stocked article).
 void queueErpMovement(SqliteConnection& handle, qint64 productId, const StockProduct& product, qint64 warehouseId, double quantity,
     double unitCost, const QString& label, const QString& nowIso)
 {
+    if (product.isService)
+        return;
     JsonText::OrderedObject payload { { QStringLiteral("product_id"), productId } };
     if (!product.ref.isEmpty())
         payload.append({ QStringLiteral("product_ref"), product.ref });

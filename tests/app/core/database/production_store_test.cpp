@@ -308,6 +308,8 @@ TEST_F(Production, BatchAndWasteOutliveTheErpsNextPullAndAreQueuedForIt)
     gone.product_id = 77;
     gone.qty = 1;
     t.db->production().recordWasteLog(gone);
+    gone.product_id = 3; // nor does a service, which the ERP would turn into a stocked article
+    t.db->production().recordWasteLog(gone);
     ASSERT_NEAR(t.stockOf(1), 26, 1e-9);
     ASSERT_NEAR(t.stockOf(2), 45, 1e-9);
 
