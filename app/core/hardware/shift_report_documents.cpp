@@ -152,6 +152,15 @@ QByteArray ShiftReportDocuments::buildShiftReportBytes(const Shift& shift, const
     d.row(QStringLiteral("Fond initial"), d.money(shift.starting_cash));
     d.row(QStringLiteral("Especes"), d.money(shift.total_cash_sales));
     d.row(QStringLiteral("Carte / TPE"), d.money(shift.total_card_sales));
+    // Counted in "Total Ventes" and listed on the screens: without their rows the ticket's
+    // takings would not add up to its total, and a shop taking cheques could not find them.
+    const std::pair<const char*, double> others[] = {{"Cheques", shift.total_check_sales},
+                                                     {"Virements", shift.total_transfer_sales},
+                                                     {"Mobile Pay", shift.total_mobile_pay_sales},
+                                                     {"Bons Avoir", shift.total_voucher_sales}};
+    for (const auto& [label, value] : others)
+        if (F::isPresent(value))
+            d.row(QString::fromLatin1(label), d.money(value));
     d.row(QStringLiteral("Ticket Resto"), d.money(shift.total_meal_voucher_sales));
     d.row(QStringLiteral("Compte Client / Credit"), d.money(shift.total_credit_sales));
     d.row(QStringLiteral("Pourboires"), d.money(tips));

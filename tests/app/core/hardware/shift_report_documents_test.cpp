@@ -108,6 +108,7 @@ QByteArray expectedZ()
     p.row("Fond initial", "500.00 DH");
     p.row("Especes", "1250.50 DH");
     p.row("Carte / TPE", "300.00 DH");
+    p.row("Cheques", "100.00 DH");
     p.row("Ticket Resto", "0.00 DH");
     p.row("Compte Client / Credit", "0.00 DH");
     p.row("Pourboires", "0.00 DH");

@@ -8,6 +8,8 @@
 #include <QThreadPool>
 
 #include "core/database/sales_store.h"
+#include "core/hardware/printer_service.h"
+#include "core/hardware/shift_report_documents.h"
 #include "views/shifts/shift_x_report_preview.h"
 #include "views/shifts/shift_z_report_dialog.h"
 
@@ -298,4 +300,48 @@ TEST_F(ShiftDialogTest, TheZReportShowsTheCashMovementsThatMakeItsExpectedCash)
             picture(&z, QStringLiteral("shift_29_z_report_with_cash_in_and_out"));
         }
     }
+}
+
+// Every tender the Z report lists on screen has its row on the printed ticket, so that the rows
+// of the paper add up to its "Total Ventes" as those of the screen do.
+TEST_F(ShiftDialogTest, EveryTenderOfTheZReportScreenIsPrintedOnItsTicket)
+{
+    Shift shift;
+    shift.cashier_name = QStringLiteral("Karim");
+    shift.start_time = QDateTime(QDate(2027, 1, 1), QTime(9, 0));
+    shift.end_time = shift.start_time.addSecs(8 * 3600);
+    shift.starting_cash = 500;
+    shift.total_cash_sales = 120;
+    shift.total_card_sales = 80;
+    shift.total_check_sales = 100;
+    shift.total_transfer_sales = 250;
+    shift.total_mobile_pay_sales = 35.5;
+    shift.total_voucher_sales = 20;
+    shift.total_meal_voucher_sales = 40;
+    shift.actual_cash = 620;
+    shift.status = QStringLiteral("closed");
+    ShiftZReportDialog z(shift, {}, true, &window);
+    QStringList screen;
+    for (QLabel* label : z.findChildren<QLabel*>(QStringLiteral("receiptLabel")))
+        screen << label->text();
+    const QByteArray paper = ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(z.shift(), z.report());
+    struct Tender {
+        const char* screen;
+        const char* paper;
+        const char* amount;
+    };
+    for (const Tender& t : {Tender{"Ventes Chèque :", "Cheques", "100.00 DH"}, Tender{"Ventes Virement :", "Virements", "250.00 DH"},
+                            Tender{"Ventes Mobile Pay :", "Mobile Pay", "35.50 DH"}, Tender{"Ventes Bon d'Avoir :", "Bons Avoir", "20.00 DH"},
+                            Tender{"Ventes Ticket Resto :", "Ticket Resto", "40.00 DH"}}) {
+        EXPECT_TRUE(screen.contains(QString::fromUtf8(t.screen))) << t.screen;
+        const qsizetype row = paper.indexOf(QByteArray("\x1C.") + t.paper);
+        ASSERT_GE(row, 0) << t.paper;
+        EXPECT_EQ(paper.mid(row, paper.indexOf('\n', row) - row).count(t.amount), 1) << t.paper;
+    }
+    EXPECT_EQ(text(&z, "zTotalSales"), QStringLiteral("645,50 DH"));
+    EXPECT_TRUE(paper.contains("645.50 DH"));
+    // A tender of nothing has no row, on paper as on screen.
+    EXPECT_FALSE(screen.contains(QStringLiteral("Ventes Compte Client :")));
+    shift.total_transfer_sales = 0.004;
+    EXPECT_FALSE(ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(shift, {}).contains("Virements"));
 }
