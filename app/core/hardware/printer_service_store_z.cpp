@@ -57,8 +57,11 @@ QByteArray PrinterService::generateConsolidatedZReportBytes(const QVariantMap& r
     bytes += builder.hr();
     bytes += row(QStringLiteral("Especes"), money(number(report, "cash_total")));
     bytes += row(QStringLiteral("Carte / TPE"), money(number(report, "card_total")));
+    // Meal vouchers and mobile payments too: without them the takings would not add up to the
+    // net total, and a restaurant's vouchers would be found on no line.
     const std::pair<const char*, const char*> optional[] = {
-        {"Compte Client", "credit_total"}, {"Cheques", "check_total"}, {"Virements", "transfer_total"}, {"Bons Avoir", "voucher_total"}};
+        {"Compte Client", "credit_total"}, {"Ticket Resto", "meal_voucher_total"}, {"Cheques", "check_total"},
+        {"Virements", "transfer_total"}, {"Mobile Pay", "mobile_pay_total"}, {"Bons Avoir", "voucher_total"}};
     for (const auto& [label, key] : optional)
         if (std::abs(number(report, key)) > Money::kTolerance)
             bytes += row(QString::fromLatin1(label), money(number(report, key)));

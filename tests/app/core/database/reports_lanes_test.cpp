@@ -4,6 +4,7 @@
 #include "core/database/reports_store.h"
 #include "core/database/shifts_store.h"
 #include "core/database/sales_store.h"
+#include "core/hardware/printer_service.h"
 
 namespace {
 
@@ -116,4 +117,31 @@ TEST_F(ConsolidatedZ, ADayEndingOnItsLastWholeSecondKeepsTheTicketsOfThatSecond)
     // An end given to the millisecond (the live view's now + 60 s) stays inclusive as it is.
     EXPECT_EQ(t.db->reports().getConsolidatedZReport(at(7, 0), lastSecond).value("tickets_count").toLongLong(), 1);
     EXPECT_EQ(t.db->reports().getConsolidatedZReport(at(7, 0), lastSecond.addMSecs(-1)).value("tickets_count").toLongLong(), 0);
+}
+
+// The store's printed Z lists the meal vouchers and mobile payments the tills took, as it lists
+// their cheques: its takings then add up to its net total.
+TEST_F(ConsolidatedZ, ThePrintedStoreZListsEveryTenderTaken)
+{
+    const auto paid = [this](const QString& ref, PaymentMethodType method, double SaleOrder::*tender) {
+        SaleOrder s = makeSale(ref, { line(catalogProduct(*t.db, 901), 1) });
+        s.createdAt = at(7, 9);
+        s.paymentMethod = method;
+        s.cashAmount = 0;
+        s.*tender = s.totalTtc;
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(s, false));
+    };
+    sale(QStringLiteral("TK-1"), 2, at(7, 9), QStringLiteral("C01"));
+    paid(QStringLiteral("TK-2"), PaymentMethodType::mealVoucher, &SaleOrder::mealVoucherAmount);
+    paid(QStringLiteral("TK-3"), PaymentMethodType::mobilePay, &SaleOrder::mobilePayAmount);
+    const QVariantMap r = t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23));
+    ASSERT_NEAR(num(r, "net_ttc"), 48, kEps);
+    const QByteArray paper = PrinterService::generateConsolidatedZReportBytes(r, PaperSizeWidth::mm80, ReceiptSettings(), at(7, 23));
+    for (const char* row : { "Especes", "Ticket Resto", "Mobile Pay" }) {
+        const qsizetype pos = paper.indexOf(QByteArray("\x1C.") + row);
+        ASSERT_GE(pos, 0) << row;
+        EXPECT_TRUE(paper.mid(pos, paper.indexOf('\n', pos) - pos).contains(row == std::string("Especes") ? "24.00 DH" : "12.00 DH")) << row;
+    }
+    // A tender nobody took has no row.
+    EXPECT_FALSE(paper.contains("Virements"));
 }
