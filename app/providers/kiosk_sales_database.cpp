@@ -13,7 +13,12 @@ KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
 
 QString KioskSalesDatabase::nextKioskReference()
 {
-    return _database.fiscal().nextMonotonicFiscalRef(QStringLiteral("K"));
+    // Under the station's code, as the tills' tickets: the master numbers the orders of the
+    // kiosks it serves on a "K" sequence of its own, and keeps one ticket per reference, so a
+    // station's card sale under a number the master gave too would never reach its books.
+    const DatabaseSettings* settings = _database.settings();
+    const QString station = settings ? settings->stationCode().trimmed() : QString();
+    return _database.fiscal().nextMonotonicFiscalRef(QStringLiteral("K"), station.isEmpty() ? std::nullopt : std::optional<QString>(station));
 }
 
 void KioskSalesDatabase::insertSale(const SaleOrder& sale)

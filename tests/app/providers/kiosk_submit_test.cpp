@@ -7,6 +7,9 @@
 #include "providers/kiosk_sales_database.h"
 #include "utils/json_text.h"
 #include "core/database/catalog_store.h"
+#include "core/database/database_settings.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
@@ -386,5 +389,54 @@ TEST(KioskSubmit, ADishSoldOutSinceTheMenuWasReadIsRefusedBeforeTheCardIsCharged
         f.kiosk.submitOrder(method);
         EXPECT_EQ(f.kiosk.step(), KioskStep::success);
         EXPECT_EQ(f.ledger.sales.size() + f.d.db->hospitality().getOpenOrderTabs().size(), 1);
+    }
+}
+
+namespace {
+
+// The station's settings as the database reads them: its own station code.
+struct StationCode : DatabaseSettings {
+    QString code;
+    explicit StationCode(QString c) : code(std::move(c)) {}
+    qint64 warehouseId() const override { return 0; }
+    void saveDolibarrWarehouseId(qint64) override {}
+    QString stationCode() const override { return code; }
+};
+
+} // namespace
+
+// The master numbers the kiosk orders it takes itself on its own "K" sequence; a kiosk station
+// counts on its own. The master keeps one ticket per reference, so the station's card sale
+// must not come under a reference the master has already given.
+TEST(KioskSubmit, AKioskStationsCardSaleIsKeptByTheMasterBesideTheMastersOwnKioskOrders)
+{
+    ProviderDatabase master;
+    SaleOrder masters;
+    masters.id = QStringLiteral("master-kiosk-1");
+    masters.localRef = master.db->fiscal().nextMonotonicFiscalRef(QStringLiteral("K"));
+    masters.createdAt = QDateTime::currentDateTime();
+    masters.totalTtc = masters.amountPaid = masters.cardAmount = 10;
+    masters.paymentMethod = PaymentMethodType::card;
+    masters.orderType = QStringLiteral("kiosk");
+    master.db->sales().insertSale(masters);
+
+    for (const QString& code : { QStringLiteral("C01"), QStringLiteral("CB7A2") }) {
+        ProviderDatabase station;
+        StationCode settings(code);
+        station.db->setSettings(&settings);
+        KioskSalesDatabase sales(*station.db);
+        KioskProvider kiosk(*station.db, KioskSettings { 45, false });
+        kiosk.setSales(&sales);
+        kiosk.startOrder();
+        kiosk.selectOrderType(KioskOrderType::takeaway);
+        kiosk.addToCartDirect(product(2, "bar", 10));
+        kiosk.goToPayment();
+        kiosk.submitOrder(KioskPaymentMethod::card);
+        ASSERT_EQ(kiosk.step(), KioskStep::success);
+        const std::optional<SaleOrder> sale = station.db->sales().getSaleByRefOrBarcode(kiosk.lastOrderReference());
+        ASSERT_TRUE(sale);
+        EXPECT_TRUE(sale->localRef.contains(code)) << qPrintable(sale->localRef);
+        EXPECT_TRUE(master.db->sales().insertRemoteSaleFromLane(*sale, false).inserted) << qPrintable(sale->localRef);
+        station.db->setSettings(nullptr);
     }
 }

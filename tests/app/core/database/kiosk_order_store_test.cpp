@@ -104,7 +104,7 @@ TEST_F(KioskOrders, CardOrderFromTheKioskIsStoredUnderTheFiscalCounter)
         kiosk.goToPayment();
         kiosk.submitOrder(KioskPaymentMethod::card);
         ASSERT_EQ(kiosk.step(), KioskStep::success) << round;
-        EXPECT_EQ(kiosk.lastOrderReference(), QStringLiteral("K-%1-%2").arg(QDate::currentDate().year()).arg(round, 6, 10, QLatin1Char('0')));
+        EXPECT_EQ(kiosk.lastOrderReference(), QStringLiteral("K-C01-%1-%2").arg(QDate::currentDate().year()).arg(round, 6, 10, QLatin1Char('0')));
     }
     const QList<QVariantMap> rows = c().query(QStringLiteral("SELECT local_ref, order_type FROM sales ORDER BY rowid"));
     ASSERT_EQ(rows.size(), 2);
