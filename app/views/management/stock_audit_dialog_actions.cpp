@@ -198,6 +198,9 @@ void StockAuditDialog::scan(const QString& text)
             playError(this);
         showNotice(this, QStringLiteral("Aucun article trouvé pour le code \"") + code + QStringLiteral("\""), NoticeTone::error, 2000);
     } else {
+        // A row left open for typing is done with once the scanner is back in use: its text,
+        // applied again later, would take this scan back.
+        finishInlineCountEdit();
         const Product product = _model->products().at(found);
         const double counted = _model->counted(product) + 1;
         _model->setCounted(product.id, counted);

@@ -290,6 +290,24 @@ TEST_F(StockAuditDialogTest, CountsMadeWhileAWarehouseLoadsAreRefusedNotWipedByI
     EXPECT_EQ(dialogNotice(*dialog), QStringLiteral("+1 compté pour Ampoule LED 9W (Total : 6)"));
 }
 
+TEST_F(StockAuditDialogTest, AScanAfterTypingInTheSameRowAddsToWhatWasTyped)
+{
+    putShop();
+    auto dialog = openAudit();
+    dialog->startInlineCountEdit(1);
+    ASSERT_NE(dialog->inlineField(), nullptr);
+    QTest::keyClicks(dialog->inlineField(), QStringLiteral("15"));
+    // The staff go back to the scanner without Enter: the scan counts on top of the typed 15,
+    // and what the row's field still holds must not take the scan back later.
+    dialog->scan(QStringLiteral("LED9"));
+    EXPECT_EQ(counted(*dialog, 1), 16);
+    EXPECT_EQ(dialogNotice(*dialog), QStringLiteral("+1 compté pour Ampoule LED 9W (Total : 16)"));
+    dialog->finishInlineCountEdit();
+    EXPECT_EQ(counted(*dialog, 1), 16);
+    applyAnswering(*dialog, true);
+    EXPECT_EQ(storedStock(1), 16);
+}
+
 TEST_F(StockAuditDialogTest, ADepotWithLocalRowsStartsFromThem)
 {
     putShop();
