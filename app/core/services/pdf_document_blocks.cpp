@@ -59,6 +59,11 @@ QString money(const QString& symbol, double amount)
     return PdfInvoiceService::_sanitizeRaw(MoneyText::format(amount, symbol));
 }
 
+QString unitMoney(const QString& symbol, double amount)
+{
+    return PdfInvoiceService::_sanitizeRaw(MoneyText::unitPrice(amount, symbol));
+}
+
 QString quantityText(double quantity)
 {
     const double whole = std::round(quantity);

@@ -38,6 +38,8 @@ Company companyOf(const StationSettings& settings);
 std::optional<QImage> tryLoadCompanyLogo(const std::optional<QString>& path);
 
 QString money(const QString& symbol, double amount);
+// A unit price with the decimals it carries, up to four (MoneyText::unitPrice).
+QString unitMoney(const QString& symbol, double amount);
 // A whole number when within 0.001 of one, else two decimals with a decimal comma.
 QString quantityText(double quantity);
 

@@ -225,7 +225,7 @@ private:
                 safe(line.product_ref),
                 safe(line.product_label),
                 PdfBlocks::quantityText(line.ordered_qty),
-                money(d.symbol, line.unit_cost_ht),
+                PdfBlocks::unitMoney(d.symbol, line.unit_cost_ht),
                 VatBreakdown::formatVatRateLabel(line.vat_rate),
                 money(d.symbol, line.ordered_qty * line.unit_cost_ht * (1 + line.vat_rate / 100)),
             };

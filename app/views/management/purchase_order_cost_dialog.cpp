@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "utils/money_text.h"
 #include "utils/rounding.h"
 #include "views/management/product_form_fields.h"
 #include "views/widgets/form_look.h"
@@ -37,7 +38,7 @@ PurchaseOrderCostDialog::PurchaseOrderCostDialog(const QString& productLabel, do
     column->addWidget(FormLook::caption(QStringLiteral("Prix unitaire HT (") + currencySymbol + QLatin1Char(')'), body));
     auto* row = new QHBoxLayout;
     _field = ProductFormFields::lineEdit(QStringLiteral("purchaseOrderCostField"), QString(), true, body);
-    _field->setText(Rounding::fixedText(currentCost, 2));
+    _field->setText(Rounding::fixedText(currentCost, MoneyText::unitPriceDecimals(currentCost)));
     _field->setMinimumHeight(48);
     row->addWidget(_field, 1);
     auto* symbol = new QLabel(currencySymbol, body);

@@ -5,6 +5,7 @@
 #include "config/app_theme.h"
 #include "views/management/management_card_painter.h"
 #include "views/management/purchase_order_draft_model.h"
+#include "views/management/purchase_order_rules.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace ManagementCardPainter;
@@ -74,7 +75,7 @@ void PurchaseOrderDraftDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->setPen(blue);
     p->setFont(CartViews::figuresFont(option.font, 13, true));
     p->drawText(cost, Qt::AlignCenter,
-                QFontMetrics(p->font()).elidedText(AppTheme::formatCurrency(line.unitCost) + QStringLiteral(" HT"), Qt::ElideRight, cost.width() - 8));
+                QFontMetrics(p->font()).elidedText(PurchaseOrderRules::unitCostText(line.unitCost) + QStringLiteral(" HT"), Qt::ElideRight, cost.width() - 8));
 
     paintButton(p, option, rects.at(1), AppTheme::accentOrangeOf(theme), QStringLiteral("remove"));
     const QRect qty(rects.at(1).right() + 1, rects.at(1).top(), kQtyWidth, kButton);

@@ -6,6 +6,7 @@
 #include "config/app_theme.h"
 #include "core/database/sqlite_connection.h"
 #include "utils/log.h"
+#include "utils/money_text.h"
 #include "utils/rounding.h"
 
 double DraftPoLine::lineTotalTtc() const
@@ -181,6 +182,12 @@ QString auditDetails(const PurchaseOrder& order)
         + QString::number(order.items_json.size()) + QStringLiteral(" lignes");
 }
 
+QString unitCostText(double cost)
+{
+    // The theme's money text ends with its symbol after the first space.
+    return MoneyText::unitPrice(cost, AppTheme::formatCurrency(0).section(u' ', 1));
+}
+
 QString csvForOrder(const PurchaseOrder& order)
 {
     QString csv = QStringLiteral("Ref BC;Fournisseur;Date;Statut;Ref Article;Designation;Qte Commandee;Qte Recue;PU HT;TVA %;Total HT;Total TTC\n");
@@ -195,7 +202,7 @@ QString csvForOrder(const PurchaseOrder& order)
                                   quoted(item.product_label),
                                   Rounding::fixedText(item.ordered_qty, 2),
                                   Rounding::fixedText(item.received_qty, 2),
-                                  Rounding::fixedText(item.unit_cost_ht, 2),
+                                  Rounding::fixedText(item.unit_cost_ht, MoneyText::unitPriceDecimals(item.unit_cost_ht)),
                                   Rounding::fixedText(item.vat_rate, 1),
                                   Rounding::fixedText(totalHt, 2),
                                   Rounding::fixedText(totalHt * (1 + item.vat_rate / 100), 2)};

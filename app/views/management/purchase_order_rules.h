@@ -59,6 +59,9 @@ QString infoLine(const PurchaseOrder& order);
 QString linesSummary(const PurchaseOrder& order);
 QString receiveQuestion(const PurchaseOrder& order);
 QString auditDetails(const PurchaseOrder& order);
+// A unit cost in the theme's money with the decimals it carries ("0,125 DH"), as the CSV and
+// the PDF write it: the quantity times the price shown gives the line.
+QString unitCostText(double cost);
 
 // The ";"-separated text of one order, header first, a line feed after every line.
 QString csvForOrder(const PurchaseOrder& order);

@@ -160,3 +160,27 @@ TEST(PurchaseOrderRules, CsvQuotesTextsAndWritesPlainNumbers)
                                        "3.00;0.00;2.50;20.0;7.50;9.00\n"))
                   .toStdString());
 }
+
+// A cost finer than the centime (a screw at 0,125 bought by the thousand, the ERP's average
+// cost) is ordered as carried and written with its decimals, so that the quantity times the
+// price written gives the line's total, on the screen as in the CSV.
+TEST(PurchaseOrderRules, AUnitCostFinerThanTheCentimeIsWrittenWithItsDecimals)
+{
+    EXPECT_DOUBLE_EQ(readUnitCost(QStringLiteral("0,125"), 3), 0.125);
+    const struct {
+        double cost;
+        const char* csv;
+        const char* screen;
+    } cases[] = { { 2.5, "2.50", "2,50 DH" }, { 0.125, "0.125", "0,125 DH" }, { 102.875, "102.875", "102,875 DH" },
+        { 12.34567, "12.3457", "12,3457 DH" }, { 1250, "1250.00", "1 250,00 DH" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        PurchaseOrder o = orderOf(0);
+        o.items_json << item(QStringLiteral("Vis"), 1000, c.cost, 20);
+        EXPECT_EQ(csvForOrder(o).split(u'\n').at(1).split(u';').at(8).toStdString(), c.csv);
+        EXPECT_EQ(unitCostText(c.cost).toStdString(), c.screen);
+    }
+    PurchaseOrder o = orderOf(0);
+    o.items_json << item(QStringLiteral("Vis"), 1000, 0.125, 20);
+    EXPECT_EQ(csvForOrder(o).split(u'\n').at(1).split(u';').mid(8).join(u';').toStdString(), "0.125;20.0;125.00;150.00");
+}
