@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "core/database/maintenance_store.h"
 #include "core/database/pos_database.h"
@@ -76,9 +77,26 @@ ExportResult exportDatabase(PosDatabase& database, const QString& chosenPath)
     }
     if (!written) {
         QFile::remove(path);
+        // Where SQLite cannot write (a path too long for it, a share it cannot lock), the copy is
+        // made beside the open file and then copied over: the open file itself, copied while the
+        // station sells, lacks what its journal holds and can be caught half-written.
         const QString source = database.getActiveDatabasePath();
-        if (!QFile::copy(source, path))
+        QTemporaryFile staged(QFileInfo(source).absolutePath() + QStringLiteral("/kavri_export_XXXXXX.db"));
+        if (!staged.open())
+            fail(QStringLiteral("copie impossible vers ") + path + QStringLiteral(" (") + staged.errorString() + QLatin1Char(')'));
+        staged.close();
+        const QString stagedJournal = staged.fileName() + QStringLiteral("-journal");
+        try {
+            written = database.maintenance().vacuumInto(staged.fileName());
+        } catch (const std::exception& error) {
+            QFile::remove(stagedJournal);
+            fail(QStringLiteral("copie impossible vers ") + path + QStringLiteral(" (") + QString::fromUtf8(error.what()) + QLatin1Char(')'));
+        }
+        QFile::remove(stagedJournal);
+        if (!written || !QFile::copy(staged.fileName(), path)) {
+            QFile::remove(path);
             fail(QStringLiteral("copie impossible vers ") + path);
+        }
     }
     return { path, QFileInfo(path).size() };
 }

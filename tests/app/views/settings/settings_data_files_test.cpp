@@ -47,6 +47,40 @@ TEST_F(SettingsDataTest, TheExportAddsTheExtensionReplacesAnOldFileAndSurvivesAQ
     EXPECT_EQ(CartViews::currentNoticeText(dialog), expected);
 }
 
+// SQLite opens no path beyond 512 bytes (a deep folder on a network share), where a plain copy
+// still writes: the export made there holds every sale written up to it, and passes the check.
+TEST_F(SettingsDataTest, AnExportWhereSqliteCannotWriteStillHoldsTheLatestSales)
+{
+    stored(1000, QStringLiteral("Thé vert"), 12.5, 4);
+    QTemporaryDir target;
+    QString folder = target.path();
+    for (int i = 0; i < 5; ++i)
+        folder += QStringLiteral("/dossier_de_sauvegarde_%1_").arg(i) + QString(90, QLatin1Char('x'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString chosen = folder + QStringLiteral("/export.db");
+    ASSERT_GT(chosen.toUtf8().size(), 512);
+    // A sale lands while the save dialog is open, after the journal was folded into the file.
+    PickedPath picker([&] {
+        stored(1001, QStringLiteral("Vendu pendant le dialogue"), 20, 1);
+        return PlatformReply::ok(chosen);
+    });
+    open();
+    click(QStringLiteral("settingsDataExport"));
+    KAVRI_WAIT_TRUE(!dialog->draft().data._exportRunning, 15000);
+    ASSERT_TRUE(CartViews::currentNoticeText(dialog).startsWith(QStringLiteral("Sauvegarde SQLite exportée (")))
+        << CartViews::currentNoticeText(dialog).toStdString();
+    // Read beside nothing: the copy alone is what leaves the station.
+    const QString alone = target.filePath(QStringLiteral("seul.db"));
+    ASSERT_TRUE(QFile::copy(chosen, alone));
+    const auto [message, ok] = BackupService::verifyBackupFile(alone);
+    EXPECT_TRUE(ok) << message.toStdString();
+    PosDatabase exported(alone);
+    EXPECT_TRUE(exported.catalog().getProductById(1000));
+    EXPECT_TRUE(exported.catalog().getProductById(1001));
+    // The intermediate copy does not stay beside the open file.
+    EXPECT_TRUE(QFileInfo(db().getActiveDatabasePath()).dir().entryList({ QStringLiteral("kavri_export_*") }, QDir::Files).isEmpty());
+}
+
 TEST_F(SettingsDataTest, ACancelledExportSaysNothing)
 {
     PickedPath picker([] { return PlatformReply::ok(QVariant()); });
