@@ -347,7 +347,12 @@ void StockAuditDialog::redraw()
     QColor tone;
     QString icon;
     QString text;
-    if (_isBaselineLoading) {
+    if (!_loadError.isEmpty()) {
+        tone = AppTheme::accentRedOf(this);
+        icon = QStringLiteral("error_outline");
+        text = QStringLiteral("Articles illisibles : l'inventaire ne peut pas être compté (") + _loadError
+            + QStringLiteral("). Fermez puis rouvrez l'inventaire.");
+    } else if (_isBaselineLoading) {
     } else if (_baselineOffline) {
         tone = AppTheme::accentOrangeOf(this);
         icon = QStringLiteral("cloud_off");
@@ -369,7 +374,7 @@ void StockAuditDialog::redraw()
                                       .arg(colourText(withAlpha(tone, 0.10)), colourText(withAlpha(tone, 0.35))));
     }
     // While another warehouse's figures load, the counts shown are still the previous one's.
-    _apply->setEnabled(!_isApplying && !_isLoading && !_isBaselineLoading);
+    _apply->setEnabled(!_isApplying && !_isLoading && !_isBaselineLoading && _loadError.isEmpty());
     _ring->setRunning(_isApplying);
     _apply->setText(_isApplying ? QStringLiteral("Appliquer régularisation")
                                 : iconBeforeWords(QStringLiteral("check"), QStringLiteral("Appliquer régularisation"), QStringLiteral("  ")));

@@ -82,6 +82,7 @@ protected:
 private:
     struct Lists {
         bool ok = false;
+        QString error;
         QList<Product> products;
         QStringList categories;
         QList<DolibarrWarehouse> warehouses;
@@ -123,6 +124,8 @@ private:
     bool _baselineOffline = false;
     bool _isApplying = false;
     bool _closing = false;
+    // Why the articles could not be read; nothing can be counted then.
+    QString _loadError;
 
     QStackedWidget* _pages = nullptr;
     QLineEdit* _scan = nullptr;

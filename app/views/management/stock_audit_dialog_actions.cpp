@@ -66,6 +66,7 @@ void StockAuditDialog::loadProducts()
         } catch (const std::exception& error) {
             qWarning() << "[StockAuditDialog] Lecture de l'inventaire impossible :" << error.what();
             lists = Lists{};
+            lists.error = QString::fromUtf8(error.what());
         }
         if (lists.warehouses.isEmpty())
             lists.warehouses = cached;
@@ -75,6 +76,8 @@ void StockAuditDialog::loadProducts()
 
 void StockAuditDialog::applyLists(const Lists& lists)
 {
+    // Counted as an empty shop, an unread catalogue would be applied as "every stock conforms".
+    _loadError = lists.ok ? QString() : (lists.error.isEmpty() ? QStringLiteral("erreur inconnue") : lists.error);
     _warehouses = lists.warehouses;
     const qint64 active = activeWarehouseId();
     const auto listed = [this](qint64 id) {
@@ -275,7 +278,7 @@ void StockAuditDialog::finishInlineCountEdit()
 
 void StockAuditDialog::applyAdjustments()
 {
-    if (_isApplying || _isLoading || _isBaselineLoading)
+    if (_isApplying || _isLoading || _isBaselineLoading || !_loadError.isEmpty())
         return;
     finishInlineCountEdit();
     const QList<StockAuditModel::Adjustment> adjustments = _model->adjustments();

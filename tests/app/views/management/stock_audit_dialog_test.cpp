@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -374,6 +375,23 @@ TEST_F(StockAuditDialogTest, EscapeDoesNotThrowAwayCountsNotYetApplied)
     dialog->findChild<QToolButton*>(QStringLiteral("posDialogShellClose"))->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(inventoryRows().isEmpty());
+}
+
+TEST_F(StockAuditDialogTest, ArticlesThatCannotBeReadAreSaidSoNotTakenForAnEmptyCount)
+{
+    putShop();
+    // The file cannot give its articles (a damaged or unreadable file stands for it here).
+    db().writer()->execute(QStringLiteral("ALTER TABLE products RENAME TO products_unreadable"));
+    const auto restore = qScopeGuard([this] { db().writer()->execute(QStringLiteral("ALTER TABLE products_unreadable RENAME TO products")); });
+    auto dialog = openAudit();
+    EXPECT_TRUE(dialog->bannerText().startsWith(QStringLiteral("Articles illisibles : l'inventaire ne peut pas être compté (")))
+        << dialog->bannerText().toStdString();
+    // Nothing to apply: "every stock conforms" would be said of a count that never read a stock.
+    EXPECT_FALSE(dialog->applyButton()->isEnabled());
+    dialog->applyAdjustments();
+    EXPECT_NE(dialogNotice(*dialog), QStringLiteral("Aucun écart détecté. Tous les stocks comptés sont conformes."));
+    TestSupport::settleLayouts();
+    picture(dialog.get(), QStringLiteral("stock_audit_dialog_articles_unreadable"));
 }
 
 TEST_F(StockAuditDialogTest, WithoutWarehousesTheActiveOneIsAudited)
