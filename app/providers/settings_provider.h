@@ -278,7 +278,11 @@ private:
     static QString drawOwnStationCode();
     // A secondary till on "C01", the code every station starts on: it would number its tickets
     // as the master does, and the master would drop its sales as ones it holds.
-    bool _isSecondaryOnTheFirstStationCode() const { return _deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01"); }
+    // Tills and kiosks other than the master number their sales under their own code.
+    bool _isSecondaryOnTheFirstStationCode() const
+    {
+        return (_deviceRole == DeviceRole::secondaryPos || _deviceRole == DeviceRole::kioskClient) && _stationCode == QStringLiteral("C01");
+    }
     bool loadErpCaches(const QVariantMap& stored, QString* error);
     void askLateAnswers();
     SettingsResult saveSupervisorPin(const QString& pin);

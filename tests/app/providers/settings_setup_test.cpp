@@ -184,6 +184,26 @@ TEST_F(SettingsSetup, ASecondaryTillSetUpElsewhereTakesItsOwnCodeAtTheStart)
     EXPECT_EQ(loaded()->stationCode(), QStringLiteral("C01"));
 }
 
+// A kiosk station numbers its card sales under its station code as a till does: two kiosks on
+// the default code would give the same references, and the master would keep only the first.
+TEST_F(SettingsSetup, AKioskStationTakesAStationCodeOfItsOwn)
+{
+    auto settings = loaded();
+    SettingsProvider::SetupAnswers answers = shopAnswers();
+    answers.deviceRole = DeviceRole::kioskClient;
+    answers.masterServerIp = QStringLiteral("192.168.1.10");
+    ASSERT_TRUE(finished(settings->completeSetup(answers)).success);
+    const QString code = settings->stationCode();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^C[0-9A-Z]{5}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(loaded()->stationCode(), code);
+
+    // Set up elsewhere on the default code: the start gives it one.
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_station_code"), QStringLiteral("C01")));
+    const QString drawn = loaded()->stationCode();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^C[0-9A-Z]{5}$")).match(drawn).hasMatch()) << drawn.toStdString();
+    EXPECT_EQ(store.getString(QStringLiteral("pos_station_code")), std::optional<QString>(drawn));
+}
+
 TEST_F(SettingsSetup, WithoutTheErpLinkNothingOfTheErpIsKept)
 {
     store.setString(QStringLiteral("pos_cached_warehouses"), QStringLiteral("[{\"id\":4,\"label\":\"Dépôt\"}]"));
