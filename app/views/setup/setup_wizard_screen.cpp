@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,23 @@ SetupWizardScreen::~SetupWizardScreen()
         if (field.edit)
             KeyboardAttachHook::detach(field.edit);
     if (VirtualKeyboardProvider* keyboard = _keyboard())
+        keyboard->hide();
+}
+
+void SetupWizardScreen::_releaseKeyboard()
+{
+    VirtualKeyboardProvider* keyboard = _keyboard();
+    if (!keyboard)
+        return;
+    bool ours = false;
+    for (const KeyboardTarget& field : std::as_const(_fields)) {
+        if (field.edit && keyboard->activeField() == field.edit) {
+            ours = true;
+            KeyboardAttachHook::detach(field.edit);
+        }
+    }
+    // Only keys that typed into the wizard: the page shown instead may have brought up its own.
+    if (ours)
         keyboard->hide();
 }
 
@@ -496,6 +514,15 @@ void SetupWizardScreen::showEvent(QShowEvent* event)
     _layoutCard();
     if (_state && !qobject_cast<QLineEdit*>(focusWidget()))
         setFocus(Qt::OtherFocusReason);
+}
+
+void SetupWizardScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The root keeps this page under the sales screen: left up, the keys would cover the ticket
+    // and type into a field nobody sees (the administrator's PIN, often).
+    if (!event->spontaneous())
+        _releaseKeyboard();
 }
 
 void SetupWizardScreen::changeEvent(QEvent* event)

@@ -54,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,6 +72,8 @@ private:
     void _toggleKeyboard();
     VirtualKeyboardProvider* _keyboard() const;
     bool _keyboardVisible() const;
+    // The wizard's fields leave the on-screen keyboard, and the keys go down with them.
+    void _releaseKeyboard();
 
     struct KeyboardTarget {
         QPointer<QLineEdit> edit;

@@ -366,6 +366,21 @@ TEST_F(SetupWizardFlowTest, TheKeyboardButtonShowsTheOnScreenKeyboardOnTheStoreN
     EXPECT_TRUE(keyboard.isNumeric());
     click(screen, "setupKeyboardButton");
     EXPECT_FALSE(keyboard.isVisible());
+
+    // Left up on the PIN to the end, the keys do not come with it over the sales screen, where
+    // they would cover the ticket and type into the wizard's hidden PIN.
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    QTest::mouseClick(find<QLineEdit>(screen, "setupAdminPin"), Qt::LeftButton);
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    ASSERT_TRUE(keyboard.isVisible());
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+    EXPECT_FALSE(keyboard.isVisible());
+    EXPECT_NE(keyboard.activeController(), find<QLineEdit>(screen, "setupAdminPin"));
+    picture(*root, QStringLiteral("setup_finished_without_the_wizards_keys.png"));
 }
 
 // On a 1366 x 768 till the shop's profile is typed with the keys docked under the wizard: the
