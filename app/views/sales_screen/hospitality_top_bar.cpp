@@ -307,10 +307,18 @@ void HospitalityTopBar::rebuild()
     const ShiftProvider& shift = h->shift();
     const bool open = shift.hasActiveShift();
     const bool alert = open && shift.isCashDropAlertActive();
+    // The expected cash is told only to who may read it in the cash session: under blind close
+    // the cashier counts without it.
+    const AuthProvider* reader = AuthProvider::of(_screen);
+    const bool figures = !settings.blindCloseEnabled() && reader && reader->hasPermission(QStringLiteral("viewXReport"));
     auto shiftPill = [&](bool compact) {
         QString tooltip = !open ? QStringLiteral("Session de caisse fermée (Cliquer pour ouvrir la caisse)")
-                          : alert ? QStringLiteral("Alerte délestage : espèces attendues (") + AppTheme::formatCurrency(shift.activeShift()->expectedCash())
-                                        + QStringLiteral(") ≥ seuil (") + AppTheme::formatCurrency(settings.cashDropAlertThreshold())
+                          : alert && figures
+                              ? QStringLiteral("Alerte délestage : espèces attendues (") + AppTheme::formatCurrency(shift.activeShift()->expectedCash())
+                                    + QStringLiteral(") ≥ seuil (") + AppTheme::formatCurrency(settings.cashDropAlertThreshold())
+                                    + QStringLiteral("). Cliquer pour effectuer un retrait.")
+                          : alert ? QStringLiteral("Alerte délestage : seuil d'alerte configuré atteint (")
+                                        + AppTheme::formatCurrency(settings.cashDropAlertThreshold())
                                         + QStringLiteral("). Cliquer pour effectuer un retrait.")
                                   : QStringLiteral("Session de caisse ouverte (Cliquer pour gérer la clôture ou les mouvements)");
         const QColor colour = !open ? AppTheme::outcomeColor(AppTheme::Outcome::warning)

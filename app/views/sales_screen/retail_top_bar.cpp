@@ -237,9 +237,15 @@ QWidget* RetailTopBar::shiftPill(bool compact)
     if (!open) {
         tooltip = QStringLiteral("Session de caisse fermée (Cliquer pour ouvrir la caisse)");
     } else if (alert) {
+        // The expected cash is told only to who may read it in the cash session: under blind
+        // close the cashier counts without it.
+        const AuthProvider* auth = AuthProvider::of(_screen);
+        const bool figures = !h->settings().blindCloseEnabled() && auth && auth->hasPermission(QStringLiteral("viewXReport"));
         const double expected = shift.activeShift()->expectedCash();
-        tooltip = QStringLiteral("Alerte délestage : espèces attendues (") + AppTheme::formatCurrency(expected) + QStringLiteral(") ≥ seuil (")
-                  + AppTheme::formatCurrency(h->settings().cashDropAlertThreshold()) + QStringLiteral("). Cliquer pour effectuer un retrait.");
+        tooltip = figures ? QStringLiteral("Alerte délestage : espèces attendues (") + AppTheme::formatCurrency(expected) + QStringLiteral(") ≥ seuil (")
+                                + AppTheme::formatCurrency(h->settings().cashDropAlertThreshold()) + QStringLiteral("). Cliquer pour effectuer un retrait.")
+                          : QStringLiteral("Alerte délestage : seuil d'alerte configuré atteint (")
+                                + AppTheme::formatCurrency(h->settings().cashDropAlertThreshold()) + QStringLiteral("). Cliquer pour effectuer un retrait.");
     } else {
         tooltip = QStringLiteral("Session de caisse ouverte (Cliquer pour gérer la clôture ou les mouvements)");
     }

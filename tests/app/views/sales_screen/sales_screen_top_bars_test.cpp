@@ -350,3 +350,41 @@ TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfThisTillsLastSaleAndTheFailedPrints
     EXPECT_EQ(queues, 1);
     EXPECT_NE(barText(screen), QStringLiteral("Écran non disponible sur ce poste."));
 }
+
+// The cash-drop pill tells a cashier under blind close that the threshold is reached, never the
+// cash the drawer should hold: that figure is what the blind count hides until the Z. An operator
+// who may read the X report, with blind close off, is told it, in both bars.
+class CashDropPill : public SalesScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CashDropPill, HidesTheExpectedCashFromWhoMayNotReadIt)
+{
+    openShift(); // a float of 200
+    ASSERT_TRUE(store.setDouble(QStringLiteral("pos_cash_drop_alert_threshold"), 150));
+    const bool retail = GetParam() == std::string("retail");
+    setting(QStringLiteral("pos_operating_mode"), QString::fromLatin1(GetParam()));
+    setting(QStringLiteral("pos_blind_close_enabled"), true);
+    SalesScreen* screen = start(QSize(1366, 768), QStringLiteral("2580"));
+    ASSERT_NE(screen, nullptr);
+    const QString masked = QStringLiteral("Alerte délestage : seuil d'alerte configuré atteint (150,00 DH). Cliquer pour effectuer un retrait.");
+    const QString shown = QStringLiteral("Alerte délestage : espèces attendues (200,00 DH) ≥ seuil (150,00 DH). Cliquer pour effectuer un retrait.");
+    const auto tooltip = [&] {
+        auto* pill = named<QPushButton>(screen, retail ? QStringLiteral("shiftPill") : QStringLiteral("hospitality_caisse_shift_pill"));
+        return pill ? pill->toolTip() : QString();
+    };
+    struct Case {
+        bool blind;
+        const char* pin;
+        bool figures;
+    };
+    for (const Case& c : {Case{true, "2580", false}, Case{true, "4815", false}, Case{false, "2580", false}, Case{false, "4815", true}}) {
+        SettingsUpdate update;
+        update.blindCloseEnabled = c.blind;
+        save(*settings, update);
+        ASSERT_TRUE(people.auth->loginWithPin(QString::fromLatin1(c.pin)));
+        const QString want = c.figures ? shown : masked;
+        EXPECT_TRUE(waitFor([&] { return tooltip() == want; }))
+            << GetParam() << (c.blind ? " blind " : " open ") << c.pin << ": " << tooltip().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, CashDropPill, ::testing::Values("retail", "restaurant"));
