@@ -90,7 +90,9 @@ QList<SaleOrder> SalesStore::parseSalesRows(const QList<QVariantMap>& rows, QStr
     QHash<qint64, Product> byId;
     QHash<QString, Product> byRef;
     if (!ids.isEmpty() || !refKeys.isEmpty()) {
-        const ConnectionLease lease = _db.writer();
+        // On a reader (the writer itself inside a write): a long list read on a worker, such as
+        // an accounting export, neither waits for the sales being written nor holds them up.
+        const ConnectionLease lease = _db.reader();
         SqliteConnection& handle = *lease;
         const QList<qint64> idList(ids.begin(), ids.end());
         const QStringList refList(refKeys.begin(), refKeys.end());
@@ -304,7 +306,9 @@ QList<SaleOrder> SalesStore::getSalesHistory()
 
 QList<SaleOrder> SalesStore::getRecentStandingSales(int limit)
 {
-    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE cancelled_at IS NULL AND COALESCE(sync_status, '') <> "
+    // Up to the accounting journal's 100,000 tickets: read on a reader, so that the sales being
+    // written on the writer meanwhile neither wait for it nor show in it half-written.
+    return parseSalesRows(_db.reader()->query(QStringLiteral("SELECT * FROM sales WHERE cancelled_at IS NULL AND COALESCE(sync_status, '') <> "
                                                              "'cancelled' ORDER BY created_at DESC LIMIT ?"),
         { limit }));
 }

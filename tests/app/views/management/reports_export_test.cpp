@@ -8,9 +8,11 @@
 
 #include "management_tab_fixture.h"
 #include "replace_question.h"
+#include "core/database/connection_lease.h"
 #include "core/database/people_store.h"
 #include "core/database/reports_store.h"
 #include "core/database/sales_store.h"
+#include "core/database/sqlite_connection.h"
 #include "core/services/accounting_export_service.h"
 #include "views/management/reports_export.h"
 #include "views/management/reports_export_summary.h"
@@ -287,6 +289,27 @@ TEST_F(ReportsExportTest, ACancelledTicketIsInNoSalesJournalWhateverThePeriod)
                                                    .arg(path)
                                                    .toStdString());
     }
+}
+
+// The whole history's journal reads the 100,000 latest tickets: it reads them beside the sales
+// being written, not on the connection that writes them, so neither waits for the other and a
+// sale still being written is in no file.
+TEST_F(ReportsExportTest, TheWholeHistorysJournalIsReadBesideASaleBeingWritten)
+{
+    sellFixture();
+    open();
+    ASSERT_EQ(tab->period().code, QStringLiteral("ALL"));
+    QSignalSpy finished(&exporter(), &ReportsExport::finished);
+    {
+        const ConnectionLease writer = db().writer();
+        Transaction sale(*writer);
+        writer->execute(QStringLiteral("UPDATE sales SET customer_name = 'Vente en cours' WHERE local_ref = 'TK-1'"));
+        tab->exportAccountingCsv(QStringLiteral("sales_tva"));
+        ASSERT_TRUE(finished.wait(10000)) << "the journal waited for the sale being written";
+    }
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_TRUE(written().contains(QStringLiteral(";TK-1;")));
+    EXPECT_FALSE(written().contains(QStringLiteral("Vente en cours")));
 }
 
 TEST_F(ReportsExportTest, AnEmptyPeriodSavesTheHeaderAlone)
