@@ -270,8 +270,14 @@ void StockEntryDialog::submit()
     const double qty = *checked;
     // An untouched cost was shown with two decimals: writing it back would move a cost stored
     // more finely (3.456) and send the article to the ERP for nothing.
-    const std::optional<double> unitCost =
-        !_shownCost.isEmpty() && _unitCost->text() == _shownCost ? std::nullopt : ProductFormRules::parseNumber(_unitCost->text());
+    const bool costUntouched = (!_shownCost.isEmpty() && _unitCost->text() == _shownCost) || _unitCost->text().trimmed().isEmpty();
+    const std::optional<double> unitCost = costUntouched ? std::nullopt : ProductFormRules::parseNumber(_unitCost->text());
+    // A typed cost that reads as no number (thousands apart, a currency after it) would be
+    // dropped behind the success notice, the article keeping its old cost.
+    if (!costUntouched && (!unitCost || *unitCost < 0)) {
+        fail(QStringLiteral("Coût d'achat illisible : saisissez un nombre positif (ex : 120.00), ou videz le champ pour garder le coût actuel"));
+        return;
+    }
     const QString typedReason = _reason->text().trimmed();
     const QString reason = typedReason.isEmpty() ? QStringLiteral("Réception stock") : typedReason;
     const Product product = *_selected;

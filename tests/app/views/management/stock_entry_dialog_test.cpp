@@ -151,6 +151,31 @@ TEST_F(StockEntryDialogTest, RefusesWhatCannotBeReceivedInFrench)
     EXPECT_DOUBLE_EQ(storedStock(2), 2);
 }
 
+// A new cost the dialog cannot read is not dropped behind a success notice: the article would
+// keep its old cost, and its margins with it, while the staff believe it changed.
+TEST_F(StockEntryDialogTest, ACostThatCannotBeReadIsRefusedNotDropped)
+{
+    putShop();
+    auto dialog = openDialog<StockEntryDialog>(db().catalog().getProductById(2));
+    dialog->quantityField()->setText(QStringLiteral("5"));
+    for (const char* typed : {"1 250,00", "125 DH", "12.5.0", "-5", "nan"}) {
+        dialog->unitCostField()->setText(QString::fromUtf8(typed));
+        dialog->findChild<QPushButton*>(QStringLiteral("stockEntryValidate"))->click();
+        EXPECT_EQ(CartViews::currentNoticeText(dialog.get()),
+                  QStringLiteral("Coût d'achat illisible : saisissez un nombre positif (ex : 120.00), ou videz le champ pour garder le coût actuel"))
+            << typed;
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_DOUBLE_EQ(storedStock(2), 2);
+
+    dialog->unitCostField()->setText(QStringLiteral(" 125,5 "));
+    dialog->findChild<QPushButton*>(QStringLiteral("stockEntryValidate"))->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(db().catalog().getProductById(2)->costPriceHt, 125.5);
+    EXPECT_DOUBLE_EQ(storedStock(2), 7);
+}
+
 // A scanner sends the code and then Enter: into the quantity field it would receive millions.
 TEST_F(StockEntryDialogTest, ABarcodeScannedIntoTheQuantityIsRefused)
 {
