@@ -216,6 +216,10 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
                 order.createdAt = now;
                 order.tentNumber = tent;
                 order.station = station;
+                // Paid at the kiosk before the kitchen sees it: the till's kitchen queue would
+                // otherwise tell the cashier it still awaits payment.
+                order.isPaid = true;
+                order.saleId = orderId;
                 for (const CartItem& line : groups.value(static_cast<int>(station)))
                     order.items.push_back(KitchenOrderItem::fromCartLine(line, line.quantity, newUuid(), order.id, station));
                 kitchenOrders.append(order);

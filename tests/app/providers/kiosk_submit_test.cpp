@@ -440,3 +440,19 @@ TEST(KioskSubmit, AKioskStationsCardSaleIsKeptByTheMasterBesideTheMastersOwnKios
         station.db->setSettings(nullptr);
     }
 }
+
+// A card order is paid before the kitchen sees it: the till's kitchen queue must not tell the
+// cashier it awaits payment, and the kitchen orders name the sale they belong to.
+TEST(KioskSubmit, TheKitchenOrdersOfACardOrderArePaidAndNameTheirSale)
+{
+    KioskFixture f;
+    f.order(KioskOrderType::takeaway, { product(1, "hotKitchen"), product(2, "bar", 10) });
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    ASSERT_EQ(f.ledger.sales.size(), 1);
+    const QList<KitchenOrder> orders = f.d.db->kitchen().getKitchenOrders(true);
+    ASSERT_EQ(orders.size(), 2);
+    for (const KitchenOrder& order : orders) {
+        EXPECT_TRUE(order.isPaid) << qPrintable(order.id);
+        EXPECT_EQ(order.saleId.value_or(QString()), f.ledger.sales.first().id);
+    }
+}
