@@ -13,6 +13,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/money.h"
 #include "utils/money_text.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ struct Values {
     GapState gapState = GapState::balanced;
     QList<Movement> movements;
 
-    QString money(double amount) const { return MoneyText::format(amount, sym); }
+    // To the cent first: the shift's figures are sums in binary, and a difference of nothing
+    // (a count equal to the expected cash) must read 0,00, never a "-0,00" taken for a shortage.
+    QString money(double amount) const { return MoneyText::format(std::isfinite(amount) ? Rounding::cents(amount) + 0.0 : amount, sym); }
     QString gapText() const { return (gap > Money::kTolerance ? QStringLiteral("+") : QString()) + money(gap); }
     QString gapStateText() const
     {

@@ -261,3 +261,24 @@ TEST_F(ZReportEmailTest, AOneCentGapIsNeverCalledBalanced)
     EXPECT_TRUE(under.plainText.contains(QStringLiteral("  Écart (Manquant)    : -0,01 MAD")));
     EXPECT_TRUE(under.html.contains(QStringLiteral("color:#dc2626;\">-0,01 MAD")));
 }
+
+TEST_F(ZReportEmailTest, ADrawerCountedToTheCentReadsNoMinusBeforeNothing)
+{
+    // The shift's cash sales are sums of tickets (0.10 + 0.20 is a hair above 0.30 in binary), and
+    // its cash out a sum of movements: a count equal to the expected cash, or a cash out taken
+    // back whole, leaves a difference of nothing that must not read as a shortage.
+    Shift shift;
+    shift.cashier_name = QStringLiteral("Nadia");
+    shift.start_time = QDateTime(QDate(2026, 3, 2), QTime(8, 5));
+    shift.end_time = QDateTime(QDate(2026, 3, 2), QTime(20, 40));
+    shift.total_cash_sales = 0.1 + 0.2;
+    shift.cash_in = 0.3;
+    shift.cash_out = 0.1 + 0.2;
+    shift.actual_cash = 0.3;
+    ASSERT_LT(shift.discrepancy(), 0.0) << "the binary leftover this test is about";
+    const ZReportEmail::Bodies bodies = ZReportEmail::buildZReportEmailBodies(shift, *settings, {});
+    EXPECT_TRUE(bodies.plainText.contains(QStringLiteral("  Écart (Équilibré)    : 0,00 MAD"))) << bodies.plainText.toStdString();
+    EXPECT_TRUE(bodies.plainText.contains(QStringLiteral("  Attendu en tiroir    : 0,30 MAD")));
+    EXPECT_FALSE(bodies.plainText.contains(QStringLiteral("-0,00"))) << bodies.plainText.toStdString();
+    EXPECT_FALSE(bodies.html.contains(QStringLiteral("-0,00")));
+}
