@@ -297,7 +297,7 @@ QByteArray ShiftReportDocuments::buildShiftReportBytes(const Shift& shift, const
 }
 
 QByteArray ShiftReportDocuments::buildCashMovementBytes(const QString& cashierName, const QString& reason,
-                                                        const QString& direction, double amount, double newBalance,
+                                                        const QString& direction, double amount, std::optional<double> newBalance,
                                                         const ReceiptSettings& settings, bool cashDrawerEnabled,
                                                         PaperSizeWidth width, const QDateTime& now)
 {
@@ -320,7 +320,8 @@ QByteArray ShiftReportDocuments::buildCashMovementBytes(const QString& cashierNa
     d.raw(QStringLiteral("MONTANT : ") + (in ? QStringLiteral("+") : QStringLiteral("-")) + d.money(amount),
           PosStyles{PosAlign::center, true, false, 1, 2});
     d.rule();
-    d.raw(QStringLiteral("Nouveau solde tiroir : ") + d.money(newBalance), PosStyles{PosAlign::left, true});
+    if (newBalance)
+        d.raw(QStringLiteral("Nouveau solde tiroir : ") + d.money(*newBalance), PosStyles{PosAlign::left, true});
     d.bytes += d.builder.feed(1);
     d.raw(QStringLiteral("Signature Caissier : ......................"));
     d.finish(settings.autoCut, false);
@@ -341,7 +342,7 @@ QByteArray ShiftReportDocuments::generateZReportBytes(const Shift& shift, const 
 
 QByteArray ShiftReportDocuments::generateCashMovementReceiptBytes(const QString& cashierName, const QString& reason,
                                                                   const QString& direction, double amount,
-                                                                  double newBalance) const
+                                                                  std::optional<double> newBalance) const
 {
     return buildCashMovementBytes(cashierName, reason, direction, amount, newBalance, _printer.receiptSettings(),
                                   _printer.settings().cashDrawerEnabled, _printer.getPreferredWidth(),
@@ -359,7 +360,8 @@ QFuture<PrinterResult> ShiftReportDocuments::printZReport(const Shift& shift, co
 }
 
 QFuture<PrinterResult> ShiftReportDocuments::printCashMovement(const QString& cashierName, const QString& reason,
-                                                               const QString& direction, double amount, double newBalance)
+                                                               const QString& direction, double amount,
+                                                               std::optional<double> newBalance)
 {
     return _printer.sendBytesToPrinter(generateCashMovementReceiptBytes(cashierName, reason, direction, amount, newBalance));
 }

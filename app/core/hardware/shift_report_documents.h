@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFuture>
@@ -27,19 +29,21 @@ public:
     static QByteArray buildShiftReportBytes(const Shift& shift, const QVariantMap& report, const ReceiptSettings& settings,
                                             PaperSizeWidth width, bool isZ, const QDateTime& now);
     // The voucher of one cash movement; `direction` "in" is a cash-in, anything else a cash-out.
+    // Without a balance (under blind close) the voucher has no drawer balance line.
     static QByteArray buildCashMovementBytes(const QString& cashierName, const QString& reason, const QString& direction,
-                                             double amount, double newBalance, const ReceiptSettings& settings,
+                                             double amount, std::optional<double> newBalance, const ReceiptSettings& settings,
                                              bool cashDrawerEnabled, PaperSizeWidth width, const QDateTime& now);
 
     QByteArray generateXReportBytes(const Shift& shift, const QVariantMap& report) const;
     QByteArray generateZReportBytes(const Shift& shift, const QVariantMap& report) const;
     QByteArray generateCashMovementReceiptBytes(const QString& cashierName, const QString& reason,
-                                                const QString& direction, double amount, double newBalance) const;
+                                                const QString& direction, double amount,
+                                                std::optional<double> newBalance) const;
 
     QFuture<PrinterResult> printXReport(const Shift& shift, const QVariantMap& report);
     QFuture<PrinterResult> printZReport(const Shift& shift, const QVariantMap& report);
     QFuture<PrinterResult> printCashMovement(const QString& cashierName, const QString& reason, const QString& direction,
-                                             double amount, double newBalance);
+                                             double amount, std::optional<double> newBalance);
 
 private:
     PrinterService& _printer;

@@ -333,10 +333,12 @@ void ShiftMovementsTab::recordMovement()
     const std::optional<Shift> shift = shifts->activeShift();
     const bool voucher = shift && _dialog.settings() && _dialog.settings()->printMode() != u"disabled";
     QByteArray voucherBytes;
+    // The balance after the movement is the expected cash: printed only for who may read it here,
+    // never under blind close, where the drawer is counted without it.
     if (voucher)
-        voucherBytes = _dialog.documents().generateCashMovementReceiptBytes(shift->cashier_name, reason,
-                                                                             in ? QStringLiteral("in") : QStringLiteral("out"),
-                                                                             amount, F::expectedCash(*shift));
+        voucherBytes = _dialog.documents().generateCashMovementReceiptBytes(
+            shift->cashier_name, reason, in ? QStringLiteral("in") : QStringLiteral("out"), amount,
+            _dialog.figuresVisible() ? std::optional<double>(F::expectedCash(*shift)) : std::nullopt);
     // Run on the application: the voucher prints even when the dialog has closed meanwhile.
     PrinterService* printer = &_dialog.documents().printer();
     printer->openCashDrawer().then(qApp, [dialog, printer, voucher, voucherBytes](const PrinterResult& drawer) {

@@ -777,6 +777,26 @@ TEST_F(ShiftDialogTest, AFloatOrACountTypedWithAThirdDecimalIsTakenAtTheCentimeI
     EXPECT_EQ(stored->starting_cash, 12.35);
 }
 
+// Under blind close the voucher of a movement does not print the drawer's expected balance: the
+// one who counts would read on it what the close tab hides.
+TEST_F(ShiftDialogTest, UnderBlindCloseAMovementVoucherLeavesTheDrawerBalanceOut)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    setting([](SettingsUpdate& u) { u.blindCloseEnabled = true; });
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    sell(45.5);
+    ShiftDialog* dialog = open(1);
+    click(dialog, "movementOutButton");
+    click(dialog, "movementQuick_50");
+    click(dialog, "recordMovementButton");
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 2; }));
+    const QByteArray voucher = printer->connections[1];
+    EXPECT_TRUE(voucher.contains("MONTANT : -50.00 DH"));
+    EXPECT_FALSE(voucher.contains("Nouveau solde tiroir"));
+    EXPECT_FALSE(voucher.contains("95.50"));
+    EXPECT_EQ(people.db->shifts().getShiftById(shifts().activeShift()->id)->cash_out, 50);
+}
+
 TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVoucher)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
