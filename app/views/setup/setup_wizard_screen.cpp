@@ -403,6 +403,10 @@ void SetupWizardScreen::_refresh()
     if (stepChanged) {
         _pages->setCurrentIndex(d.step);
         _shownStep = d.step;
+        // Keys left up on the step left would type into its fields, out of sight (a stray press
+        // on the next step adding a digit to the administrator's PIN).
+        if (VirtualKeyboardProvider* keyboard = _keyboard(); keyboard && keyboard->activeField() && !keyboard->activeField()->isVisible())
+            _releaseKeyboard();
         // A refusal speaks of the step it was shown on, except the finish's (it moves the step).
         if (!d.finishing && _snackBar->isVisible() && _snackBar->property("fromStep").toInt() != d.step)
             _snackBar->hide();

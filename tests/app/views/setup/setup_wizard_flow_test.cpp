@@ -383,6 +383,28 @@ TEST_F(SetupWizardFlowTest, TheKeyboardButtonShowsTheOnScreenKeyboardOnTheStoreN
     picture(*root, QStringLiteral("setup_finished_without_the_wizards_keys.png"));
 }
 
+// Keys left up when the step changes type into nothing: a stray press on the hardware step
+// must not add a digit to the administrator's PIN, which the summary does not show.
+TEST_F(SetupWizardFlowTest, KeysLeftUpOnTheNextStepNoLongerTypeIntoTheStepLeft)
+{
+    startStation(QSize(1366, 768));
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    VirtualKeyboardProvider& keyboard = root->keyboard();
+    const auto release = qScopeGuard([&] { keyboard.hide(); });
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    QTest::mouseClick(find<QLineEdit>(screen, "setupAdminPin"), Qt::LeftButton);
+    ASSERT_EQ(keyboard.activeController(), find<QLineEdit>(screen, "setupAdminPin"));
+    keyboard.insert(QStringLiteral("4826"));
+    ASSERT_EQ(screen->state()->drafts().adminPin, QStringLiteral("4826"));
+    click(screen, "setupNextButton");
+    ASSERT_EQ(screen->state()->drafts().step, 2);
+    keyboard.insert(QStringLiteral("1"));
+    EXPECT_EQ(screen->state()->drafts().adminPin, QStringLiteral("4826"));
+    EXPECT_EQ(keyboard.activeController(), nullptr);
+}
+
 // On a 1366 x 768 till the shop's profile is typed with the keys docked under the wizard: the
 // field tapped low on the page stays in sight above them.
 TEST_F(SetupWizardFlowTest, AFieldTappedLowOnTheProfileStaysInSightAboveTheKeys)
