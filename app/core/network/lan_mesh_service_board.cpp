@@ -245,10 +245,13 @@ QVariantMap LanMeshService::buildPublicTvBoardPayload()
             continue;
         // The orders of one ticket (one per station) make one entry. Tills number their tickets
         // each on their own, so two open tickets can share a number: the ticket they name tells
-        // them apart; orders that name none are matched on the number.
+        // them apart. A kiosk's paid order names its sale instead (its numbers start again
+        // when the kiosk restarts); orders that name neither are matched on the number.
         const QString ticket = order.tabId.value_or(QString()).trimmed();
+        const QString sale = order.saleId.value_or(QString()).trimmed();
         const QString number = order.orderNumber.trimmed().toUpper().remove(u'#');
         const QString key = !ticket.isEmpty() ? QStringLiteral("tab_id::") + ticket
+            : !sale.isEmpty()                 ? QStringLiteral("sale_id::") + sale
             : number.isEmpty()                ? order.id
                                               : type + QStringLiteral("::") + number;
         if (!groups.contains(key))

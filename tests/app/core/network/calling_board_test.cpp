@@ -13,6 +13,7 @@ struct BoardOrder {
     const char* tabId; // empty: an order of an older station, which names no ticket
     int minutesAgo;
     std::optional<qint64> callNumber = std::nullopt;
+    const char* saleId = ""; // the sale a paid order belongs to, when it names one
 };
 
 QStringList idsOf(const QVariantList& entries)
@@ -47,6 +48,14 @@ TEST(CallingBoard, OneEntryPerTicketEvenWhenTillsShareACallNumber)
         {"orders naming no ticket are grouped on the number as before",
             {{"a-bar", "#005", KitchenStatus::ready, "", 5}, {"b-hot", "005", KitchenStatus::preparing, "", 4}},
             {QStringLiteral("a-bar=preparing")}, {}},
+        // A kiosk counts its call numbers again from the start after a restart: its earlier
+        // customer's order, ready, must not go back to the preparing column with the new one.
+        {"two kiosk sales under one number after a restart are called each",
+            {{"s1", "02", KitchenStatus::ready, "", 30, std::nullopt, "sale-1"}, {"s2", "02", KitchenStatus::pending, "", 2, std::nullopt, "sale-2"}},
+            {QStringLiteral("s2=pending")}, {QStringLiteral("s1=ready")}},
+        {"one kiosk sale split over two stations stays one entry until all is ready",
+            {{"s1", "02", KitchenStatus::ready, "", 3, std::nullopt, "sale-1"}, {"s1_bar", "02", KitchenStatus::pending, "", 3, std::nullopt, "sale-1"}},
+            {QStringLiteral("s1=pending")}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +71,9 @@ TEST(CallingBoard, OneEntryPerTicketEvenWhenTillsShareACallNumber)
             order.showOnTv = true;
             if (*o.tabId)
                 order.tabId = QString::fromLatin1(o.tabId);
+            if (*o.saleId)
+                order.saleId = QString::fromLatin1(o.saleId);
+            order.orderType = *o.saleId ? QStringLiteral("kiosk") : order.orderType;
             master.db->kitchen().saveKitchenOrder(order);
         }
         const QVariantMap board = master.mesh->buildPublicTvBoardPayload();
