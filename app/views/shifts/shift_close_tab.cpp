@@ -112,6 +112,7 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
     _exact = new QPushButton(QStringLiteral("Exact théorique"), content);
     _exact->setObjectName(QStringLiteral("exactExpectedButton"));
     auto* clear = new QPushButton(QStringLiteral("Effacer"), content);
+    _clear = clear;
     clear->setObjectName(QStringLiteral("clearCountButton"));
     _billToggle = new QPushButton(QStringLiteral("Comptage billets"), content);
     _billToggle->setObjectName(QStringLiteral("billCounterButton"));
@@ -124,6 +125,8 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
     }
     column->addLayout(actions);
     connect(_exact, &QPushButton::clicked, this, [this] {
+        if (_dialog.state().isClosing)
+            return;
         SoundService::instance().playClick();
         if (const std::optional<Shift> shift = _dialog.shifts()->activeShift()) {
             _dialog.state().billCounts.clear();
@@ -151,8 +154,10 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
         button->setMinimumHeight(48);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, face] {
-            SoundService::instance().playClick();
             ShiftDialogState& state = _dialog.state();
+            if (state.isClosing)
+                return;
+            SoundService::instance().playClick();
             state.countedCash = addBill(state.countedCash, face);
             state.billCounts[face] += 1;
             refresh();
@@ -215,8 +220,11 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
     _main->addWidget(content, 11);
 
     auto* numpad = new ShiftNumpad(54, this);
+    _numpad = numpad;
     connect(numpad, &ShiftNumpad::keyPressed, this, [this](const QString& key) {
         ShiftDialogState& state = _dialog.state();
+        if (state.isClosing)
+            return;
         ShiftNumpad::applyKey(state.countedCash, key);
         if (key == ShiftNumpad::kClear)
             state.billCounts.clear();
@@ -227,6 +235,8 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
 
 void ShiftCloseTab::_resetCountedCash()
 {
+    if (_dialog.state().isClosing)
+        return;
     SoundService::instance().playDelete();
     _dialog.state().countedCash.clear();
     _dialog.state().billCounts.clear();
@@ -329,6 +339,9 @@ void ShiftCloseTab::refresh()
 
     _printSwitch->setChecked(state.printZReport);
     _closeButton->setEnabled(!state.isClosing);
+    // The close goes on with the count it was pressed with: the count stays as shown meanwhile.
+    for (QWidget* control : {static_cast<QWidget*>(_exact), static_cast<QWidget*>(_clear), _billPanel, _numpad})
+        control->setEnabled(!state.isClosing);
     _closeButton->setText(state.isClosing ? QStringLiteral("Clôture en cours…") : QStringLiteral("CLÔTURER LA CAISSE (RAPPORT Z)"));
 }
 

@@ -39,6 +39,8 @@ private:
     QLineEdit* _field = nullptr;
     QLabel* _suffix = nullptr;
     QPushButton* _exact = nullptr;
+    QPushButton* _clear = nullptr;
+    QWidget* _numpad = nullptr;
     QPushButton* _billToggle = nullptr;
     QWidget* _billPanel = nullptr;
     QMap<int, QPushButton*> _bills;

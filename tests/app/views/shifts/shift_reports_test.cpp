@@ -345,3 +345,35 @@ TEST_F(ShiftDialogTest, EveryTenderOfTheZReportScreenIsPrintedOnItsTicket)
     shift.total_transfer_sales = 0.004;
     EXPECT_FALSE(ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(shift, {}).contains("Virements"));
 }
+
+// Once the close is pressed the count is the one it closes with: while the control before the
+// close is read, the numpad, the bills and the count buttons leave the field as it was, so that
+// the Z carries the amount the cashier saw.
+TEST_F(ShiftDialogTest, TheCountStaysAsItWasWhileTheCloseRuns)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 200);
+    sell(30);
+    ShiftDialog* dialog = open(2);
+    ASSERT_TRUE(waitUntil([&] { return dialog->pendingReads() == 0; }));
+    keys(dialog, {"2", "2", "0"});
+    auto gate = std::make_unique<PoolGate>();
+    click(dialog, "closeShiftButton");
+    ASSERT_EQ(dialog->pendingReads(), 1); // the control before the close waits at the gate
+    keys(dialog, {"5"});
+    for (const char* name : {"bill_200", "exactExpectedButton", "clearCountButton", "billCounterButton"}) {
+        auto* button = find<QAbstractButton>(dialog, name);
+        if (button && button->isVisible() && button->isEnabled())
+            QTest::mouseClick(button, Qt::LeftButton);
+        drain();
+    }
+    QTest::keyClick(dialog, Qt::Key_7);
+    drain();
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("220"));
+    EXPECT_EQ(text(dialog, "countedCashValue"), QStringLiteral("220,00 DH"));
+    gate->open();
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_EQ(text(z, "zCountedCash"), QStringLiteral("220,00 DH"));
+    EXPECT_EQ(text(z, "zDifference"), QStringLiteral("-10,00 DH"));
+}
