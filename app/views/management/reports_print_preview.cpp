@@ -7,7 +7,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "config/app_theme.h"
+#include "utils/rounding.h"
 #include "views/management/analytics_figures.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -18,7 +21,12 @@ namespace {
 const QColor kInk(Qt::black);
 const QColor kGreyInk(Qt::darkGray);
 
-using AnalyticsFigures::money;
+// The report's figures are sums: to the cent first, so that a net of nothing (a day's sales all
+// refunded) reads 0,00 as on the paper, not "-0,00".
+QString money(double value)
+{
+    return AnalyticsFigures::money(std::isfinite(value) ? Rounding::cents(value) + 0.0 : 0.0);
+}
 
 QLabel* inkLabel(const QString& text, const QColor& colour, int weight, int size, QWidget* parent)
 {

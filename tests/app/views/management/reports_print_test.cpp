@@ -215,3 +215,24 @@ TEST_F(ReportsPrintTest, APrinterFailureIsShownWithTheServiceMessage)
     KAVRI_WAIT_TRUE(CartViews::currentNoticeText(window.get()).startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau")), 20000);
     picture(window.get(), QStringLiteral("reports_print_failed"));
 }
+
+// A day whose sales were all refunded leaves binary leftovers in its net sums (a hair under
+// zero): the preview reads 0,00 as the paper reads 0.00, never a "-0,00" taken for a deduction.
+TEST_F(ReportsPrintTest, NetFiguresOfNothingReadNoMinusOnScreenAsOnPaper)
+{
+    open();
+    const double dust = 0.3 - (0.1 + 0.2); // sold 0.10 and 0.20, refunded 0.30
+    ASSERT_LT(dust, 0.0);
+    const QVariantMap stats{{"total_sales_ttc", 0.3},   {"total_refunds_ttc", 0.3}, {"net_sales_ttc", dust}, {"net_sales_ht", dust},
+                            {"netVat", dust},           {"net_profit_ht", dust},    {"totalSettledTtc", 0.3},
+                            {"vat_breakdown", QVariantList{QVariantMap{{"rate_label", "20%"}, {"net_ht", dust}, {"net_vat", dust}}}}};
+    const ReportsPrintSnapshot s = ReportsPrintSnapshot::of(stats, QStringLiteral("Aujourd'hui"));
+    ReportsPrintPreview preview(s, kPrinted, window.get());
+    preview.show();
+    TestSupport::settleLayouts();
+    const QStringList values = valuesOf(&preview);
+    EXPECT_FALSE(values.join(u'|').contains(QStringLiteral("-0,00"))) << values.join(u'|').toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("TVA: 0,00 DH"))) << values.join(u'|').toStdString();
+    EXPECT_FALSE(s.printedText(QStringLiteral("DH"), kPrinted).contains(QStringLiteral("-0.00")));
+    preview.close();
+}
