@@ -126,6 +126,8 @@ private:
     bool _closing = false;
     // Why the articles could not be read; nothing can be counted then.
     QString _loadError;
+    // The count of the row being typed in, as it stood when the typing began.
+    double _countBeforeEdit = 0;
 
     QStackedWidget* _pages = nullptr;
     QLineEdit* _scan = nullptr;

@@ -226,10 +226,11 @@ void StockAuditDialog::step(qint64 productId, double step)
     const int row = _model->rowOf(productId);
     if (row < 0 || refuseWhileLoading())
         return;
-    // The count the row showed when it was tapped, typing included.
-    const double shown = _model->counted(_model->productAt(row));
+    // The count the row showed when it was tapped, typing included (a typed text that does not
+    // read as a count has given the count back first).
     if (_model->editingId() == productId)
         finishInlineCountEdit();
+    const double shown = _model->counted(_model->productAt(row));
     _model->setCounted(productId, step < 0 ? std::clamp(shown + step, 0.0, StockAuditRules::kMaxCount) : std::max(0.0, shown + step));
 }
 
@@ -242,6 +243,7 @@ void StockAuditDialog::startInlineCountEdit(qint64 productId)
     if (row < 0 || refuseWhileLoading())
         return;
     const Product product = _model->productAt(row);
+    _countBeforeEdit = _model->counted(product);
     _model->setEditingId(productId);
     _list->openPersistentEditor(_model->index(row));
     QLineEdit* field = inlineField();
@@ -267,7 +269,22 @@ void StockAuditDialog::finishInlineCountEdit()
         return;
     QLineEdit* field = inlineField();
     if (field) {
-        applyInlineCountValue(*editing, field->text());
+        // Each key is applied as typed, so a text that ends unreadable ("1 200", a field wiped
+        // empty) would leave the figures typed on the way ("1"): the count goes back to what it
+        // was before the typing.
+        if (StockAuditRules::readCount(field->text())) {
+            applyInlineCountValue(*editing, field->text());
+        } else {
+            _model->setCounted(*editing, _countBeforeEdit);
+            const QString typed = field->text().trimmed();
+            const int row = _model->rowOf(*editing);
+            if (!typed.isEmpty() && row >= 0)
+                showNotice(this,
+                           QStringLiteral("Quantité comptée illisible (« ") + typed + QStringLiteral(" ») : le comptage de ")
+                               + _model->productAt(row).label + QStringLiteral(" reste à ") + StockAuditRules::formatQty(_countBeforeEdit)
+                               + QStringLiteral("."),
+                           NoticeTone::error, 4000);
+        }
         _keyboard->releaseLater({field});
     }
     const int row = _model->rowOf(*editing);

@@ -209,6 +209,33 @@ TEST_F(StockAuditDialogTest, TypedCountsOutsideTheRulesAreIgnoredOrCapped)
     EXPECT_EQ(StockAuditRules::formatQty(-0.25), QStringLiteral("-0.25"));
 }
 
+TEST_F(StockAuditDialogTest, ATypedCountLeftUnreadableIsNotKeptAsTheFiguresTypedBeforeIt)
+{
+    putShop();
+    auto dialog = openAudit();
+    // "1 200" reads as 1 after its first key and as nothing after; "15" wiped back to nothing
+    // reads as 1 on its way. Neither is what the staff counted.
+    for (const char* typed : {"1 200", "15\b\b", "12 pcs"}) {
+        SCOPED_TRACE(typed);
+        dialog->startInlineCountEdit(1);
+        ASSERT_NE(dialog->inlineField(), nullptr);
+        for (const char* c = typed; *c; ++c) {
+            if (*c == '\b')
+                QTest::keyClick(dialog->inlineField(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(dialog->inlineField(), QString(QLatin1Char(*c)));
+        }
+        dialog->finishInlineCountEdit();
+        EXPECT_EQ(counted(*dialog, 1), 12);
+    }
+    EXPECT_EQ(dialogNotice(*dialog), QStringLiteral("Quantité comptée illisible (« 12 pcs ») : le comptage de Ampoule LED 9W reste à 12."));
+    // A readable count still stands once the typing ends.
+    dialog->startInlineCountEdit(1);
+    QTest::keyClicks(dialog->inlineField(), QStringLiteral("1200"));
+    dialog->finishInlineCountEdit();
+    EXPECT_EQ(counted(*dialog, 1), 1200);
+}
+
 TEST_F(StockAuditDialogTest, ATinyDifferenceShowsButIsNotRecorded)
 {
     putShop();
