@@ -371,10 +371,13 @@ TEST_F(CatalogEditing, ACountInAnotherWarehouseLeavesTheProductStock)
     EXPECT_EQ(database->stock().getProductStockInWarehouse(2, 7), 18);
     EXPECT_EQ(queue().last().payload.value(QStringLiteral("qty")).toDouble(), -2);
 
-    // A product that is not there: the count is kept without its reference.
-    c->recordStockInventory(QStringLiteral("Amina"), 404, 5, 1, 1);
-    EXPECT_EQ(lastMovementRow().value(QStringLiteral("product_ref")), QString());
-    EXPECT_FALSE(queue().last().payload.contains(QStringLiteral("product_ref")));
+    // A product that is no longer stored (deleted while the count was open): refused, with no
+    // stock row, movement or ERP item for it.
+    const qsizetype queuedBefore = queue().size();
+    EXPECT_THROW(c->recordStockInventory(QStringLiteral("Amina"), 404, 5, 1, 1), std::runtime_error);
+    EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = 404")).toInt(), 0);
+    EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock WHERE product_id = 404")).toInt(), 0);
+    EXPECT_EQ(queue().size(), queuedBefore);
 }
 
 TEST_F(CatalogEditing, DeletingACategoryQueuesTheDeepestLevelsFirst)
