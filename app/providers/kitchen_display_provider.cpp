@@ -60,13 +60,17 @@ bool ofStation(const KitchenOrderItem& line, KitchenStation station)
 }
 
 // The orders of one ticket, one per station, are called together. Tills number their tickets
-// each on their own, so the ticket an order names tells two tills' same number apart; orders
-// that name none are matched on the number.
+// each on their own, so the ticket an order names tells two tills' same number apart. A kiosk's
+// paid order names its sale instead (its numbers start again when the kiosk restarts); orders
+// that name neither are matched on the number.
 QString pickUpGroupKey(const KitchenOrder& o)
 {
     const QString ticket = o.tabId.value_or(QString()).trimmed();
     if (!ticket.isEmpty())
         return QStringLiteral("tab_id::") + ticket;
+    const QString sale = o.saleId.value_or(QString()).trimmed();
+    if (!sale.isEmpty())
+        return QStringLiteral("sale_id::") + sale;
     const QString number = o.orderNumber.trimmed().toUpper().remove(QLatin1Char('#'));
     return number.isEmpty() ? o.id : o.orderType.toLower() + QStringLiteral("::") + number;
 }

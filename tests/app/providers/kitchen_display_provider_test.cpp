@@ -192,6 +192,27 @@ TEST(KitchenDisplayProvider, PickUpGroupsAreTicketsNotNumbers)
     EXPECT_EQ(idsOf(kds.preparingOrders()), (QStringList { QStringLiteral("b"), QStringLiteral("d") }));
 }
 
+// A kiosk's numbers start again when it restarts: its paid orders are told apart by their sale,
+// and the orders of one sale (one per station) are called together.
+TEST(KitchenDisplayProvider, AKiosksPaidOrdersAreGroupedOnTheirSale)
+{
+    ProviderDatabase d;
+    const auto kioskOrder = [](const QString& id, int minute, const QString& sale, KitchenStatus status) {
+        KitchenOrder o = ticket(id, minute, { line(id + QStringLiteral("1"), id, KitchenStation::hotKitchen) }, status);
+        o.orderType = QStringLiteral("kiosk");
+        o.orderNumber = QStringLiteral("02");
+        o.saleId = sale;
+        return o;
+    };
+    for (const KitchenOrder& o : { kioskOrder(QStringLiteral("s1"), 0, QStringLiteral("sale-1"), KitchenStatus::ready),
+             kioskOrder(QStringLiteral("s2"), 5, QStringLiteral("sale-2"), KitchenStatus::ready),
+             kioskOrder(QStringLiteral("s2_bar"), 5, QStringLiteral("sale-2"), KitchenStatus::pending) })
+        d.db->kitchen().saveKitchenOrder(o);
+    KdsProvider kds(*d.db);
+    EXPECT_EQ(idsOf(kds.readyOrders()), QStringList { QStringLiteral("s1") });
+    EXPECT_EQ(idsOf(kds.preparingOrders()), QStringList { QStringLiteral("s2") });
+}
+
 TEST(KitchenDisplayProvider, ServedHistoryIsBounded)
 {
     ProviderDatabase d;
