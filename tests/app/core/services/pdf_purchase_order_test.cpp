@@ -176,7 +176,8 @@ TEST_F(PdfPurchaseOrderTest, TheFrenchOrderShowsItsEntriesTotalsAndVatGroups)
          { "BON DE COMMANDE FOURNISSEUR", "Réf. BC : BC-2026-0017", "Date : 09/03/2026", "Livraison prévue : 20/03/2026", "Statut : Envoyé",
            "Établi par : Karim", "FOURNISSEUR", "Atlas Distribution", "Code Fournisseur : #42", "Instructions : Livrer le matin",
            "Quincaillerie Atlas", "Tél : 05 35 12 34 56", "Email : achats@atlas.ma", "Réf Désignation Qté P.U HT TVA % Total TTC",
-           "VIS-1 2 10,00 DH 20% 24,00 DH Vis inox 4x40", "HUI-2 2,50 100,00 DH 7% 267,50 DH Huile moteur 5W30", "COL-3 1 0,34 DH 20% 0,40 DH",
+           // A unit cost finer than the centime is written with its decimals.
+           "VIS-1 2 10,00 DH 20% 24,00 DH Vis inox 4x40", "HUI-2 2,50 100,00 DH 7% 267,50 DH Huile moteur 5W30", "COL-3 1 0,335 DH 20% 0,40 DH",
            // 7 %: 250 HT, 17.50 VAT; 20 %: 20.004 + 0.335 HT, 4.0008 + 0.0670 VAT.
            "7% 250,00 DH 17,50 DH", "20% 20,34 DH 4,07 DH", "Total HT 270,34 DH", "Total TVA 21,57 DH", "TOTAL TTC 291,91 DH",
            "Arrêté le présent bon de commande à la somme de :", "Visa Responsable Achats / Cachet", "Accusé Fournisseur (Date & Signature)",
