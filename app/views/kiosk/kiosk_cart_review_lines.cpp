@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/kiosk/kiosk_product_card_paint.h"
 #include "views/kiosk/kiosk_touch_list.h"
 #include "views/kiosk/widgets/kiosk_brand_paint.h"
@@ -271,8 +272,10 @@ void KioskCartLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QFont totalFont = Paint::font(18, true, true);
     p.setFont(totalFont);
     p.setPen(pal.isLight ? pal.textPrimary : pal.secondary);
+    // Held left to right: under Arabic the painter's paragraph would put the symbol first
+    // ("DH 130,00") beside the pay button's "150,00 DH".
     p.drawText(parts.total, Qt::AlignVCenter | Qt::AlignTrailing,
-               QFontMetricsF(totalFont).elidedText(AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity),
+               QFontMetricsF(totalFont).elidedText(leftToRightText(AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity)),
                                                    Qt::ElideLeft, parts.total.width()));
     const QColor red(KioskPalette::errorRed);
     p.setPen(Qt::NoPen);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/kiosk/kiosk_product_card_paint.h"
 
 namespace {
@@ -65,13 +66,16 @@ protected:
         const QFont labelFont = KioskProductCardPaint::font(14, true);
         p.setFont(labelFont);
         p.setPen(_palette.textPrimary);
+        // A French name and the price are held left to right: under Arabic the painter's paragraph
+        // would put a cut name's "…" and the price's symbol before them ("DH 22,00+").
+        const QString label = _product.label.isRightToLeft() ? _product.label : leftToRightText(_product.label);
         p.drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignVCenter | Qt::AlignLeading,
-                   QFontMetricsF(labelFont).elidedText(_product.label, Qt::ElideRight, text.width()));
+                   QFontMetricsF(labelFont).elidedText(label, Qt::ElideRight, text.width()));
         const QFont priceFont = KioskProductCardPaint::font(15, true, true);
         p.setFont(priceFont);
         p.setPen(_palette.isLight ? _palette.textPrimary : _palette.secondary);
         p.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), Qt::AlignVCenter | Qt::AlignLeading,
-                   QStringLiteral("+") + AppTheme::formatCurrency(_product.priceTtc));
+                   leftToRightText(QStringLiteral("+") + AppTheme::formatCurrency(_product.priceTtc)));
     }
 
 private:

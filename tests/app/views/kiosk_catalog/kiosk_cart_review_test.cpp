@@ -155,4 +155,16 @@ TEST_F(KioskCartReviewTest, CompactAndLightPictures)
     picture(step, QStringLiteral("kiosk_cart_review_720_light"));
 }
 
+// Under Arabic the lines' totals and the suggestions' prices read as the pay button's amount
+// does, "55,00 DH" and "+22,00 DH", and a cut French name ends with its "…" (the picture shows it).
+TEST_F(KioskCartReviewTest, UnderArabicTheLineTotalsReadFiguresFirst)
+{
+    TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    customisedBurger();
+    kiosk().addToCartDirect(fries);
+    auto* step = open();
+    ASSERT_EQ(step->layoutDirection(), Qt::RightToLeft);
+    picture(step, QStringLiteral("kiosk_cart_review_arabic"));
+}
+
 } // namespace
