@@ -238,7 +238,9 @@ void CustomersTab::editCustomer(const Customer& customer)
     QPointer<CustomersTab> self(this);
     // Balance, limit, points and wholesale flag are taken from the row as stored at the
     // moment of saving: a sale or a payment since the list was loaded must not be undone.
-    const auto writer = [self](const Customer& edited) {
+    // The details go over the stored row too: a field left as the list showed it keeps what
+    // the ERP's pull put there since, or its correction would be written back and sent to it.
+    const auto writer = [self, shown = customer](const Customer& edited) {
         RootHolders* h = self ? holders(self) : nullptr;
         if (!h)
             throw std::runtime_error("base de données indisponible sur ce poste.");
@@ -246,7 +248,25 @@ void CustomersTab::editCustomer(const Customer& customer)
         if (!stored)
             throw std::runtime_error("ce client n'existe plus sur ce poste (supprimé ou renuméroté par la synchronisation). "
                                      "Fermez et rouvrez la fiche depuis la liste.");
-        Customer updated = edited;
+        Customer updated = *stored;
+        const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()).trimmed(); };
+        const auto take = [&](std::optional<QString> Customer::*field) {
+            if (text(edited.*field) != text(shown.*field))
+                updated.*field = edited.*field;
+        };
+        if (edited.name != shown.name.trimmed())
+            updated.name = edited.name;
+        take(&Customer::phone);
+        take(&Customer::email);
+        take(&Customer::town);
+        take(&Customer::address);
+        const bool typeChanged = (edited.isParticulier != 0) != (shown.isParticulier != 0);
+        if (typeChanged)
+            updated.isParticulier = edited.isParticulier;
+        if (updated.isParticulier != 0)
+            updated.ice = std::nullopt;
+        else if (typeChanged || text(edited.ice) != text(shown.ice))
+            updated.ice = edited.ice;
         updated.outstandingBalance = stored->outstandingBalance;
         updated.creditLimit = stored->creditLimit;
         updated.loyaltyPoints = stored->loyaltyPoints;

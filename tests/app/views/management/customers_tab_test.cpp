@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -331,6 +333,61 @@ TEST_F(CustomersTabTest, EditingChecksTheNameAndKeepsTheMoneyFieldsAsStored)
     // The list's own reload shows it; one already running when the dialog opened may end
     // first, with the name as it was.
     KAVRI_WAIT_TRUE(rowOf(41) >= 0 && tab->model()->rowAt(rowOf(41)).customer.name == QStringLiteral("Atlas Pièces"), 10000);
+}
+
+TEST_F(CustomersTabTest, AnEditKeepsWhatTheErpChangedInTheFieldsLeftAsShown)
+{
+    putBook();
+    open();
+    // The ERP's pull corrects the company's ICE, town and e-mail after the list was read; the
+    // back office then changes only the phone.
+    db().writer()->execute(QStringLiteral("UPDATE customers SET ice = '002233445000019', town = 'Mohammedia', email = 'factures@atlas.ma' "
+                                          "WHERE id = 41"));
+    whenModal<CustomersTabEditDialog>([&](CustomersTabEditDialog* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("customerEditIce"))->text(), QStringLiteral("001525486000078"));
+        d->findChild<QLineEdit*>(QStringLiteral("customerEditPhone"))->setText(QStringLiteral("0522 99 88 77"));
+        d->findChild<QPushButton*>(QStringLiteral("customerEditSave"))->click();
+    });
+    tap(41, Action::edit);
+    std::optional<Customer> stored = db().people().getCustomerById(41);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->phone, QStringLiteral("0522 99 88 77"));
+    EXPECT_EQ(stored->ice, QStringLiteral("002233445000019"));
+    EXPECT_EQ(stored->town, QStringLiteral("Mohammedia"));
+    EXPECT_EQ(stored->email, QStringLiteral("factures@atlas.ma"));
+    EXPECT_EQ(stored->name, QStringLiteral("Atlas Pièces Auto SARL"));
+    EXPECT_EQ(stored->isParticulier, 0);
+    QVariantMap sent;
+    for (const QVariantMap& item : db().syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("customer")))
+        if (item.value(QStringLiteral("action")).toString() == QLatin1String("update"))
+            sent = QJsonDocument::fromJson(item.value(QStringLiteral("payload")).toString().toUtf8()).object().toVariantMap();
+    EXPECT_EQ(sent.value(QStringLiteral("ice")).toString(), QStringLiteral("002233445000019"));
+    EXPECT_EQ(sent.value(QStringLiteral("town")).toString(), QStringLiteral("Mohammedia"));
+
+    // What the staff did change wins over the ERP's, a field blanked is cleared, and a company
+    // turned into a private person loses its ICE, whatever the ERP had put there.
+    db().writer()->execute(QStringLiteral("UPDATE customers SET town = 'Casablanca' WHERE id = 42"));
+    whenModal<CustomersTabEditDialog>([&](CustomersTabEditDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("customerEditTown"))->setText(QStringLiteral("Salé"));
+        d->findChild<QLineEdit*>(QStringLiteral("customerEditPhone"))->setText(QString());
+        d->findChild<QPushButton*>(QStringLiteral("customerEditSave"))->click();
+    });
+    tap(42, Action::edit);
+    stored = db().people().getCustomerById(42);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->town, QStringLiteral("Salé"));
+    EXPECT_FALSE(stored->phone.has_value());
+    KAVRI_WAIT_TRUE(rowOf(41) >= 0 && tab->model()->rowAt(rowOf(41)).customer.town == QStringLiteral("Mohammedia"), 10000);
+    whenModal<CustomersTabEditDialog>([&](CustomersTabEditDialog* d) {
+        d->findChild<QPushButton*>(QStringLiteral("customerEditTypePerson"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("customerEditSave"))->click();
+    });
+    db().writer()->execute(QStringLiteral("UPDATE customers SET ice = '001525486000078' WHERE id = 41"));
+    tap(41, Action::edit);
+    stored = db().people().getCustomerById(41);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->isParticulier, 1);
+    EXPECT_FALSE(stored->ice.has_value());
 }
 
 TEST_F(CustomersTabTest, AFailedSaveKeepsTheEditorOpenWithTheReason)
