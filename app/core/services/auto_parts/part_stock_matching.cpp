@@ -21,13 +21,18 @@ bool linkCountsFor(const QVariantMap& link, const QString& vehicleKeyUpper)
     return key == QLatin1String("GLOBAL") || key == vehicleKeyUpper;
 }
 
-// A link concerns a group by its code, its part name or its category.
+// A link concerns a group by its code or its part name. Several parts share a category (every
+// filter is "Filtration", pads and discs are "Freinage"), so the category places only a link that
+// names neither a code nor a part: an air filter linked at the counter is not the oil filter.
 bool linkNamesGroup(const QVariantMap& link, const CompatiblePartGroup& group, bool requireCode)
 {
     const QString code = linkText(link, "group_code");
     if ((!requireCode || !code.isEmpty()) && code.toUpper() == group.groupCode().toUpper())
         return true;
-    return linkText(link, "part_name").toLower() == group.partName.toLower() || linkText(link, "category").toLower() == group.category.toLower();
+    const QString partName = linkText(link, "part_name");
+    if (partName.toLower() == group.partName.toLower())
+        return true;
+    return code.isEmpty() && partName.isEmpty() && linkText(link, "category").toLower() == group.category.toLower();
 }
 
 bool isPlaceholder(const Product& product)

@@ -176,3 +176,41 @@ TEST_F(PartStockMatching, LinksShowInsideTheirGroupsNewestHandledLast)
     EXPECT_EQ(merged[2].aftermarketRefs[0].ref, "REF-D");
     EXPECT_EQ(merged[3].aftermarketRefs.size(), groups[3].aftermarketRefs.size());
 }
+
+TEST_F(PartStockMatching, ALinkStaysWithItsOwnPartAmongGroupsOfTheSameCategory)
+{
+    // Air, oil, fuel and cabin filters all sit under "Filtration": an air filter linked at the
+    // counter must not be offered as the oil filter, now or once the links come back from the file.
+    f.fake.answer(QStringLiteral("search_parts"), {}, 503);
+    const qint64 air = add("MAISON-AIR-9", "Cartouche comptoir", 45, 4);
+    const CompatiblePartGroup airGroup = group("FILT-AIR");
+    Product product;
+    for (const Product& p : products())
+        if (p.id == air)
+            product = p;
+    AutoPartsFixture::await(f.service->linkProductToVehicle(airGroup, product, logan()));
+
+    EXPECT_EQ(ids(f.service->matchPartGroupToLocalCatalog(airGroup, products(), logan()).inStock), QList<qint64>({ air }));
+    for (const char* other : { "FILT-HUILE", "FILT-CARB", "FILT-HABITACLE" })
+        EXPECT_FALSE(ids(f.service->matchPartGroupToLocalCatalog(group(other), products(), logan()).inStock).contains(air)) << other;
+
+    // After a restart only the stored link is left: it has no group code, its part name places it.
+    AutoPartsServiceConfig config;
+    config.baseUrl = f.fake.url();
+    config.lookupTimeoutMs = 4000;
+    AutoPartsService restarted(*f.database.db, config);
+    const QList<CompatiblePartGroup> groups = AutoPartsFixture::await(restarted.searchPartsForVehicle(logan()));
+    const auto refsOf = [&](const char* code) {
+        QStringList refs;
+        for (const CompatiblePartGroup& g : groups)
+            if (g.groupCode() == QLatin1String(code))
+                for (const AftermarketRef& r : g.aftermarketRefs)
+                    refs.append(r.ref);
+        return refs;
+    };
+    EXPECT_EQ(refsOf("FILT-AIR").value(0), "MAISON-AIR-9");
+    EXPECT_FALSE(refsOf("FILT-HUILE").contains(QStringLiteral("MAISON-AIR-9")));
+    for (const CompatiblePartGroup& g : groups)
+        if (g.groupCode() != QLatin1String("FILT-AIR"))
+            EXPECT_FALSE(ids(restarted.matchPartGroupToLocalCatalog(g, products(), logan()).inStock).contains(air)) << g.id.toStdString();
+}
