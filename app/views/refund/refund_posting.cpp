@@ -2,6 +2,8 @@
 
 #include "utils/money.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <QTimer>
@@ -16,6 +18,25 @@
 #include "core/utils/exception_text.h"
 #include "utils/log.h"
 #include "views/refund/refund_dialog_state.h"
+
+namespace {
+
+// The serials of the units given back: a unit's IMEI left "sold" could never be sold again. The
+// units already refunded took the first serials of the line, these take the next ones; a line
+// with fewer serials than units gives its first one, as a single serial always did.
+QStringList returnedSerials(const CartItem& sold, double alreadyRefunded, double quantity)
+{
+    const QStringList serials = sold.effectiveSerialNumbers();
+    if (serials.isEmpty())
+        return {};
+    const qsizetype from = qsizetype(std::llround(std::max(0.0, alreadyRefunded)));
+    const qsizetype units = std::max<qsizetype>(1, qsizetype(std::ceil(quantity - Money::kTolerance)));
+    if (from >= serials.size())
+        return { serials.first() };
+    return serials.mid(from, units);
+}
+
+} // namespace
 
 RefundPosting::Built RefundPosting::build(const RefundDialogState& state)
 {
@@ -32,7 +53,7 @@ RefundPosting::Built RefundPosting::build(const RefundDialogState& state)
         CartItem::Init init;
         init.customUnitPriceTtc = unit;
         init.vatRateOverride = sold.vatRateOverride;
-        init.serialNumber = sold.serialNumber();
+        init.serialNumbers = returnedSerials(sold, state.alreadyRefunded(i), qty);
         init.variantId = sold.variantId;
         init.variantLabel = sold.variantLabel;
         init.lotId = sold.lotId;
