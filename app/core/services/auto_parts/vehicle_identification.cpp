@@ -29,6 +29,15 @@ QString answerText(const QVariantMap& answer, const char* key)
     return RecordReading::textForm(answer.value(QString::fromLatin1(key)));
 }
 
+// An answer that does not repeat the VIN describes the one asked: without it the counter could
+// neither store nor confirm the car.
+VehicleInfo vehicleOfAnswer(QVariantMap answer, const QString& vin)
+{
+    if (answerText(answer, "vin").trimmed().isEmpty())
+        answer.insert(QStringLiteral("vin"), vin);
+    return VehicleInfo::fromJson(answer);
+}
+
 } // namespace
 
 bool AutoPartsService::_isGenericFallbackPayload(const QVariantMap& answer)
@@ -92,12 +101,12 @@ QFuture<VehicleInfo> AutoPartsService::decodeVin(const QString& text)
         [this, complete, key, vin](Answer answer) {
             if (answer && _isValidServerVinPayload(vin, *answer)) {
                 writeCache(key, *answer);
-                complete(VehicleInfo::fromJson(*answer));
+                complete(vehicleOfAnswer(*answer, vin));
                 return;
             }
             const std::optional<QVariant> cached = cachedJson(key);
             if (cached && cached->typeId() == QMetaType::QVariantMap && _isValidServerVinPayload(vin, cached->toMap())) {
-                complete(VehicleInfo::fromJson(cached->toMap()));
+                complete(vehicleOfAnswer(cached->toMap(), vin));
                 return;
             }
             complete(decodeVinOffline(vin));
@@ -107,13 +116,17 @@ QFuture<VehicleInfo> AutoPartsService::decodeVin(const QString& text)
 
 QFuture<VehicleInfo> AutoPartsService::confirmAndSaveExactVehicle(const VehicleInfo& vehicle)
 {
-    const VehicleInfo copy = verified(vehicle, QStringLiteral("VIN vérifié et motorisation confirmée au comptoir (") + vehicle.make + u' '
+    VehicleInfo copy = verified(vehicle, QStringLiteral("VIN vérifié et motorisation confirmée au comptoir (") + vehicle.make + u' '
             + vehicle.model + QStringLiteral(" • ") + vehicle.engine + QStringLiteral(")."));
     if (!VinRules::isValid17CharVin(copy.vin))
         return AutoPartsFutures::ready(copy);
+    // A VIN confirmed as typed (blanks, dashes, an O for a zero) is stored as the decoder reads it:
+    // otherwise the registry never recognises it, the listing purges it as too long and the same
+    // car identified by its VIN gets a second row.
+    copy.vin = VinRules::sanitizeIsoVin(copy.vin);
 
     const QVariant json = QVariant::fromValue(copy.toJson());
-    writeCache(QStringLiteral("vin_") + VinRules::sanitizeIsoVin(copy.vin), json);
+    writeCache(QStringLiteral("vin_") + copy.vin, json);
     try {
         _database.autoParts().saveCustomerVehicle({
             { QStringLiteral("customer_id"), RecordReading::orNull(copy.customerId) },

@@ -173,3 +173,46 @@ TEST(VehicleIdentification, LinkedProductsAreRememberedStoredAndReported)
     const QList<CompatiblePartGroup> groups = AutoPartsFixture::await(f.service->searchPartsForVehicle(v));
     EXPECT_EQ(groups.first().aftermarketRefs.first().brand, "Magasin (Associé)");
 }
+
+TEST(VehicleIdentification, AVinConfirmedAsTypedIsStoredCleanedAndRecognisedNextTime)
+{
+    // The make and model tab confirms the VIN field's text as typed from the registration
+    // document: blanks, dashes, an O for a zero.
+    AutoPartsFixture f;
+    f.fake.answer(QStringLiteral("decode_vin"), R"({"status":"success","make":"Dacia","model":"Sandero II","vin":"UU14SDAA1D1234567"})");
+    VehicleInfo picked = AutoPartsService::decodeVinOffline(kLoganVin);
+    picked.vin = QStringLiteral("UU14SD AA1D-1234 5O7");
+    ASSERT_TRUE(VinRules::isValid17CharVin(picked.vin));
+    const QString cleaned = QStringLiteral("UU14SDAA1D1234507");
+    const VehicleInfo confirmed = AutoPartsFixture::await(f.service->confirmAndSaveExactVehicle(picked));
+    EXPECT_EQ(confirmed.vin, cleaned);
+
+    // The listing keeps it (a VIN longer than 17 without a plate would be purged) under the cleaned VIN ...
+    const QList<QVariantMap> rows = f.database.db->autoParts().getCustomerVehicles();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(QStringLiteral("vin")).toString(), cleaned);
+    // ... and the next identification of that VIN answers from the registry, not from the service.
+    const VehicleInfo known = AutoPartsFixture::await(f.service->decodeVin(cleaned));
+    EXPECT_TRUE(known.isExactVerified());
+    EXPECT_EQ(known.model, "Logan II");
+    // Identified again from the VIN tab, the car is the same row.
+    f.database.db->autoParts().saveCustomerVehicle({ { QStringLiteral("vin"), known.vin }, { QStringLiteral("make"), known.make },
+        { QStringLiteral("model"), known.model } });
+    EXPECT_EQ(f.database.db->autoParts().getCustomerVehicles().size(), 1);
+}
+
+TEST(VehicleIdentification, AServiceAnswerWithoutTheVinKeepsTheVinAsked)
+{
+    AutoPartsFixture f;
+    f.fake.answer(QStringLiteral("decode_vin"), R"({"status":"success","make":"Dacia","model":"Sandero II","engine":"0.9 TCe 90 ch"})");
+    const VehicleInfo online = AutoPartsFixture::await(f.service->decodeVin(QStringLiteral("uu14sd aa1d 1234567")));
+    EXPECT_EQ(online.model, "Sandero II");
+    EXPECT_EQ(online.vin, kLoganVin);
+    EXPECT_EQ(online.wmi, "UU1");
+    EXPECT_TRUE(VinRules::isValid17CharVin(online.vin)); // so the counter stores and can confirm it
+    // The cached answer, served once the service is gone, keeps it too.
+    f.fake.answer(QStringLiteral("decode_vin"), {}, 503);
+    const VehicleInfo cached = AutoPartsFixture::await(f.service->decodeVin(kLoganVin));
+    EXPECT_EQ(cached.model, "Sandero II");
+    EXPECT_EQ(cached.vin, kLoganVin);
+}
