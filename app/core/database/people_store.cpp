@@ -11,6 +11,50 @@
 
 namespace {
 
+// Separators a phone number is written with, and the two sets of Arabic digits, each read as
+// the western digit it stands for.
+const char16_t kPhoneSeparators[] = u" .-/()\u00A0\u202F";
+
+QChar westernDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x0660 && u <= 0x0669)
+        return QChar(u'0' + (u - 0x0660));
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return QChar(u'0' + (u - 0x06F0));
+    return c;
+}
+
+// The digits of `text` when it reads as a phone number or an ICE (digits, separators and a
+// leading "+"), else nothing.
+QString phoneDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar raw : text) {
+        const QChar c = westernDigit(raw);
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c == u'+' && digits.isEmpty())
+            digits += c;
+        else if (!QStringView(kPhoneSeparators).contains(c))
+            return QString();
+    }
+    return digits.size() >= 2 ? digits : QString();
+}
+
+// The same reading of a stored column in SQL: only our own constants go into the text.
+QString phoneDigitsSql(const QString& column)
+{
+    QString sql = column;
+    for (const QChar separator : QStringView(kPhoneSeparators))
+        sql = QStringLiteral("REPLACE(%1, '%2', '')").arg(sql, QString(separator));
+    for (char16_t base : { char16_t(0x0660), char16_t(0x06F0) })
+        for (int d = 0; d < 10; ++d)
+            sql = QStringLiteral("REPLACE(%1, '%2', '%3')").arg(sql, QString(QChar(char16_t(base + d)))).arg(d);
+    return sql;
+}
+
+
 // What one remap rewrites. Table and column names are our own constants.
 struct RemapPlan {
     const char* entity;                 // sync_queue.entity_type of the record itself
@@ -218,9 +262,18 @@ QList<Customer> PeopleStore::getCustomers(const QString& search)
     // What the cashier types matches literally: the wildcards of LIKE and the escape character
     // itself are escaped, and the text is bound, never spliced into the statement.
     const QString pattern = literalContainsPattern(term);
-    return customersOf(handle.query(
-        QStringLiteral("SELECT * FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR ice LIKE ? ESCAPE '\\' ORDER BY name ASC"),
-        { pattern, pattern, pattern }));
+    QString where = QStringLiteral("name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR ice LIKE ? ESCAPE '\\'");
+    QVariantList args{ pattern, pattern, pattern };
+    // A number is found however its digits were written, here or when it was stored: with
+    // spaces, dots or dashes, or on an Arabic keyboard. Missed, the cashier creates the same
+    // customer a second time.
+    const QString digits = phoneDigits(term);
+    if (!digits.isEmpty()) {
+        const QString digitsPattern = literalContainsPattern(digits);
+        where += QStringLiteral(" OR %1 LIKE ? OR ice LIKE ?").arg(phoneDigitsSql(QStringLiteral("phone")));
+        args << digitsPattern << digitsPattern;
+    }
+    return customersOf(handle.query(QStringLiteral("SELECT * FROM customers WHERE %1 ORDER BY name ASC").arg(where), args));
 }
 
 Supplier PeopleStore::createLocalSupplier(const Supplier& draft)

@@ -42,6 +42,35 @@ TEST(CatalogReads, CustomerSearchMatchesNamePhoneAndIceOnly)
     EXPECT_TRUE(t.db->people().getCustomers(QStringLiteral("' OR 1=1 --")).isEmpty());
 }
 
+TEST(CatalogReads, CustomerSearchFindsAPhoneHoweverItsDigitsAreWritten)
+{
+    // The cashier types a number as the customer says it, with or without spaces, or on an
+    // Arabic keyboard: a phone stored another way must still come up, or a second customer is
+    // created for the same person.
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    insertCustomer(conn, 1, QStringLiteral("Samir"), QStringLiteral("0661 22 33 44"), QString());
+    insertCustomer(conn, 2, QStringLiteral("Nadia"), QStringLiteral("06.70.12.34.56"), QString());
+    insertCustomer(conn, 3, QStringLiteral("Omar"), QStringLiteral("\u0660\u0666\u0669\u0669-\u0661\u0661\u0662\u0662\u0663\u0663"), QString());
+    insertCustomer(conn, 4, QStringLiteral("Atlas"), QStringLiteral("0522000000"), QStringLiteral("001525486000078"));
+    struct Case {
+        QString typed;
+        const char* found;
+    };
+    const QList<Case> cases{
+        { QStringLiteral("0661223344"), "Samir" },
+        { QStringLiteral("06 61 22"), "Samir" },
+        { QStringLiteral("\u0660\u0666\u0666\u0661 \u0662\u0662"), "Samir" },
+        { QStringLiteral("0670-12-34"), "Nadia" },
+        { QStringLiteral("0699112233"), "Omar" },
+        { QStringLiteral("\u06F0\u06F6\u06F9\u06F9"), "Omar" },
+        { QStringLiteral("\u0661\u0665\u0662\u0665\u0664\u0668\u0666"), "Atlas" },
+        { QStringLiteral("0661 99"), "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(t.db->people().getCustomers(c.typed)).join(QLatin1Char(',')).toStdString(), c.found) << c.typed.toStdString();
+}
+
 TEST(CatalogReads, ProductsCategoriesAndWarehouses)
 {
     TempDatabase t;
