@@ -227,7 +227,18 @@ void FloorPlanEditorDialog::showTableEditDialog(const std::optional<RestaurantTa
     if (!stored)
         return;
     const RestaurantTable saved = TableFormDialog::applyEdits(*stored, *table, *result);
-    TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(saved); });
+    if (!TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(saved); }) || !self)
+        return;
+    // A check open on the table names it and its floor on its kitchen tickets and receipt: it
+    // takes the new ones, or the kitchen would read a name the plan no longer has.
+    if (!_cart || (saved.name == stored->name && saved.floorId == stored->floorId))
+        return;
+    const QString floorName = _restaurant.floorNameForId(saved.floorId);
+    try {
+        _cart->reassignTableTab(saved.id, saved, floorName.isEmpty() ? std::nullopt : std::optional<QString>(floorName));
+    } catch (const std::exception& error) {
+        kWarning("FloorPlanEditorDialog") << "check of a renamed table not renamed:" << error.what();
+    }
 }
 
 void FloorPlanEditorDialog::showAddFloorDialog()

@@ -1203,3 +1203,40 @@ TEST_F(FloorPlanEditorHallTest, TheKeyboardWalksTheCardsAndTheirButtons)
     QTest::keyClick(cards, Qt::Key_Backtab);
     EXPECT_NE(editor->focusWidget(), cards);
 }
+
+// A table renamed or moved to another floor in its form while a check is open on it: the check
+// takes the new name and floor, on this till and as stored for the others, so that its kitchen
+// tickets and its receipt name the table as the plan now does.
+TEST_F(FloorPlanEditorTest, ACheckFollowsItsTableRenamedOrMovedInTheForm)
+{
+    startStation();
+    cart().openOrSwitchToTableTab(*restaurant->findTableById(QStringLiteral("tab_2")), QStringLiteral("Salle Principale"));
+    addDish(steak);
+    openEditor();
+    int seen = 0;
+    onModal<TableFormDialog>(
+        [&](TableFormDialog* form) {
+            form->nameField()->setText(QStringLiteral("T20"));
+            for (QPushButton* chip : form->findChildren<QPushButton*>(QStringLiteral("tableFormFloorChip")))
+                if (chip->property("floorId").toString() == QStringLiteral("floor_terrasse"))
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+        },
+        &seen);
+    tap(QStringLiteral("tab_2"), Part::edit);
+    ASSERT_EQ(seen, 1);
+    ASSERT_EQ(stored(QStringLiteral("tab_2"))->name, QStringLiteral("T20"));
+    const std::optional<OrderTab> check = cart().findTabForTable(QStringLiteral("tab_2"));
+    ASSERT_TRUE(check.has_value());
+    EXPECT_EQ(check->tableName, QStringLiteral("T20"));
+    EXPECT_EQ(check->title, QStringLiteral("Table T20"));
+    EXPECT_EQ(check->floorName, QStringLiteral("Terrasse Extérieure"));
+    EXPECT_EQ(check->items.size(), 1);
+    const auto storedName = [&] {
+        for (const QVariantMap& row : people.db->hospitality().getOpenOrderTabs())
+            if (row.value(QStringLiteral("table_id")).toString() == QStringLiteral("tab_2"))
+                return row.value(QStringLiteral("table_name")).toString();
+        return QString();
+    };
+    KAVRI_WAIT_TRUE(storedName() == QStringLiteral("T20"), 5000);
+}
