@@ -161,7 +161,7 @@ bool BarcodeScannerService::_handleKeyEvent(QKeyEvent* event)
             _clearPadBurstState();
             // On a key pad (a PIN, an amount) only a burst is a scan: digits a person typed there
             // are its own, and so is their Enter.
-            if (_scanBuffer.size() < 3 || (!padBurst && focusedTypedPad())) {
+            if (_scanBuffer.size() < 3 || (!padBurst && focusedTypedPad()) || focusedFieldOfAnUnheardWindow()) {
                 _scanBuffer.clear();
                 return padBurst;
             }
@@ -220,7 +220,7 @@ void BarcodeScannerService::onBurstTimeout()
         _clearNonSearchBurstState();
         return;
     }
-    if (_scanBuffer.size() >= 6 && !focusedNonSearchEditable()) {
+    if (_scanBuffer.size() >= 6 && !focusedNonSearchEditable() && !focusedFieldOfAnUnheardWindow()) {
         const QString code = _scanBuffer.trimmed();
         _scanBuffer.clear();
         _dispatchBarcode(code);
@@ -311,6 +311,23 @@ QWidget* BarcodeScannerService::focusedTypedPad()
             break;
     }
     return nullptr;
+}
+
+bool BarcodeScannerService::focusedFieldOfAnUnheardWindow() const
+{
+    // A search field of a window nobody listens in (a back-office list, the inventory's scan
+    // field) takes what was typed into it, its Enter included: handed to the screen listening
+    // under that window, the code would be kept for later and sold there once the window closes.
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !editableOf(focused))
+        return false;
+    for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
+        if (!it->owner)
+            continue;
+        const auto* listening = qobject_cast<const QWidget*>(it->owner.data());
+        return listening && listening->window() != focused->window();
+    }
+    return false;
 }
 
 void BarcodeScannerService::_clearNonSearchBurstState()

@@ -17,7 +17,8 @@ class QWidget;
 // Reads keyboard-wedge scanners: every hardware key-down of the application is looked at
 // (through an application event filter on the windows, before the focused widget sees it),
 // bursts are told from human typing by their timing, and each finished code goes to the
-// listener registered last. Bursts typed into ordinary text fields are swallowed.
+// listener registered last. Bursts typed into ordinary text fields are swallowed; what is typed
+// into a search field of a window where no listener is (a back-office dialog) stays that field's.
 //
 // A text field counts as a search field (scans reach it and are dispatched) when its
 // property "searchField" is true or when its placeholder or accessible name speaks of a search
@@ -85,6 +86,8 @@ private:
     void restartBurstTimer(Expiry expiry);
     void onBurstTimeout();
     bool scannerEnabled() const;
+    // Whether a text field has the focus in another window than the active listener's.
+    bool focusedFieldOfAnUnheardWindow() const;
     static FieldValue valueOf(QWidget* field);
     static void restoreValue(QWidget* field, const FieldValue& value);
 

@@ -133,6 +133,52 @@ TEST_F(SalesScreenScanTest, AScanThatArrivesWhileADialogIsOpenIsAddedOnceItClose
     EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Café Dubois 250g"));
 }
 
+// A back-office window opened over the till listens to no scan: a code scanned (or a reference
+// typed quickly) into its search or inventory field is that field's, Enter included, and never
+// comes back to the ticket once the window closes.
+TEST_F(SalesScreenScanTest, AScanIntoTheSearchFieldOfAWindowThatListensToNoScanStaysThatFields)
+{
+    addProduct(QStringLiteral("Café Dubois 250g"), QStringLiteral("6118000123459"), 32);
+    QStringList submitted;
+    bool fieldKeptTheCode = false;
+    onModal<QDialog>([&](QDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>();
+        QApplication::setActiveWindow(dialog);
+        field->setFocus();
+        if (!waitFor([&] { return field->hasFocus(); }))
+            return dialog->reject();
+        scan(QStringLiteral("6118000123459"));
+        // A reference typed by hand, its keys 120 ms apart, ends with Enter too.
+        const auto typed = [&](int qtKey, const QString& text) {
+            clock += 120;
+            QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(dialog->windowHandle(), &press);
+            QCoreApplication::sendEvent(dialog->windowHandle(), &release);
+        };
+        for (QChar ch : QStringLiteral("LED9"))
+            typed(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : int(ch.unicode()), QString(ch));
+        typed(Qt::Key_Return, QStringLiteral("\r"));
+        QApplication::processEvents();
+        fieldKeptTheCode = screen->queuedScanCount() == 0;
+        dialog->reject();
+    }, nullptr, 5000, QStringLiteral("inventory"));
+    QDialog inventory(view.get());
+    inventory.setObjectName(QStringLiteral("inventory"));
+    auto* field = new QLineEdit(&inventory);
+    field->setPlaceholderText(QStringLiteral("Bipez un code-barres (+1)..."));
+    QObject::connect(field, &QLineEdit::returnPressed, &inventory, [&] {
+        submitted << field->text();
+        field->clear();
+    });
+    inventory.exec();
+    EXPECT_EQ(submitted, QStringList({QStringLiteral("6118000123459"), QStringLiteral("LED9")}));
+    EXPECT_TRUE(fieldKeptTheCode);
+    ASSERT_TRUE(routed());
+    QApplication::processEvents();
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
 // A store voucher handed over at the checkout is scanned into its field, as the pane invites:
 // it is looked up at once, and never reaches the ticket as an article once the payment closes.
 TEST_F(SalesScreenScanTest, AStoreVoucherScannedAtTheCheckoutIsLookedUpAndNeverSold)
