@@ -9,6 +9,7 @@
 
 #include "core/platform/platform_channel.h"
 #include "core/platform/platform_channels.h"
+#include "core/services/accounting_export_service.h"
 #include "core/services/export_file.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
@@ -25,9 +26,17 @@ QString amount(double value)
     return Rounding::centsText(value);
 }
 
+// A text of the book, the ERP or a ticket is data: one beginning like a formula ("=", "+",
+// "-", "@") is not run by the spreadsheet the file is opened in, and a ";" or a quote inside
+// it keeps to its own cell.
+QString cell(const QString& text)
+{
+    return AccountingExportService::escapeField(text);
+}
+
 QString orDash(const std::optional<QString>& text)
 {
-    return text.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : *text;
+    return text.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : cell(*text);
 }
 
 QString quantityText(double quantity)
@@ -37,14 +46,15 @@ QString quantityText(double quantity)
     return NumberText::real(quantity);
 }
 
-// The field is quoted but its inner quotes are not doubled: a ";" inside a label would still
-// split the row in programs that ignore the quotes, so it is turned into ",".
+// The field is always quoted, its inner quotes doubled so that a label's quote does not end
+// it; a ";" inside a label would still split the row in programs that ignore the quotes, so
+// it is turned into ",".
 QString articles(const SaleOrder& sale)
 {
     QStringList lines;
     for (const CartItem& line : sale.items)
         lines << quantityText(line.quantity) + QStringLiteral("x ") + line.product.label;
-    return u'"' + lines.join(QStringLiteral(" | ")).replace(u';', u',') + u'"';
+    return u'"' + lines.join(QStringLiteral(" | ")).replace(u';', u',').replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 QString row(const SaleOrder& sale, double refundedOnAccount)
@@ -52,7 +62,7 @@ QString row(const SaleOrder& sale, double refundedOnAccount)
     const bool creditNote = isCreditNote(sale);
     const QStringList fields = {
         sale.createdAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-        sale.localRef,
+        cell(sale.localRef),
         orDash(sale.dolibarrInvoiceRef),
         creditNote ? QStringLiteral("AVOIR") : QStringLiteral("VENTE"),
         enumName(sale.paymentMethod).toUpper(),
@@ -73,7 +83,7 @@ QString text(const Customer& customer, const QList<SaleOrder>& tickets, const QS
 {
     const QString unit = u' ' + currencySymbol;
     QStringList lines = {
-        QStringLiteral("RELEVE DE COMPTE CLIENT;") + customer.name + QStringLiteral(";ID #") + QString::number(customer.id),
+        QStringLiteral("RELEVE DE COMPTE CLIENT;") + cell(customer.name) + QStringLiteral(";ID #") + QString::number(customer.id),
         QStringLiteral("ICE;") + orDash(customer.ice) + QStringLiteral(";Telephone;") + orDash(customer.phone),
         QStringLiteral("Periode;") + periodLabel + QStringLiteral(";Date Edition;") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
         QString(),

@@ -139,6 +139,35 @@ TEST(CustomerStatementCsvTest, TheFileNameKeepsOnlySafeCharacters)
     }
 }
 
+TEST(CustomerStatementCsvTest, TextsFromTheBookOrTheErpStayInTheirCellsAndRunNoFormula)
+{
+    // A name, a phone or a reference is data: one beginning like a formula is not run by the
+    // spreadsheet the file is opened in, and a ";" or a quote does not push the cells aside.
+    Customer customer;
+    customer.id = 41;
+    customer.name = QStringLiteral("=HYPERLINK(\"http://x\";\"Payer\")");
+    customer.ice = QStringLiteral("@SUM(A1)");
+    customer.phone = QStringLiteral("+212 661 22 33 44");
+    SaleOrder sale;
+    sale.id = QStringLiteral("s1");
+    sale.localRef = QStringLiteral("-T;1");
+    sale.dolibarrInvoiceRef = QStringLiteral("FA2501-0001");
+    sale.totalTtc = 12;
+    sale.totalHt = 10;
+    sale.totalVat = 2;
+    sale.paymentMethod = PaymentMethodType::cash;
+    sale.createdAt = QDateTime(QDate(2025, 3, 5), QTime(14, 7));
+    sale.items = {CartItem(Product::fromMap({{"id", 7}, {"label", "Vis 4;40 \"inox\""}, {"price_ttc", 6.0}}), 2)};
+    CustomerStatementFigures::Figures figures;
+    const QStringList lines = CustomerStatementCsv::text(customer, {sale}, QStringLiteral("Tout l'historique"), figures, QStringLiteral("DH"),
+                                                         QDateTime(QDate(2025, 3, 5), QTime(14, 7)))
+                                  .split(u'\n');
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_EQ(lines.at(0), QStringLiteral("RELEVE DE COMPTE CLIENT;\"'=HYPERLINK(\"\"http://x\"\";\"\"Payer\"\")\";ID #41"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("ICE;'@SUM(A1);Telephone;'+212 661 22 33 44"));
+    EXPECT_EQ(lines.at(14), QStringLiteral("2025-03-05 14:07;\"'-T;1\";FA2501-0001;VENTE;CASH;\"2x Vis 4,40 \"\"inox\"\"\";10.00;2.00;12.00;12.00;0.00"));
+}
+
 TEST_F(CustomerStatementExportTest, TheCsvHoldsTheSummaryAndOneRowPerTicketInTheDownloadsFolder)
 {
     addCustomer(42, QStringLiteral("Épicerie du Coin / SARL"), QVariant(), QVariant());
