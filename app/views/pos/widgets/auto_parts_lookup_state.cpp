@@ -155,15 +155,20 @@ void AutoPartsLookupState::setActiveVehicle(const VehicleInfo& given, bool prese
 
 void AutoPartsLookupState::confirmAndLockActiveVehicle(const VehicleInfo& vehicle, Done done)
 {
-    QString name = cart().selectedCustomer().name;
-    if (name.isEmpty())
-        name = vehicle.customerName;
-    VehicleInfo::Changes changes;
-    changes.customerName = name;
+    // The stored row keeps one owner, id and name together: a real customer's ticket takes the
+    // car over, a walk-in ticket leaves it with the owner it already has.
+    const Customer customer = cart().selectedCustomer();
+    VehicleInfo owned = vehicle;
+    if (customer.id > 0) {
+        owned.customerId = customer.id;
+        owned.customerName = customer.name;
+    } else if (owned.customerId.value_or(0) <= 0 && owned.customerName.isEmpty()) {
+        owned.customerName = customer.name;
+    }
     // "Changer" or another vehicle while the confirmation runs wins: the confirmed one must not
     // come back on the ticket.
     const quint64 started = _activations;
-    whenReady(this, parts().confirmAndSaveExactVehicle(vehicle.copyWith(changes)),
+    whenReady(this, parts().confirmAndSaveExactVehicle(owned),
         [this, vehicle, done, started](const std::optional<VehicleInfo>& confirmed, const QString&) {
             const VehicleInfo chosen = confirmed.value_or(vehicle);
             loadGarageVehicles(std::nullopt, [this, chosen, done, started](std::optional<QString>) {

@@ -1,9 +1,12 @@
 #include "auto_parts_frame_fixture.h"
 
+#include "core/database/auto_parts_store.h"
 #include "core/database/production_store.h"
+#include "core/services/auto_parts/vin_rules.h"
 #include "views/pos/widgets/auto_parts_part_actions.h"
 #include "views/pos/widgets/auto_parts_repair_order_dialog.h"
 #include "views/pos/widgets/auto_parts_sale_order_dialog.h"
+#include "views/pos/widgets/auto_parts_vehicle_strip.h"
 
 using namespace AutoPartsPartActions;
 
@@ -178,4 +181,53 @@ TEST_F(AutoPartsFrameTest, APartPutOnAnOrderWaitingOnATicketJoinsThatTicket)
     EXPECT_EQ(cart().activeTab().linkedRepairOrderId, order.id);
     EXPECT_EQ(cart().items().at(1).product.id, 20);
     EXPECT_DOUBLE_EQ(cart().activeTab().itemsTotalTtc(), 520);
+}
+
+// A stored car picked from the recent vehicles and confirmed keeps one owner: the id and the name
+// of the same customer, whoever's ticket is open.
+TEST_F(AutoPartsFrameTest, ConfirmingARecentVehicleKeepsItsOwnersIdAndNameTogether)
+{
+    const QString vin = QStringLiteral("VF1RJA00062345678");
+    ASSERT_TRUE(VinRules::isValid17CharVin(vin));
+    const auto storedFor = [&](qint64 id, const QString& name) {
+        db().autoParts().saveCustomerVehicle({ { QStringLiteral("customer_id"), id }, { QStringLiteral("customer_name"), name },
+            { QStringLiteral("vin"), vin }, { QStringLiteral("make"), QStringLiteral("Renault") }, { QStringLiteral("model"), QStringLiteral("Clio IV") },
+            { QStringLiteral("engine"), QStringLiteral("1.5 dCi 90 ch") }, { QStringLiteral("precision_level"), QStringLiteral("exact") } });
+    };
+    struct Case {
+        Customer ticket;
+        qint64 ownerId;
+        QString ownerName;
+    };
+    Customer other;
+    other.id = 31;
+    other.name = QStringLiteral("Nadia Bennani");
+    const Customer walkIn = cart().selectedCustomer();
+    ASSERT_EQ(walkIn.id, 0);
+    // A walk-in ticket leaves the car with its owner; a real customer's ticket takes it over whole.
+    for (const Case& c : { Case { walkIn, 12, QStringLiteral("Karim Alaoui") }, Case { other, 31, QStringLiteral("Nadia Bennani") } }) {
+        storedFor(12, QStringLiteral("Karim Alaoui"));
+        cart().selectCustomer(c.ticket);
+        auto dialog = open();
+        ASSERT_TRUE(settled(*dialog));
+        QPushButton* card = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (card = dialog->findChild<QPushButton*>(QStringLiteral("autoPartsGarageCard"))) != nullptr; }, 5000));
+        QTest::mouseClick(card, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->state().isLoading() && dialog->state().activeVehicle().has_value(); }, 10000));
+        QPushButton* confirm = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = dialog->strip()->findChild<QPushButton*>(QStringLiteral("stripConfirm"))) != nullptr; }, 5000));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVariantMap row;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QVariantMap> rows = db().autoParts().getCustomerVehicles();
+                row = rows.value(0);
+                return rows.size() == 1 && row.value(QStringLiteral("precision_level")).toString() == QLatin1String("exact_verified");
+            },
+            10000));
+        EXPECT_EQ(row.value(QStringLiteral("customer_id")).toLongLong(), c.ownerId);
+        EXPECT_EQ(row.value(QStringLiteral("customer_name")).toString(), c.ownerName);
+        dialog->reject();
+        QThreadPool::globalInstance()->waitForDone();
+    }
 }
