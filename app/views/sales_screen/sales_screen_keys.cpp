@@ -87,10 +87,12 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
     const bool ticketShown = _workspace != Workspace::floorPlan;
     QPointer<SalesScreen> self(this);
     // Actions that open dialogs run after the key has been handled, so that the key event is
-    // finished before a nested event loop starts.
+    // finished before a nested event loop starts. Keys that reached a busy till together are
+    // handled together: the first one's dialog is on screen when the next action comes, which
+    // then stays away from it as its key would have.
     auto later = [this, self](auto action) {
         QTimer::singleShot(0, this, [self, action] {
-            if (self)
+            if (self && self->_isTopmostRoute())
                 action();
         });
         return true;
@@ -182,7 +184,10 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
     if (index >= 0) {
         const auto held = [this](auto action) {
             _lineKeyHold.disconnect();
-            connect(&_lineKeyHold, &QTimer::timeout, this, action);
+            connect(&_lineKeyHold, &QTimer::timeout, this, [this, action] {
+                if (_isTopmostRoute())
+                    action();
+            });
             _lineKeyHold.start(kLineKeyHoldMs);
         };
         if (plus)

@@ -400,6 +400,33 @@ TEST_F(SalesScreenKeysTest, FunctionKeysDoNothingWhileADialogCoversTheScreen)
     EXPECT_FALSE(sawPayment);
 }
 
+// A till busy for a moment hands the keys pressed meanwhile over together: a second F12 (or an
+// F3 after it) finds the payment already opened by the first and opens nothing over it.
+TEST_F(SalesScreenKeysTest, KeysHandedOverTogetherOpenOneDialogNotOneOverAnother)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    focusScreen();
+    QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
+    QTest::keyClick(content, Qt::Key_F12);
+    QTest::keyClick(content, Qt::Key_F12);
+    QTest::keyClick(content, Qt::Key_F3);
+    ASSERT_TRUE(waitFor([] { return visibleWindow<PaymentDialog>() != nullptr; }));
+    // The three keys' actions were queued together: all have run once the first is on screen.
+    QApplication::processEvents();
+    int payments = 0;
+    bool parkedList = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        payments += qobject_cast<PaymentDialog*>(w) && w->isVisible() ? 1 : 0;
+        parkedList = parkedList || (qobject_cast<ParkedOrdersDialog*>(w) && w->isVisible());
+    }
+    EXPECT_EQ(payments, 1);
+    EXPECT_FALSE(parkedList);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
+}
+
 TEST_F(SalesScreenKeysTest, CheckoutWithoutAShiftOpensTheCashSessionFirstAndStopsWhenNoneIsOpened)
 {
     begin(QStringLiteral("4826"), false);
