@@ -217,7 +217,10 @@ QWidget* TableFormDialog::buildCapacity(QWidget* parent)
     QList<QWidget*> chips;
     const QColor green = QColor::fromRgba(OrderPanelStyle::green);
     for (const qint64 seats : kQuickSeats) {
-        QPushButton* chip = FormLook::choiceChip(QString::number(seats) + QStringLiteral(" pl."), green, section);
+        // Held left to right by invisible marks: drawn as a right-to-left paragraph under
+        // Arabic, the closing point would come first (".pl 12").
+        const QChar ltr(0x200E);
+        QPushButton* chip = FormLook::choiceChip(ltr + QString::number(seats) + QStringLiteral(" pl.") + ltr, green, section);
         chip->setObjectName(QStringLiteral("tableFormSeatChip"));
         chip->setProperty("seats", seats);
         connect(chip, &QPushButton::clicked, this, [this, seats] {

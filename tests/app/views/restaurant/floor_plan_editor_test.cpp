@@ -771,7 +771,7 @@ TEST_F(FloorPlanEditorTest, TheTableFormsCapacityStepsAndTheFloorSectionNeedsTwo
         QStringList checked;
         for (QPushButton* chip : form.findChildren<QPushButton*>(QStringLiteral("tableFormSeatChip")))
             if (chip->isChecked())
-                checked << chip->text();
+                checked << TestSupport::shownText(chip->text());
         return checked;
     };
     EXPECT_EQ(capacity->text(), QStringLiteral("30 places"));
@@ -779,7 +779,7 @@ TEST_F(FloorPlanEditorTest, TheTableFormsCapacityStepsAndTheFloorSectionNeedsTwo
     QTest::mouseClick(plus, Qt::LeftButton);
     EXPECT_EQ(capacity->text(), QStringLiteral("24 places"));
     for (QPushButton* chip : form.findChildren<QPushButton*>(QStringLiteral("tableFormSeatChip")))
-        if (chip->text() == QStringLiteral("2 pl."))
+        if (chip->property("seats").toLongLong() == 2)
             QTest::mouseClick(chip, Qt::LeftButton);
     EXPECT_EQ(checkedChips(), QStringList({QStringLiteral("2 pl.")}));
     QTest::mouseClick(minus, Qt::LeftButton);
@@ -1239,4 +1239,26 @@ TEST_F(FloorPlanEditorTest, ACheckFollowsItsTableRenamedOrMovedInTheForm)
         return QString();
     };
     KAVRI_WAIT_TRUE(storedName() == QStringLiteral("T20"), 5000);
+}
+
+// Under Arabic the form's quick seat chips still read "12 pl.": the figure first, the closing
+// point last.
+TEST_F(FloorPlanEditorTest, UnderArabicTheSeatChipsReadAsWritten)
+{
+    startStation();
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    const Floor floor = restaurant->floors().first();
+    TableFormDialog form(std::nullopt, floor, restaurant->tablesForFloor(floor.id), restaurant->floors(), *restaurant, view.get());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QList<QPushButton*> chips = form.findChildren<QPushButton*>(QStringLiteral("tableFormSeatChip"));
+    ASSERT_EQ(chips.size(), 6);
+    for (QPushButton* chip : chips) {
+        const QString figure = QString::number(chip->property("seats").toLongLong());
+        EXPECT_EQ(TestSupport::shownText(chip->text()), figure + QStringLiteral(" pl."));
+        EXPECT_LT(ReadingOrder::drawnAt(chip->text(), chip->font(), Qt::RightToLeft, figure),
+                  ReadingOrder::drawnAt(chip->text(), chip->font(), Qt::RightToLeft, QStringLiteral("pl.")))
+            << chip->text().toStdString();
+    }
+    savePicture(&form, QStringLiteral("floor_editor_table_form_rtl.png"));
 }
