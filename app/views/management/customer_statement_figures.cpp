@@ -149,11 +149,11 @@ QString badgeText(const SaleOrder& sale)
     }
 }
 
-BadgeTone badgeTone(const SaleOrder& sale)
+BadgeTone badgeTone(const SaleOrder& sale, double refundedOnAccount)
 {
     if (isCreditNote(sale))
         return BadgeTone::amber;
-    if (computeUnpaidCreditForSale(sale) > 0.01)
+    if (computeUnpaidCreditForSale(sale, refundedOnAccount) > 0.01)
         return BadgeTone::red;
     if (sale.paymentMethod == PaymentMethodType::card)
         return BadgeTone::blue;

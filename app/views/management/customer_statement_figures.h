@@ -59,7 +59,8 @@ QString periodLabel(const QString& period, const QDateTime& now, const std::opti
 // The kind badge of a ledger row and its meaning: "AVOIR", the method text, "CARTE".
 enum class BadgeTone { amber, red, blue, green };
 QString badgeText(const SaleOrder& sale);
-BadgeTone badgeTone(const SaleOrder& sale);
+// `refundedOnAccount`: what refunds to the account took off the ticket, owed no longer.
+BadgeTone badgeTone(const SaleOrder& sale, double refundedOnAccount = 0);
 // "2× Coca, 1.5× Fromage" (or "N article(s)" without lines), with " · HT … · TVA …" when the
 // VAT is at least 0.01.
 QString linesSummary(const SaleOrder& sale);

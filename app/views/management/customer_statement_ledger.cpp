@@ -38,6 +38,12 @@ const SaleOrder* CustomerStatementLedgerModel::ticket(int row) const
     return row >= 0 && row < _tickets.size() ? &_tickets.at(row) : nullptr;
 }
 
+double CustomerStatementLedgerModel::refundedOnAccount(int row) const
+{
+    const SaleOrder* sale = ticket(row);
+    return sale ? _refundedOnAccount.value(sale->id) : 0.0;
+}
+
 double CustomerStatementLedgerModel::runningBalance(int row) const
 {
     return row >= 0 && row < _balances.size() ? _balances.at(row) : 0;
@@ -156,7 +162,8 @@ void CustomerStatementLedgerDelegate::paint(QPainter* painter, const QStyleOptio
         word(sale->localRef, bold, ink);
         if (sale->dolibarrInvoiceRef && !sale->dolibarrInvoiceRef->isEmpty())
             word(*sale->dolibarrInvoiceRef, bold, blue);
-        const BadgeTone tone = badgeTone(*sale);
+        // Red only while the ticket is owed: one a refund to the account cleared reads as paid.
+        const BadgeTone tone = badgeTone(*sale, model->refundedOnAccount(index.row()));
         const QColor badge = tone == BadgeTone::amber ? orange : tone == BadgeTone::red ? red : tone == BadgeTone::blue ? blue : green;
         QFont badgeFont = small;
         badgeFont.setBold(true);

@@ -26,6 +26,7 @@ public:
     void setTickets(const QList<SaleOrder>& tickets, const QHash<QString, double>& refundedOnAccount = {});
     const SaleOrder* ticket(int row) const;
     double runningBalance(int row) const;
+    double refundedOnAccount(int row) const;
     // The texts a cashier reads in a cell (first line, second line).
     QString text(int row, int column) const;
     QString subText(int row, int column) const;

@@ -56,6 +56,9 @@ TEST(CustomerStatementFiguresTest, WhatATicketStillOwes)
     EXPECT_TRUE(isCreditNote(ticket(QStringLiteral("T-8"), -12, PaymentMethodType::cash)));
     EXPECT_EQ(badgeText(ticket(QStringLiteral("T-9"), 10, PaymentMethodType::cash)), QStringLiteral("ESPÈCES"));
     EXPECT_EQ(badgeTone(ticket(QStringLiteral("T-2"), 100, PaymentMethodType::credit, 40)), BadgeTone::red);
+    // A ticket on account that a refund to the account cleared is no longer marked as owed.
+    EXPECT_EQ(badgeTone(ticket(QStringLiteral("T-2"), 100, PaymentMethodType::credit, 40), 40), BadgeTone::green);
+    EXPECT_EQ(badgeTone(ticket(QStringLiteral("T-2"), 100, PaymentMethodType::credit, 40), 30), BadgeTone::red);
     EXPECT_EQ(badgeTone(ticket(QStringLiteral("T-10"), 10, PaymentMethodType::card, 0, 0, 10)), BadgeTone::blue);
 }
 
