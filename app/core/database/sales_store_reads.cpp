@@ -319,13 +319,38 @@ QList<SaleOrder> SalesStore::searchSalesIncludingImei(const QString& query)
     if (trimmed.isEmpty())
         return getRecentSales(100);
     // What is typed matches as written: a "%" or "_" in it is no wildcard.
-    const QString pattern = literalContainsPattern(trimmed.toLower());
-    return parseSalesRows(_db.writer()->query(
-        QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ?1 ESCAPE '\\' OR LOWER(COALESCE(customer_name, '')) LIKE ?1 ESCAPE '\\' "
-                       "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ?1 ESCAPE '\\' OR LOWER(COALESCE(items_json, '')) LIKE ?1 ESCAPE '\\' "
-                       "OR LOWER(COALESCE(delivery_phone, '')) LIKE ?1 ESCAPE '\\' OR LOWER(COALESCE(vehicle_note, '')) LIKE ?1 ESCAPE '\\' "
-                       "ORDER BY created_at DESC LIMIT 100"),
-        { pattern }));
+    const QString lower = trimmed.toLower();
+    QString pattern = literalContainsPattern(lower);
+    // SQLite folds the case of ASCII letters only ("É" stays "É" under LOWER): a cased letter
+    // beyond ASCII stands for any one character in the query, and the rows it brings are then
+    // matched here with the whole case folding, as the list's own filter matches them. Letters
+    // without case (Arabic) are matched as typed.
+    bool beyondAscii = false;
+    for (QChar& c : pattern)
+        if (c.unicode() > 0x7F && c.toUpper() != c.toLower()) {
+            c = QLatin1Char('_');
+            beyondAscii = true;
+        }
+    const QString columns[] = { QStringLiteral("local_ref"), QStringLiteral("customer_name"), QStringLiteral("dolibarr_invoice_ref"),
+                                QStringLiteral("items_json"), QStringLiteral("delivery_phone"), QStringLiteral("vehicle_note") };
+    QStringList anyOf;
+    for (const QString& column : columns)
+        anyOf << QStringLiteral("LOWER(COALESCE(%1, '')) LIKE ?1 ESCAPE '\\'").arg(column);
+    const QString sql = QStringLiteral("SELECT * FROM sales WHERE ") + anyOf.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY created_at DESC");
+    if (!beyondAscii)
+        return parseSalesRows(_db.writer()->query(sql + QStringLiteral(" LIMIT 100"), { pattern }));
+    QList<QVariantMap> rows;
+    for (const QVariantMap& row : _db.writer()->query(sql, { pattern })) {
+        bool found = false;
+        for (const QString& column : columns)
+            found = found || row.value(column).toString().toLower().contains(lower);
+        if (!found)
+            continue;
+        rows << row;
+        if (rows.size() == 100)
+            break;
+    }
+    return parseSalesRows(rows);
 }
 
 QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString& customerName, const std::optional<QDateTime>& startDate,

@@ -157,6 +157,27 @@ TEST_F(SaleReads, SearchAndCustomerLists)
     for (const char* typed : { "%", "TK_", "TK-%" })
         EXPECT_TRUE(t.db->sales().searchSalesIncludingImei(QString::fromLatin1(typed)).isEmpty()) << typed;
 
+    // A letter beyond ASCII matches whatever its case, in a customer name as in a line, as the
+    // list's own filter matches it before the answer: "École" was not found by "école" nor by
+    // "ÉCRAN", SQLite folding the case of ASCII letters only.
+    insertProduct(c(), 2, QStringLiteral("Écran Incurvé"), 10);
+    SaleOrder school = makeSale(QStringLiteral("TK-3"), { line(catalogProduct(*t.db, 2), 1) });
+    school.customerName = QStringLiteral("École Ibn Sina");
+    t.db->sales().insertSaleAtomic(school, false);
+    for (const char* typed : { "école ibn", "ÉCOLE", "École Ibn", "écran", "ÉCRAN INCURVÉ", "incurvé" }) {
+        const QList<SaleOrder> found = t.db->sales().searchSalesIncludingImei(QString::fromUtf8(typed));
+        ASSERT_EQ(found.size(), 1) << typed;
+        EXPECT_EQ(found.first().localRef, QStringLiteral("TK-3")) << typed;
+    }
+    // The letter stands for itself, not for any other one; an Arabic name is found as typed.
+    EXPECT_TRUE(t.db->sales().searchSalesIncludingImei(QStringLiteral("écolé")).isEmpty());
+    SaleOrder arabic = makeSale(QStringLiteral("TK-4"), { line(catalogProduct(*t.db, 2), 1) });
+    arabic.customerName = QStringLiteral("مكتبة النور");
+    t.db->sales().insertSaleAtomic(arabic, false);
+    const QList<SaleOrder> byArabic = t.db->sales().searchSalesIncludingImei(QStringLiteral("النور"));
+    ASSERT_EQ(byArabic.size(), 1);
+    EXPECT_EQ(byArabic.first().localRef, QStringLiteral("TK-4"));
+
     const QDate day(2026, 3, 10);
     for (const auto& [id, customer, name, time] : { std::tuple { "a", 5, "Karim", QTime(9, 0) }, { "b", 1, " KARIM ", QTime(23, 59, 59, 500) },
              { "c", 1, "Autre", QTime(10, 0) } }) {
