@@ -5,10 +5,14 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QPointer>
 #include <QPushButton>
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/catalog_store.h"
+#include "core/database/pos_database.h"
+#include "utils/log.h"
 #include "views/management/add_product_lot_dialog.h"
 #include "views/management/product_edit_sold_out_card.h"
 #include "views/management/product_form_fields.h"
@@ -118,7 +122,7 @@ QWidget* EditProductDialog::buildTracking(QWidget* parent)
     ProductFormDialog::buildTracking(QStringLiteral("edit_switch_track_imei"), QStringLiteral("edit_switch_track_lots"),
                                      QStringLiteral("edit_switch_has_variants"), parent);
     // Both open on the article as received and write on their own; their answer changes
-    // nothing in this form.
+    // nothing in this form's fields.
     QPushButton* lot = trackingButton(QStringLiteral("edit_btn_add_lot"), QStringLiteral("add"), QStringLiteral("Ajouter Lot / DLC"),
                                       AppTheme::accentOrangeOf(this), _tracking);
     connect(lot, &QPushButton::clicked, this, [this] {
@@ -132,10 +136,28 @@ QWidget* EditProductDialog::buildTracking(QWidget* parent)
     connect(variants, &QPushButton::clicked, this, [this] {
         Product withVariants = _received;
         withVariants.hasVariants = true;
-        VariantMatrixEditorDialog::show(this, withVariants);
+        QPointer<EditProductDialog> self(this);
+        if (VariantMatrixEditorDialog::show(this, withVariants).value_or(false) && self)
+            followSavedVariants();
     });
     _tracking->setExtra(ProductFormTrackingSection::variants, variants);
     return _tracking;
+}
+
+void EditProductDialog::followSavedVariants()
+{
+    // Only these two columns follow: any other change made elsewhere still refuses the save.
+    try {
+        const std::optional<Product> stored = RootHolders::require(parentWidget()).database().catalog().getProductById(_received.id);
+        if (!stored)
+            return;
+        Product baseline = _written ? *_written : _received;
+        baseline.stockReel = stored->stockReel;
+        baseline.hasVariants = stored->hasVariants;
+        _written = baseline;
+    } catch (const std::exception& error) {
+        kWarning("EditProductDialog").nospace() << "Article not read after its variants: " << error.what();
+    }
 }
 
 QWidget* EditProductDialog::buildFooter()

@@ -60,6 +60,8 @@ private:
     void refreshButtons();
     // The writes after the article's row: option groups, then the 86 flag and its journal.
     void writeAfterRow(PosDatabase& database, const QString& name);
+    // The variant editor saved: the article's stock and variants flag are now its variants'.
+    void followSavedVariants();
 
     const Product _received;
     bool _is86 = false;
@@ -67,6 +69,7 @@ private:
     bool _deleting = false;
     // What this form last stored: after a later step failed, a new try checks the row against
     // it (not against the article as received) and writes the 86 flag only if it still differs.
+    // After the variant editor saved, it also carries the stock and flag that save left.
     std::optional<Product> _written;
     bool _stored86 = false;
 

@@ -260,4 +260,38 @@ TEST_F(VariantMatrixEditorTest, TheEditFormOpensTheEditorOnTheArticleWithVariant
     EXPECT_TRUE(form.isVisible());
 }
 
+// Variants made from the edit form change the article's stock and its variants flag: the form's
+// own save afterwards is no change made on another station.
+TEST_F(VariantMatrixEditorTest, TheEditFormSavesAfterItsOwnVariantsWereSaved)
+{
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    EditProductDialog form(*db().catalog().getProductById(parent.id), window.get());
+    QSignalSpy loaded(&form, &EditProductDialog::loaded);
+    form.show();
+    ASSERT_TRUE(loaded.wait(10000));
+    named<ToggleSwitch>(&form, QStringLiteral("edit_switch_has_variants"))->click();
+    bool seen = false;
+    whenModal<VariantMatrixEditorDialog>(
+        [](VariantMatrixEditorDialog* d) {
+            KAVRI_WAIT_TRUE(!d->isLoading(), 10000);
+            d->toggleSize(QStringLiteral("S"));
+            d->toggleSize(QStringLiteral("M"));
+            d->generateMatrix();
+            d->saveVariants();
+        },
+        &seen);
+    named<QPushButton>(&form, QStringLiteral("edit_btn_manage_variants"))->click();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(db().catalog().getVariantsForProduct(parent.id).size(), 2);
+    ASSERT_TRUE(db().catalog().getProductById(parent.id)->hasVariants);
+
+    named<QLineEdit>(&form, QStringLiteral("editProductName"))->setText(QStringLiteral("T-shirt coton bio"));
+    named<QPushButton>(&form, QStringLiteral("editProductSave"))->click();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    const Product now = *db().catalog().getProductById(parent.id);
+    EXPECT_EQ(now.label, QStringLiteral("T-shirt coton bio"));
+    EXPECT_TRUE(now.hasVariants);
+    EXPECT_EQ(now.stockReel, 10);
+}
+
 } // namespace
