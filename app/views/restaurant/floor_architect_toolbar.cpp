@@ -53,10 +53,13 @@ FloorArchitectToolbar::FloorArchitectToolbar(FloorPlanWorkspace& workspace, QWid
     auto* row = new QHBoxLayout(_row);
     row->setContentsMargins(12, 4, 12, 3);
     row->setSpacing(8);
-    _addTable = addButton(QStringLiteral("floorArchitectAddTable"), QStringLiteral("+ Table"), &FloorArchitectToolbar::addTable);
-    _addBilliard = addButton(QStringLiteral("floorArchitectAddBilliard"), QStringLiteral("+ Billard"), &FloorArchitectToolbar::addBilliard);
-    _addConsole = addButton(QStringLiteral("floorArchitectAddConsole"), QStringLiteral("+ PS5 / VIP"), &FloorArchitectToolbar::addConsole);
-    _addFloor = addButton(QStringLiteral("floorArchitectAddFloor"), QStringLiteral("+ Salle"), &FloorArchitectToolbar::addFloor);
+    // A left-to-right mark holds the plus before its word: under Arabic the paragraph runs right
+    // to left and would put it after ("Table +").
+    const QChar ltr(0x200E);
+    _addTable = addButton(QStringLiteral("floorArchitectAddTable"), ltr + QStringLiteral("+ Table"), &FloorArchitectToolbar::addTable);
+    _addBilliard = addButton(QStringLiteral("floorArchitectAddBilliard"), ltr + QStringLiteral("+ Billard"), &FloorArchitectToolbar::addBilliard);
+    _addConsole = addButton(QStringLiteral("floorArchitectAddConsole"), ltr + QStringLiteral("+ PS5 / VIP"), &FloorArchitectToolbar::addConsole);
+    _addFloor = addButton(QStringLiteral("floorArchitectAddFloor"), ltr + QStringLiteral("+ Salle"), &FloorArchitectToolbar::addFloor);
     _arrange = addButton(QStringLiteral("floorArchitectArrange"), QStringLiteral("Réorganiser"), &FloorArchitectToolbar::arrange);
     _snap = addButton(QStringLiteral("floorArchitectSnap"), QStringLiteral("Alignement grille"), &FloorArchitectToolbar::toggleSnap);
     _snap->setCheckable(true);

@@ -76,7 +76,7 @@ TEST_F(FloorEditToolsTest, TheToolbarShowsItsButtonsByFloorTablesAndAddOn)
     addonOn(true);
     redraw();
     EXPECT_EQ(visible(), QStringLiteral("AddTable AddBilliard AddConsole AddFloor Arrange Snap FullEditor Done"));
-    EXPECT_EQ(button(bar, QStringLiteral("floorArchitectAddConsole"))->text(), QStringLiteral("+ PS5 / VIP"));
+    EXPECT_EQ(TestSupport::shownText(button(bar, QStringLiteral("floorArchitectAddConsole"))->text()), QStringLiteral("+ PS5 / VIP"));
     for (QPushButton* b : bar->findChildren<QPushButton*>())
         if (b->isVisibleTo(bar)) {
             EXPECT_EQ(b->height(), 44) << b->text().toStdString();

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 
 #include "providers/order_tab.h"
+#include "reading_order.h"
+#include "views/restaurant/floor_architect_toolbar.h"
 #include "views/restaurant/floor_inspector_panel.h"
 #include "views/restaurant/floor_plan_rail.h"
 #include "views/restaurant/floor_plan_rail_card.h"
@@ -571,4 +573,28 @@ TEST_F(FloorPlanRailTest, OpenChecksCountTablesInServiceAndCounterTicketsWithLin
     // The table counts once, though both its stored status and its lines say it is in service.
     EXPECT_EQ(plan->openChecksCount(), 2);
     ASSERT_TRUE(waitFor([&] { return plan->floorStrip()->openChecksBadge()->text() == QStringLiteral("2"); }));
+}
+
+// Under Arabic the edit mode's creation buttons still read "+ Table", "+ Salle": the plus
+// before the word, as written.
+TEST_F(FloorPlanRailTest, UnderArabicTheArchitectsCreationButtonsReadAsWritten)
+{
+    const TestSupport::ApplicationDirection arabic(Qt::RightToLeft);
+    SalesScreen* screen = startRestaurant(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    FloorPlanView* plan = shownPlan(screen);
+    ASSERT_NE(plan, nullptr);
+    QTest::mouseClick(plan->floorStrip()->editorButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return plan->architectToolbar() && plan->architectToolbar()->isVisible(); }));
+    TestSupport::settleLayouts();
+    for (const char* name : {"floorArchitectAddTable", "floorArchitectAddFloor"}) {
+        auto* button = named<QPushButton>(plan->architectToolbar(), QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QString word = TestSupport::shownText(button->text()).mid(2);
+        EXPECT_EQ(TestSupport::shownText(button->text()), QStringLiteral("+ ") + word);
+        EXPECT_LT(ReadingOrder::drawnAt(button->text(), button->font(), Qt::RightToLeft, QStringLiteral("+")),
+                  ReadingOrder::drawnAt(button->text(), button->font(), Qt::RightToLeft, word))
+            << name;
+    }
+    pictureOf(plan, QStringLiteral("floor_plan_edit_toolbar_rtl.png"));
 }
