@@ -339,16 +339,20 @@ QList<SaleOrder> SalesStore::searchSalesIncludingImei(const QString& query)
     const QString sql = QStringLiteral("SELECT * FROM sales WHERE ") + anyOf.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY created_at DESC");
     if (!beyondAscii)
         return parseSalesRows(_db.writer()->query(sql + QStringLiteral(" LIMIT 100"), { pattern }));
+    // Read row by row: a single letter brings nearly every ticket, and only 100 are kept.
     QList<QVariantMap> rows;
-    for (const QVariantMap& row : _db.writer()->query(sql, { pattern })) {
-        bool found = false;
-        for (const QString& column : columns)
-            found = found || row.value(column).toString().toLower().contains(lower);
-        if (!found)
-            continue;
-        rows << row;
-        if (rows.size() == 100)
-            break;
+    {
+        const ConnectionLease lease = _db.writer();
+        Statement statement = lease->prepare(sql);
+        statement.bindAll({ pattern });
+        while (rows.size() < 100 && statement.step()) {
+            const QVariantMap row = statement.row();
+            bool found = false;
+            for (const QString& column : columns)
+                found = found || row.value(column).toString().toLower().contains(lower);
+            if (found)
+                rows << row;
+        }
     }
     return parseSalesRows(rows);
 }
