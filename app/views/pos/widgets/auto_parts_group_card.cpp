@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/restaurant/combo_builder_flow_layout.h"
 #include "providers/settings_provider.h"
 #include "views/pos/widgets/auto_parts_group_card_row.h"
@@ -196,7 +197,8 @@ void AutoPartsGroupCard::addReferences(QVBoxLayout* column)
             flow->addWidget(chip);
         }
         if (hidden > 0 || expanded) {
-            auto* more = new QPushButton(expanded ? QStringLiteral("Réduire") : QStringLiteral("+%1 réf.").arg(hidden), line);
+            // Under Arabic the plus sign would move to the end ("réf 5+.").
+            auto* more = new QPushButton(expanded ? QStringLiteral("Réduire") : leftToRightText(QStringLiteral("+%1 réf.").arg(hidden)), line);
             more->setObjectName(QStringLiteral("groupExpandLink"));
             more->setFlat(true);
             more->setCursor(Qt::PointingHandCursor);

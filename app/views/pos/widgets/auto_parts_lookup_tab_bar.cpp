@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "config/app_theme.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/literal_ampersands.h"
@@ -73,7 +74,8 @@ void AutoPartsLookupTabBar::elideTabs()
         QPushButton* tab = _tabs.at(i);
         const int room = tab->width() - tab->iconSize().width() - 28;
         const QString shown = tab->fontMetrics().elidedText(texts.at(i), Qt::ElideRight, qMax(room, 0));
-        tab->setText(literalAmpersands(shown));
+        // Under Arabic the number would move after the French title ("Par ... .1").
+        tab->setText(leftToRightText(literalAmpersands(shown)));
         tab->setToolTip(shown == texts.at(i) ? QString() : texts.at(i));
     }
 }

@@ -1,8 +1,10 @@
 #include "auto_parts_frame_fixture.h"
 
 #include <QLabel>
+#include <QTextLayout>
 
 #include "core/database/auto_parts_store.h"
+#include "core/services/kavri_locale_controller.h"
 #include "views/pos/widgets/auto_parts_link_dialog.h"
 #include "views/pos/widgets/auto_parts_lookup_look.h"
 #include "views/pos/widgets/auto_parts_part_actions.h"
@@ -171,4 +173,67 @@ TEST_F(AutoPartsFrameTest, PicturesInTheDarkTheme)
     ASSERT_NE(link, nullptr);
     picture(link, QStringLiteral("auto_parts_link_dark"));
     link->reject();
+}
+
+// Which character of `text` the painter puts first on the left in a right-to-left paragraph.
+static int leftmostInRightToLeft(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    return line.xToCursor(line.naturalTextRect().left() + 1);
+}
+
+// Under Arabic the French tab titles keep their number in front ("1. Par ...", not "Par ... .1"),
+// and a card's "+5 réf." its plus sign.
+TEST_F(AutoPartsFrameTest, InArabicTabTitlesAndTheMoreReferencesLinkReadAsInFrench)
+{
+    struct InArabic {
+        InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+        ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    } arabic;
+    auto dialog = open(clio(QStringLiteral("VF1RJA00062345678")));
+    ASSERT_TRUE(settled(*dialog));
+    ASSERT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+    QList<QPushButton*> shown;
+    for (int i = 0; i < 3; ++i)
+        shown.append(dialog->findChild<QPushButton*>(QStringLiteral("autoPartsTab%1").arg(i)));
+    shown.append(dialog->findChild<QPushButton*>(QStringLiteral("groupExpandLink")));
+    for (QPushButton* button : shown) {
+        ASSERT_NE(button, nullptr);
+        const QString text = button->text();
+        const int lead = int(text.indexOf(QRegularExpression(QStringLiteral("[0-9+]"))));
+        ASSERT_GE(lead, 0) << text.toStdString();
+        EXPECT_LE(leftmostInRightToLeft(text, button->font()), lead + 1) << text.toStdString();
+    }
+}
+
+// The lookup on a 1366 x 768 till, read in Arabic: a vehicle on the strip, its parts and the recent
+// vehicles beside the VIN form.
+TEST_F(AutoPartsFrameTest, PicturesOnASmallTillInArabic)
+{
+    struct InArabic {
+        InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar")); }
+        ~InArabic() { KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr")); }
+    } arabic;
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    window->resize(1366, 768);
+    db().autoParts().saveCustomerVehicle({ { QStringLiteral("customer_id"), 12 }, { QStringLiteral("customer_name"), QStringLiteral("كريم العلوي") },
+        { QStringLiteral("vin"), QStringLiteral("VF1RJA00062345678") }, { QStringLiteral("plate_number"), QStringLiteral("12345-A-6") },
+        { QStringLiteral("make"), QStringLiteral("Renault") }, { QStringLiteral("model"), QStringLiteral("Clio IV") },
+        { QStringLiteral("engine"), QStringLiteral("1.5 dCi 90 ch") } });
+    auto dialog = open();
+    ASSERT_TRUE(settled(*dialog));
+    KAVRI_WAIT_TRUE(dialog->state().garageVehicles().size() == 1, 5000);
+    EXPECT_LE(dialog->width(), 1366);
+    EXPECT_LE(dialog->height(), 768);
+    picture(dialog.get(), QStringLiteral("auto_parts_lookup_1366_rtl_no_vehicle"));
+    dialog->state().setActiveVehicle(clio(QStringLiteral("VF1RJA00062345678"), QStringLiteral("12345-A-6")));
+    ASSERT_TRUE(settled(*dialog));
+    picture(dialog.get(), QStringLiteral("auto_parts_lookup_1366_rtl_vehicle"));
 }

@@ -1,4 +1,5 @@
 #include "auto_parts_tabs_fixture.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/pos/widgets/auto_parts_group_card.h"
 #include "views/pos/widgets/auto_parts_panel_filter.h"
 #include "views/pos/widgets/auto_parts_parts_panel.h"
@@ -36,7 +37,7 @@ TEST_F(AutoPartsGroupCardTest, ReferencesFoldToThreeOfEachKindAndTheLinkUnfoldsT
     auto* folded = build(g);
     EXPECT_EQ(buttonTexts(folded, QStringLiteral("groupOemChip")).size(), 3);
     EXPECT_EQ(labelText(folded, QStringLiteral("groupAftermarketLine")), QStringLiteral("Équiv. : Marque0 AM-0  •  Marque1 AM-1"));
-    EXPECT_EQ(buttonTexts(folded, QStringLiteral("groupExpandLink")), QStringList { QStringLiteral("+2 réf.") });
+    EXPECT_EQ(buttonTexts(folded, QStringLiteral("groupExpandLink")), QStringList { leftToRightText(QStringLiteral("+2 réf.")) });
 
     named<QPushButton>(folded, QStringLiteral("groupExpandLink"))->click();
     EXPECT_TRUE(state->expandedGroupIds().contains(QStringLiteral("refs")));
