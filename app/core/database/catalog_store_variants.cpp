@@ -2,6 +2,8 @@
 
 #include "core/database/pos_database.h"
 
+#include <sqlite3.h>
+
 #include "core/database/row_sql.h"
 #include "core/database/row_update_sql.h"
 
@@ -11,6 +13,23 @@ QVariantMap withoutId(QVariantMap row)
 {
     row.remove(QStringLiteral("id"));
     return row;
+}
+
+// The unique index would refuse the write anyway, in the database's English; the editor shows
+// the refusal as it comes, so it names the code and the article that holds it.
+void refuseBarcodeOfAnotherVariant(SqliteConnection& handle, const QString& barcode, qint64 variantId)
+{
+    if (barcode.isEmpty())
+        return;
+    const QList<QVariantMap> holders = handle.query(QStringLiteral("SELECT v.id, p.label FROM product_variants v LEFT JOIN products p "
+                                                                   "ON p.id = v.parent_product_id WHERE v.barcode = ? AND v.id <> ? LIMIT 1"),
+        { barcode, variantId });
+    if (holders.isEmpty())
+        return;
+    const QString label = holders.first().value(QStringLiteral("label")).toString();
+    throw SqliteError(SQLITE_CONSTRAINT,
+        QStringLiteral("Le code-barres ") + barcode + QStringLiteral(" est déjà celui d'une autre variante")
+            + (label.isEmpty() ? QString() : QStringLiteral(" (") + label + u')') + u'.');
 }
 
 } // namespace
@@ -28,6 +47,7 @@ qint64 CatalogStore::_upsertVariantRowInTxn(SqliteConnection& handle, const Prod
 {
     const QVariantMap row = variant.toMap();
     if (variant.id && *variant.id >= 1) {
+        refuseBarcodeOfAnotherVariant(handle, variant.barcode.value_or(QString()).trimmed(), *variant.id);
         if (handle.scalar(QStringLiteral("SELECT 1 FROM product_variants WHERE id = ?"), { *variant.id }).isValid())
             updateRowMap(handle, QStringLiteral("product_variants"), row, *variant.id);
         else

@@ -91,6 +91,22 @@ TEST(CatalogVariantsLots, ABatchWithATakenBarcodeSavesNothing)
     EXPECT_EQ(t.parent(1), (std::pair<double, qint64> { 0.0, 0 }));
 }
 
+// The editor shows the refusal as it comes: the staff read which code is taken, in French.
+TEST(CatalogVariantsLots, AStoredVariantGivenAnotherVariantsBarcodeIsRefusedInPlainFrench)
+{
+    Catalogue t;
+    t.db->catalog().saveProductVariantsBatch(2, { variant(QStringLiteral("S"), QStringLiteral("Bleu"), 4, QStringLiteral("6110000001234")) });
+    ProductVariant mine = t.db->catalog().saveProductVariantsBatch(1, { variant(QStringLiteral("M"), QStringLiteral("Noir"), 3) }).first();
+    mine.barcode = QStringLiteral("6110000001234");
+    try {
+        t.db->catalog().saveProductVariantsBatch(1, { mine });
+        ADD_FAILURE() << "the taken barcode was saved";
+    } catch (const SqliteError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Le code-barres 6110000001234 est déjà celui d'une autre variante (Article POLO)."));
+    }
+    EXPECT_FALSE(t.db->catalog().getVariantsForProduct(1).first().barcode);
+}
+
 TEST(CatalogVariantsLots, LotsAreMatchedByNumberPerWarehouse)
 {
     Catalogue t;
