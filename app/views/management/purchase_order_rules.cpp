@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
-#include "core/database/sqlite_connection.h"
-#include "utils/log.h"
+#include "core/database/write_refusal_text.h"
 #include "utils/money_text.h"
 #include "utils/rounding.h"
 
@@ -213,20 +212,22 @@ QString csvForOrder(const PurchaseOrder& order)
 
 QString failureText(const std::exception& error, Write write)
 {
-    if (!dynamic_cast<const SqliteError*>(&error))
-        return QString::fromUtf8(error.what());
-    kWarning("PurchaseOrderDialog") << "database write refused:" << error.what();
+    QString refused;
     switch (write) {
     case Write::save:
-        return QStringLiteral("la base de données n'a pas pu enregistrer le bon de commande, rien n'a été enregistré. Réessayez.");
+        refused = QStringLiteral("la base de données n'a pas pu enregistrer le bon de commande, rien n'a été enregistré. Réessayez.");
+        break;
     case Write::reception:
-        return QStringLiteral("la base de données n'a pas pu enregistrer la réception, aucun stock n'a été modifié. Réessayez.");
+        refused = QStringLiteral("la base de données n'a pas pu enregistrer la réception, aucun stock n'a été modifié. Réessayez.");
+        break;
     case Write::deletion:
-        return QStringLiteral("la base de données n'a pas pu supprimer le brouillon, il est conservé.");
+        refused = QStringLiteral("la base de données n'a pas pu supprimer le brouillon, il est conservé.");
+        break;
     case Write::lowStockRead:
+        refused = QStringLiteral("la base de données n'a pas pu lire les articles en stock bas. Réessayez.");
         break;
     }
-    return QStringLiteral("la base de données n'a pas pu lire les articles en stock bas. Réessayez.");
+    return writeFailureText(error, "PurchaseOrderDialog", refused);
 }
 
 } // namespace PurchaseOrderRules

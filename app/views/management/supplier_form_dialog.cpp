@@ -16,10 +16,9 @@
 #include "core/utils/exception_text.h"
 #include "config/app_theme.h"
 #include "config/root_holders.h"
-#include "core/database/sqlite_connection.h"
+#include "core/database/write_refusal_text.h"
 #include "providers/catalog_provider.h"
 #include "providers/keyboard_provider.h"
-#include "utils/log.h"
 #include "views/management/management_form.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -48,24 +47,9 @@ PosDialogShell::Options optionsFor(QWidget* parent)
     return o;
 }
 
-// A refusal of the file itself (a full disk, a locked file) carries SQLite's English words, handed
-// on wrapped from the worker: they go to the log and the staff read it in French. Any other error
-// keeps its own words.
 QString failureText(const std::exception& error)
 {
-    bool refusedByFile = dynamic_cast<const SqliteError*>(&error) != nullptr;
-    if (const auto* wrapped = dynamic_cast<const QUnhandledException*>(&error); wrapped && wrapped->exception()) {
-        try {
-            std::rethrow_exception(wrapped->exception());
-        } catch (const SqliteError&) {
-            refusedByFile = true;
-        } catch (...) {
-        }
-    }
-    if (!refusedByFile)
-        return exceptionText(error);
-    kWarning("CreateSupplierDialog") << "database write refused:" << exceptionText(error);
-    return QStringLiteral("la base de données n'a pas pu enregistrer le fournisseur. Réessayez.");
+    return writeFailureText(error, "CreateSupplierDialog", QStringLiteral("la base de données n'a pas pu enregistrer le fournisseur. Réessayez."));
 }
 
 } // namespace

@@ -16,9 +16,9 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/write_refusal_text.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/catalog_provider.h"
-#include "utils/log.h"
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
@@ -36,15 +36,9 @@ namespace {
 
 const QString kFilterHint = QStringLiteral("Filtrer par nom de fournisseur, code, ICE ou ville...");
 
-// A refusal of the file itself (a full disk, a locked file) carries SQLite's English words: they
-// go to the log, and the staff read in French what did not happen. Other errors (a supplier gone
-// since the list was read) keep their own words.
 QString failureText(const std::exception& error, const QString& notDone)
 {
-    if (!dynamic_cast<const SqliteError*>(&error))
-        return QString::fromUtf8(error.what());
-    kWarning("SuppliersTab") << "database write refused:" << error.what();
-    return QStringLiteral("la base de données n'a pas pu ") + notDone + QStringLiteral(" le fournisseur. Réessayez.");
+    return writeFailureText(error, "SuppliersTab", QStringLiteral("la base de données n'a pas pu ") + notDone + QStringLiteral(" le fournisseur. Réessayez."));
 }
 
 } // namespace
