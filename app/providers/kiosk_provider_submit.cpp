@@ -9,6 +9,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/hardware/barcode_reference.h"
 #include "core/network/lan_mesh_service.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
@@ -153,10 +154,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
         if (method == KioskPaymentMethod::counter) {
             // The slip's barcode carries the reference's letters and digits only, and the till
             // finds the ticket by what it scans: the ticket is kept under that same code.
-            QString slipCode;
-            for (const QChar ch : std::as_const(reference))
-                if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9'))
-                    slipCode += ch;
+            QString slipCode = barcodeReferenceOf(reference);
             if (slipCode.isEmpty())
                 slipCode = reference;
             _db.hospitality().saveOpenOrderTab({

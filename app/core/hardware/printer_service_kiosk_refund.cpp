@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/hardware/barcode_reference.h"
 #include "core/utils/exception_text.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
@@ -36,22 +37,9 @@ QString quantityText(double quantity)
     return Rounding::fixedText(quantity, 2) + QLatin1Char('x');
 }
 
-QString lettersAndDigits(const QString& text)
-{
-    QString result;
-    for (QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if ((code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9'))
-            result += ch;
-    }
-    return result;
-}
-
-// CODE128 of the reference's letters and digits; nothing when none is left and `qrWhenEmpty`
-// is false; the QR code of the whole reference when the barcode cannot be built.
 QByteArray referenceSymbol(EscPosBuilder& builder, const QString& reference, bool qrWhenEmpty)
 {
-    const QString data = lettersAndDigits(reference);
+    const QString data = barcodeReferenceOf(reference);
     if (data.isEmpty())
         return qrWhenEmpty ? builder.qrCode(reference, 4) : QByteArray();
     bool ok = false;
