@@ -5,25 +5,16 @@
 #include "core/database/like_pattern.h"
 #include "core/database/row_update_sql.h"
 #include "core/database/sync_queue_store.h"
+#include "core/utils/western_digits.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
 
 namespace {
 
-// Separators a phone number is written with, and the two sets of Arabic digits, each read as
-// the western digit it stands for.
+// Separators a phone number is written with; the two sets of Arabic digits are read as the
+// western digits they stand for.
 const char16_t kPhoneSeparators[] = u" .-/()\u00A0\u202F";
-
-QChar westernDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= 0x0660 && u <= 0x0669)
-        return QChar(u'0' + (u - 0x0660));
-    if (u >= 0x06F0 && u <= 0x06F9)
-        return QChar(u'0' + (u - 0x06F0));
-    return c;
-}
 
 // The digits of `text` when it reads as a phone number or an ICE (digits, separators and a
 // leading "+"), else nothing.
@@ -48,7 +39,7 @@ QString phoneDigitsSql(const QString& column)
     QString sql = column;
     for (const QChar separator : QStringView(kPhoneSeparators))
         sql = QStringLiteral("REPLACE(%1, '%2', '')").arg(sql, QString(separator));
-    for (char16_t base : { char16_t(0x0660), char16_t(0x06F0) })
+    for (const char16_t base : kArabicDigitZeros)
         for (int d = 0; d < 10; ++d)
             sql = QStringLiteral("REPLACE(%1, '%2', '%3')").arg(sql, QString(QChar(char16_t(base + d)))).arg(d);
     return sql;

@@ -9,6 +9,7 @@
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
+#include "core/utils/western_digits.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
 
@@ -18,18 +19,6 @@ namespace {
 
 // An Arabic keyboard layout types its own digits, which the printer's code page lacks: a phone
 // or a house number would leave the slip blank where the driver needs it.
-QString westernDigits(QString text)
-{
-    for (QChar& ch : text) {
-        const char16_t code = ch.unicode();
-        if (code >= 0x0660 && code <= 0x0669)
-            ch = QChar(char16_t(u'0' + (code - 0x0660)));
-        else if (code >= 0x06F0 && code <= 0x06F9)
-            ch = QChar(char16_t(u'0' + (code - 0x06F0)));
-    }
-    return text;
-}
-
 QString clean(const QString& text, const QString& fallback = QString())
 {
     return PrinterService::sanitizeForPrinter(westernDigits(text), fallback);
